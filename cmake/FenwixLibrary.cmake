@@ -1,0 +1,36 @@
+# One static library per folder under src/, named after the folder, from
+# every source in it (subfolders included).
+function(fenwix_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS;OPTIONS" ${ARGN})
+  if(NOT ARG_FOLDERS)
+    set(ARG_FOLDERS ${name})
+  endif()
+  set(sources)
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+         ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_OPTIONS)
+    target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
+  endif()
+endfunction()
+
+# One GoogleTest program per library, from tests/<folder>/*.cpp.
+function(fenwix_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp
+       ${CMAKE_SOURCE_DIR}/tests/${name}/*.h)
+  if(NOT found)
+    return()
+  endif()
+  add_executable(${name}_tests ${found})
+  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} testmain GTest::gtest GTest::gmock)
+  target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  add_dependencies(${name}_tests fenwix_resources)
+  gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                       PROPERTIES TIMEOUT 600)
+endfunction()

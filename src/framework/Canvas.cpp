@@ -1,0 +1,90 @@
+#include "framework/Canvas.h"
+
+#include <QImage>
+#include <cmath>
+
+#include "framework/Window.h"
+#include "framework/internal/Widgets.h"
+
+namespace {
+double gScaleOverride = 0;
+constexpr int kDotsPerMeter72 = 2835;
+}  // namespace
+
+Canvas::Canvas(::Window& window) : Control(window, new CanvasWidget(*this, window.Widget())) {
+  widget_->show();
+}
+
+Canvas::~Canvas() {
+  if (graphics_) graphics_->End();
+}
+
+void Canvas::SetBackingScaleForTests(double scale) { gScaleOverride = scale; }
+
+double Canvas::BackingScale() const {
+  double scale = gScaleOverride > 0 ? gScaleOverride : widget_->devicePixelRatioF();
+  return std::max(1.0, std::round(scale));
+}
+
+void Canvas::EnsureBacking() {
+  double scale = BackingScale();
+  int w = std::max(1, static_cast<int>(std::lround(Width() * scale)));
+  int h = std::max(1, static_cast<int>(std::lround(Height() * scale)));
+  if (backing_ && backing_->width() == w && backing_->height() == h &&
+      backing_->devicePixelRatio() == scale) {
+    return;
+  }
+  if (graphics_) graphics_->End();
+  backing_ = std::make_unique<QImage>(w, h, QImage::Format_ARGB32_Premultiplied);
+  backing_->fill(Qt::transparent);
+  backing_->setDotsPerMeterX(kDotsPerMeter72);
+  backing_->setDotsPerMeterY(kDotsPerMeter72);
+  backing_->setDevicePixelRatio(scale);
+  if (graphics_) {
+    graphics_->Rebind(backing_.get());
+  } else {
+    graphics_ = std::make_unique<::Graphics>(backing_.get(), [this] { widget_->update(); });
+  }
+  needsPaintEvent_ = true;
+}
+
+::Graphics& Canvas::Graphics() {
+  EnsureBacking();
+  return *graphics_;
+}
+
+const QImage& Canvas::BackingImage() {
+  EnsureBacking();
+  graphics_->End();
+  return *backing_;
+}
+
+void Canvas::PaintNow() {
+  EnsureBacking();
+  if (!needsPaintEvent_) return;
+  needsPaintEvent_ = false;
+  graphics_->End();
+  backing_->fill(Qt::transparent);
+  if (Backdrop) graphics_->DrawPicture(Backdrop, 0, 0);
+  Paint(*graphics_);
+  graphics_->End();
+}
+
+void Canvas::Refresh() {
+  needsPaintEvent_ = true;
+  if (widget_->isVisible()) {
+    widget_->repaint();
+  } else {
+    PaintNow();
+  }
+}
+
+void Canvas::SetBounds(int left, int top, int width, int height) {
+  Control::SetBounds(left, top, width, height);
+  needsPaintEvent_ = true;
+}
+
+void Canvas::Invalidate() {
+  needsPaintEvent_ = true;
+  widget_->update();
+}

@@ -1,0 +1,65 @@
+#include "framework/Control.h"
+
+#include <QWidget>
+
+#include "framework/Window.h"
+
+Control::Control(::Window& window, QWidget* widget) : widget_(widget), window_(&window) {}
+
+Control::~Control() { delete widget_; }
+
+void Control::SetParent(Control* parent) {
+  int left = Left(), top = Top();
+  parent_ = parent;
+  widget_->setParent(parent ? parent->Widget() : window_->Widget());
+  SetBounds(left, top, Width(), Height());
+  widget_->raise();
+  widget_->show();
+}
+
+int Control::Left() const {
+  return parent_ ? parent_->Left() + widget_->x() : widget_->x();
+}
+
+int Control::Top() const { return parent_ ? parent_->Top() + widget_->y() : widget_->y(); }
+
+int Control::Width() const { return widget_->width(); }
+
+int Control::Height() const { return widget_->height(); }
+
+void Control::SetBounds(int left, int top, int width, int height) {
+  int ox = parent_ ? parent_->Left() : 0;
+  int oy = parent_ ? parent_->Top() : 0;
+  widget_->setGeometry(left - ox, top - oy, std::max(0, width), std::max(0, height));
+}
+
+bool Control::Visible() const { return !widget_->isHidden(); }
+
+void Control::SetVisible(bool visible) { widget_->setVisible(visible); }
+
+bool Control::Enabled() const { return widget_->isEnabled(); }
+
+void Control::SetEnabled(bool enabled) {
+  if (enabled == widget_->isEnabled()) return;
+  widget_->setEnabled(enabled);
+  Refresh();
+}
+
+void Control::SetAcceptFocus(bool accept) {
+  acceptFocus_ = accept;
+  widget_->setFocusPolicy(accept ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void Control::SetFocus() {
+  if (acceptFocus_) widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Control::HasFocus() const { return widget_->hasFocus(); }
+
+void Control::SetHelpTag(const std::string& text) {
+  widget_->setToolTip(QString::fromStdString(text));
+}
+
+void Control::Refresh() { widget_->repaint(); }
+
+void Control::Invalidate() { widget_->update(); }

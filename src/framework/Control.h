@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/Event.h"
+
+class Window;
+class QWidget;
+
+// Base of every control: a place in its window (window coordinates, also
+// for nested controls), visibility, enabled state, focus and the mouse and
+// key events. Events that a control's owner leaves unbound pass on to the
+// window.
+class Control {
+ public:
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  std::string Name;
+  int Index = -1;  // place in a control set, -1 for none
+
+  ::Window* ParentWindow() const { return window_; }
+  Control* Parent() const { return parent_; }
+  // Moves the control into another control (nullptr: the window itself),
+  // keeping its window coordinates.
+  void SetParent(Control* parent);
+
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+  void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+  void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+  void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+  virtual void SetBounds(int left, int top, int width, int height);
+
+  bool Visible() const;
+  void SetVisible(bool visible);
+  bool Enabled() const;
+  void SetEnabled(bool enabled);
+
+  // A control that accepts the focus takes it from Tab or SetFocus, never
+  // from a click alone.
+  void SetAcceptFocus(bool accept);
+  bool AcceptFocus() const { return acceptFocus_; }
+  bool UseFocusRing = false;
+  void SetFocus();
+  bool HasFocus() const;
+  void SetHelpTag(const std::string& text);
+
+  // Repaints now (raising Paint); Invalidate repaints at the next pass of
+  // the event loop.
+  virtual void Refresh();
+  virtual void Invalidate();
+
+  Event<void()> Open;
+  Event<void()> GotFocus;
+  Event<void()> LostFocus;
+  // Control coordinates. Answering true takes the drag and the release.
+  Event<bool(int x, int y)> MouseDown;
+  Event<void(int x, int y)> MouseDrag;
+  Event<void(int x, int y)> MouseUp;
+  Event<void(int x, int y)> MouseMove;
+  Event<void(int x, int y)> MouseEnter;
+  Event<void(int x, int y)> MouseExit;
+  // deltaY > 0 scrolls down.
+  Event<bool(int x, int y, int deltaX, int deltaY)> MouseWheel;
+  Event<bool(const std::string& key)> KeyDown;
+
+  QWidget* Widget() const { return widget_; }
+  // Raised by the window once, in the order the controls were made.
+  virtual void RaiseOpen() { Open(); }
+
+ protected:
+  Control(::Window& window, QWidget* widget);
+  QWidget* widget_;
+
+ private:
+  ::Window* window_;
+  Control* parent_ = nullptr;
+  bool acceptFocus_ = false;
+};

@@ -1,0 +1,28 @@
+#include "framework/Dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+std::function<void(const std::string&)> gHook;
+}
+
+void MsgBox(const std::string& message) {
+  if (gHook) {
+    gHook(message);
+    return;
+  }
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  QMessageBox box;
+  box.setTextFormat(Qt::PlainText);
+  box.setText(QString::fromStdString(message));
+  box.exec();
+}
+
+void SetMessageHookForTests(std::function<void(const std::string&)> hook) {
+  gHook = std::move(hook);
+}
+
+void Beep() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Color.h"
+#include "framework/Picture.h"
+
+class QImage;
+class QPainter;
+class QFont;
+
+// A drawing context on a picture or on a control's backing image. Its
+// state (colour, pen, font) persists between calls. Coordinates are points:
+// pixels on pictures, device pixels / ScaleFactor on controls.
+class Graphics {
+ public:
+  // image must outlive this object or be replaced with Rebind.
+  Graphics(QImage* image, std::function<void()> onChange);
+  ~Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  int Width() const;
+  int Height() const;
+  // Device pixels per point: 1 for pictures, the screen's ratio on controls.
+  double ScaleFactor() const;
+
+  Color ForeColor = Color::RGB(0, 0, 0);
+  int PenWidth = 1;
+  int PenHeight = 1;
+  bool AntiAlias = true;
+  // Smooth scaling of pictures drawn at another size.
+  bool SmoothScaling = true;
+  std::string TextFont;  // "" or "System" is the default face
+  double TextSize = 0;   // 0 is the default size (12)
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+
+  void FillRect(double x, double y, double w, double h);
+  void DrawRect(double x, double y, double w, double h);
+  void ClearRect(double x, double y, double w, double h);
+  // arcW and arcH are the corner ellipse's diameters.
+  void FillRoundRect(double x, double y, double w, double h, double arcW, double arcH);
+  void DrawRoundRect(double x, double y, double w, double h, double arcW, double arcH);
+  void FillOval(double x, double y, double w, double h);
+  void DrawOval(double x, double y, double w, double h);
+  // points[0] is ignored; then x1, y1, x2, y2, ...
+  void FillPolygon(const std::vector<int>& points);
+  void DrawPolygon(const std::vector<int>& points);
+  void DrawLine(double x1, double y1, double x2, double y2);
+  void SetPixel(int x, int y, Color c);
+  // Fills with the colour at the given opacity (0-1).
+  void FillRectTranslucent(double x, double y, double w, double h, Color c, double opacity);
+
+  void DrawPicture(Picture* p, double x, double y);
+  void DrawPicture(Picture* p, double dx, double dy, double dw, double dh, double sx, double sy,
+                   double sw, double sh);
+  void DrawPicture(const PicturePtr& p, double x, double y) { DrawPicture(p.get(), x, y); }
+  void DrawPicture(const PicturePtr& p, double dx, double dy, double dw, double dh, double sx,
+                   double sy, double sw, double sh) {
+    DrawPicture(p.get(), dx, dy, dw, dh, sx, sy, sw, sh);
+  }
+  // Draws p turned by radians (clockwise) about its centre, centred on (cx, cy).
+  void DrawPictureRotated(Picture* p, double cx, double cy, double radians);
+
+  double TextAscent();
+  double TextHeight();
+  double StringWidth(const std::string& text);
+  void DrawString(const std::string& text, double x, double baseline);
+  // Wraps at wrapWidth (CR or LF also break); with condense, elides onto one line.
+  void DrawString(const std::string& text, double x, double baseline, double wrapWidth,
+                  bool condense = false);
+
+  // Ends the open painter so the pixels can be read or shown.
+  void End();
+  // Points this context at another image (after a resize).
+  void Rebind(QImage* image);
+  // The open painter, for the framework's own helpers.
+  QPainter& Painter();
+
+ private:
+  QFont CurrentFont() const;
+  void Prepare(bool fill);
+  void Changed();
+
+  QImage* image_;
+  std::function<void()> onChange_;
+  std::unique_ptr<QPainter> painter_;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Graphics;
+class RGBSurface;
+class QImage;
+
+// A 32-bit off-screen picture with an optional mask picture (white clear,
+// black opaque, grey partly clear). A new picture is white; a new mask is
+// black. Drawing a picture blends it through its own mask and changes only
+// the target's colours, never the target's mask.
+class Picture : public std::enable_shared_from_this<Picture> {
+ public:
+  // Answers nullptr for a size that cannot be made.
+  static std::shared_ptr<Picture> Make(int width, int height);
+  // Loads a PNG (or any image Qt reads); an alpha channel becomes the mask.
+  static std::shared_ptr<Picture> Load(const std::string& path);
+
+  ~Picture();
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // The picture's own drawing context; its state persists between uses.
+  ::Graphics& Graphics();
+  // Pixel access. Ends any drawing in progress first.
+  ::RGBSurface& RGBSurface();
+
+  // Made on first use, black (opaque), the picture's size.
+  std::shared_ptr<Picture> Mask();
+  bool HasMask() const { return mask_ != nullptr; }
+  // Replaces the mask; nullptr removes it.
+  void SetMask(std::shared_ptr<Picture> mask);
+
+  // The colour plane; ends any drawing in progress and counts as a change.
+  QImage& Image();
+  const QImage& ImageForReading();
+  // The picture as drawn: premultiplied through its mask (cached).
+  const QImage& Composite();
+
+  // Called by whatever writes the pixels; drops cached composites.
+  void Touch() { ++generation_; }
+  uint64_t Generation() const { return generation_; }
+
+ private:
+  Picture(int width, int height);
+  void EndDrawing();
+
+  int width_;
+  int height_;
+  std::unique_ptr<QImage> image_;
+  std::shared_ptr<Picture> mask_;
+  std::unique_ptr<::Graphics> graphics_;
+  std::unique_ptr<::RGBSurface> surface_;
+  uint64_t generation_ = 1;
+
+  std::unique_ptr<QImage> composite_;
+  uint64_t compositeGeneration_ = 0;
+  uint64_t compositeMaskGeneration_ = 0;
+  const Picture* compositeMask_ = nullptr;
+
+  friend class Graphics;
+  friend class RGBSurface;
+};
+
+using PicturePtr = std::shared_ptr<Picture>;

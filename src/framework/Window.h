@@ -1,0 +1,108 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Color.h"
+#include "framework/Event.h"
+#include "framework/Picture.h"
+
+class Control;
+class QWidget;
+class WindowWidget;
+
+// A top-level window. It owns its controls, which it makes with Add; later
+// controls lie in front of earlier ones. Sizes are of the content area.
+class Window {
+ public:
+  Window();
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  template <class T, class... Args>
+  T* Add(Args&&... args) {
+    auto control = std::make_unique<T>(*this, std::forward<Args>(args)...);
+    T* raw = control.get();
+    controls_.push_back(std::move(control));
+    return raw;
+  }
+  // The first control of that name (and index, for a control set).
+  Control* FindControl(const std::string& name, int index = -1) const;
+  const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+
+  std::string Title() const;
+  void SetTitle(const std::string& title);
+
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetBounds(int left, int top, int width, int height);
+  void SetSize(int width, int height);
+  void SetPosition(int left, int top);
+  int MinWidth() const { return minWidth_; }
+  int MinHeight() const { return minHeight_; }
+  int MaxWidth() const { return maxWidth_; }
+  int MaxHeight() const { return maxHeight_; }
+  void SetMinimumSize(int width, int height);
+  void SetMaximumSize(int width, int height);
+
+  bool HasBackColor = true;
+  Color BackColor = Color::RGB(255, 255, 255);
+  // Drawn at (0, 0), unscaled, over the background colour.
+  PicturePtr Backdrop;
+
+  // Shows the window; the first time, raises the controls' Open events in
+  // the order they were made, then the window's.
+  void Show();
+  void Hide();
+  bool Visible() const;
+  // Asks to close: CancelClose may refuse, then Close is raised.
+  void Close();
+  void Minimize();
+  bool IsMinimized() const;
+  bool FullScreen() const;
+  void SetFullScreen(bool on);
+  bool IsActive() const;
+
+  // Repaints everything now.
+  void Refresh();
+  void UpdateNow() { Refresh(); }
+  // The window itself takes the keyboard.
+  void SetFocus();
+  // The mouse position in content coordinates.
+  int MouseX() const;
+  int MouseY() const;
+  void SetCursorHidden(bool hidden);
+  bool CursorHidden() const { return cursorHidden_; }
+
+  Event<void()> Open;
+  Event<bool(bool appQuitting)> CancelClose;
+  Event<void()> CloseEvent;
+  Event<void()> Activate;
+  Event<void()> Deactivate;
+  Event<void()> Minimized;
+  Event<void()> Restored;
+  Event<void()> Resizing;
+  Event<void()> Resized;
+  Event<bool(const std::string& key)> KeyDown;
+  Event<bool(int x, int y)> MouseDown;
+  Event<void(int x, int y)> MouseDrag;
+  Event<void(int x, int y)> MouseUp;
+  Event<void(int x, int y)> MouseMove;
+  Event<bool(int x, int y, int deltaX, int deltaY)> MouseWheel;
+
+  QWidget* Widget() const;
+
+ private:
+  friend class WindowWidget;
+  void RaiseOpenOnce();
+
+  std::unique_ptr<WindowWidget> widget_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  bool opened_ = false;
+  bool cursorHidden_ = false;
+  int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 32000, maxHeight_ = 32000;
+};

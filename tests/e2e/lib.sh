@@ -1,0 +1,39 @@
+# Helpers for the end-to-end tests: a private X display and the program on it.
+
+# Starts Xvfb on a free display with a white root, so black windows show.
+start_display() {
+  local dfile
+  dfile=$(mktemp)
+  Xvfb -displayfd 1 -screen 0 1024x768x24 -wr -nolisten tcp >"$dfile" 2>/dev/null &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$dfile" ] && break
+    sleep 0.1
+  done
+  DISPLAY=":$(head -1 "$dfile")"
+  export DISPLAY
+  rm -f "$dfile"
+}
+
+stop_all() {
+  [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+  [ -n "${HOME_DIR:-}" ] && rm -rf "$HOME_DIR"
+}
+
+# Runs the program with a fresh home and waits for its window.
+start_app() {
+  HOME_DIR=$(mktemp -d)
+  HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" \
+    QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$1" &
+  APP_PID=$!
+  for _ in $(seq 200); do
+    if xwininfo -root -tree 2>/dev/null | grep -q '"Fenwix"'; then
+      sleep 0.5  # let it paint
+      return 0
+    fi
+    kill -0 "$APP_PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The program shows one window titled "Fenwix" with a black 463x336
+# content area; the screenshot is kept in the build folder.
+set -euo pipefail
+app=$1
+out=$2
+mkdir -p "$out"
+source "$(dirname "$0")/lib.sh"
+trap stop_all EXIT
+
+start_display
+start_app "$app" || { echo "window did not appear"; exit 1; }
+
+geometry=$(xwininfo -name Fenwix | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+echo "window: $geometry"
+[ "$geometry" = "463x336" ] || { echo "unexpected size $geometry"; exit 1; }
+
+import -window root "$out/window.png"
+# The black area of the screenshot is exactly the content area.
+black=$(convert "$out/window.png" -fill white -fuzz 2% +opaque black -trim -format '%wx%h' info:)
+echo "black area: $black"
+[ "$black" = "463x336" ] || { echo "content is not a black 463x336 area"; exit 1; }
+echo "1 passed, 0 failed"

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "framework/Canvas.h"
+#include "framework/Window.h"
+
+namespace {
+
+struct ScaleGuard {
+  explicit ScaleGuard(double s) { Canvas::SetBackingScaleForTests(s); }
+  ~ScaleGuard() { Canvas::SetBackingScaleForTests(0); }
+};
+
+}  // namespace
+
+TEST(Canvas, DrawingOutsidePaintIsRetainedUntilTheNextRefresh) {
+  ScaleGuard scale(1);
+  Window w;
+  auto* c = w.Add<Canvas>();
+  c->SetBounds(10, 10, 20, 20);
+  int paints = 0;
+  c->Paint.Bind([&](Graphics& g) {
+    ++paints;
+    g.ForeColor = Color::RGB(0, 0, 255);
+    g.FillRect(0, 0, 5, 5);
+  });
+  c->Graphics().ForeColor = Color::RGB(255, 0, 0);
+  c->Graphics().FillRect(10, 10, 5, 5);
+  EXPECT_EQ(QColor(c->BackingImage().pixel(12, 12)), QColor(255, 0, 0));
+  c->Refresh();
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(QColor(c->BackingImage().pixel(2, 2)), QColor(0, 0, 255));
+  EXPECT_EQ(qAlpha(c->BackingImage().pixel(12, 12)), 0);  // a repaint starts clear
+}
+
+TEST(Canvas, BackingFollowsTheScale) {
+  for (double s : {1.0, 2.0}) {
+    ScaleGuard scale(s);
+    Window w;
+    auto* c = w.Add<Canvas>();
+    c->SetBounds(0, 0, 30, 10);
+    EXPECT_EQ(c->BackingScale(), s);
+    EXPECT_EQ(c->Graphics().Width(), 30);
+    EXPECT_EQ(c->Graphics().ScaleFactor(), s);
+    EXPECT_EQ(c->BackingImage().width(), static_cast<int>(30 * s));
+    c->Graphics().ForeColor = Color::RGB(0, 255, 0);
+    c->Graphics().FillRect(29, 9, 1, 1);  // the last point covers s x s pixels
+    EXPECT_EQ(QColor(c->BackingImage().pixel(static_cast<int>(30 * s) - 1,
+                                             static_cast<int>(10 * s) - 1)),
+              QColor(0, 255, 0));
+  }
+}
+
+TEST(Window, OpensControlsInOrderThenItself) {
+  Window w;
+  std::string order;
+  auto* a = w.Add<Canvas>();
+  auto* b = w.Add<Canvas>();
+  a->Name = "a";
+  b->Name = "b";
+  a->Open.Bind([&] { order += "a"; });
+  b->Open.Bind([&] { order += "b"; });
+  w.Open.Bind([&] { order += "w"; });
+  w.SetTitle("Fenwix");
+  w.Show();
+  w.Show();
+  EXPECT_EQ(order, "abw");
+  EXPECT_EQ(w.Title(), "Fenwix");
+  EXPECT_EQ(w.FindControl("b"), b);
+  EXPECT_EQ(w.FindControl("zz"), nullptr);
+  w.Hide();
+}
+
+TEST(Window, CancelCloseKeepsTheWindowOpen) {
+  Window w;
+  w.Show();
+  bool refuse = true;
+  int closed = 0;
+  w.CancelClose.Bind([&](bool) { return refuse; });
+  w.CloseEvent.Bind([&] { ++closed; });
+  w.Close();
+  EXPECT_TRUE(w.Visible());
+  EXPECT_EQ(closed, 0);
+  refuse = false;
+  w.Close();
+  EXPECT_FALSE(w.Visible());
+  EXPECT_EQ(closed, 1);
+}
