@@ -1,5 +1,7 @@
 #include "framework/Graphics.h"
 
+#include "framework/Fonts.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -224,7 +226,10 @@ void Graphics::DrawPictureRotated(Picture* p, double cx, double cy, double radia
 
 QFont Graphics::CurrentFont() const {
   QFont font;
-  if (!TextFont.empty() && TextFont != "System") font.setFamily(QString::fromStdString(TextFont));
+  if (!TextFont.empty() && TextFont != "System") {
+    std::string family = FontStandIn(TextFont);
+    font.setFamily(QString::fromStdString(family.empty() ? TextFont : family));
+  }
   font.setPointSizeF(TextSize > 0 ? TextSize : 12.0);
   font.setBold(Bold);
   font.setItalic(Italic);
