@@ -204,3 +204,29 @@ TEST_F(BoardTest, StartDuringABlinkCancelsIt) {
   EXPECT_EQ(CuePlays("fr") - blinks, 2);  // the frames at 0 and 116 ms only
   EXPECT_EQ(board->Level, 1);
 }
+
+// A restored record may give a field as small as 3 x 3, narrower than a
+// four-long piece: the piece then has no room and the game ends, and no
+// operation reaches outside the field.
+TEST_F(BoardTest, APieceWiderThanTheFieldEndsTheGame) {
+  StartGame(3, 7);
+  board->ClearField();
+  board->mNextPieceType = GameCanvas::kGapBar;
+  board->mNextPiece = TestBoard::ShapeMatrix(GameCanvas::kGapBar);
+  board->mRandom.Seed(SeedForTurns(0));
+  board->NewPiece();
+  EXPECT_EQ(Rows(board->mCurrentPiece), (std::vector<std::string>{"XX.X"}));
+  EXPECT_TRUE(board->GameLost());
+  EXPECT_FALSE(board->MoveLeft());
+  EXPECT_FALSE(board->MoveRight());
+  board->RotateLeft();
+  board->RotateRight();
+  EXPECT_TRUE(board->PieceHasLanded());
+  board->DropPiece();
+  board->FlattenCurrentPiece();
+  int32_t filled = 0;
+  for (int32_t r = 0; r <= 2; ++r) {
+    for (int32_t c = 0; c <= 2; ++c) filled += board->mBlockField(c, r) != 0;
+  }
+  EXPECT_EQ(filled, 2);  // the blocks inside the field; the one outside is dropped
+}
