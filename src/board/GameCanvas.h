@@ -1,0 +1,182 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/GameCanvasAnimationTimer.h"
+#include "board/XYgrid.h"
+#include "framework/Array2D.h"
+#include "framework/Canvas.h"
+#include "framework/Color.h"
+#include "framework/Event.h"
+#include "framework/Picture.h"
+#include "framework/Random.h"
+
+// The game board: the cell field, the falling piece and the next one, the
+// level, lines, score and game time, and the pictures it draws with. It
+// knows the rules but not the clock: its owner calls GameCycle once per
+// tick of its game clock, calls the moves and turns on key presses and
+// binds the events below.
+//
+// Cells and piece matrices are indexed (column, row), column 0 at the left
+// and row 0 at the top. A cell holds a BlockType: 0 empty, 1 to 6 the six
+// piece kinds, 10 the one-cell piece.
+class GameCanvas : public Canvas {
+ public:
+  explicit GameCanvas(::Window& window);
+  ~GameCanvas() override;
+
+  // Piece kinds (BlockType values).
+  static constexpr int32_t kBar3 = 1;
+  static constexpr int32_t kCorner3 = 2;
+  static constexpr int32_t kStepUp = 3;
+  static constexpr int32_t kStepDown = 4;
+  static constexpr int32_t kArch = 5;
+  static constexpr int32_t kGapBar = 6;
+  static constexpr int32_t kEleminator = 10;
+
+  // Events, raised synchronously. The base class's Open is raised at the
+  // end of the board's own opening; Paint is the board's own.
+  Event<void()> PieceLanded;
+  Event<void()> GameOver;
+  Event<void(int32_t rows)> RowsCleared;
+  Event<void()> ScoreboardNeedsUpdate;
+  Event<void(::Graphics& g)> BoardBackPaint;
+  Event<void(::Graphics& g)> BackgroundPaint;
+  Event<void()> NewLevel;
+  Event<bool()> IsRunning;
+  // True keeps a landed piece unfixed for this cycle.
+  Event<bool()> ForbidFlattenPiece;
+  Event<void(::Graphics& g)> DrawOverlay;
+  Event<void(::Graphics& g)> Painted;
+
+  // --- Cell field ---
+  // Set by the owner before Start (the designer's size is 20 x 20).
+  int32_t FieldWidth = 20;
+  int32_t FieldHeight = 20;
+  Array2D<int32_t> mBlockField;
+  std::vector<Color> mBlockTypes;  // colour of each BlockType 0 to 9
+  int32_t xBoardBounds = 0;        // last column index
+  int32_t yBoardBounds = 0;        // last row index
+
+  // --- Falling piece ---
+  int32_t mCurrentY = 0;  // row of the piece matrix's top-left element
+
+  // --- Play state ---
+  bool CheatMode = false;
+  bool ShowGhost = false;
+  int32_t score = 0;  // the board only zeroes it; every increase is the owner's
+  int32_t linesCleared = 0;
+  int32_t iGameTotalTime = 0;      // ticks
+  int32_t iGameLastCycleTick = 0;  // ticks of the last cycle; 0: none since start or pause
+  int32_t Level = 0;
+  bool RotateToRight = false;  // turn direction of this game, the owner's choice
+  bool IsRotated = false;      // the cell field is in its second orientation
+
+  // --- Drawing state ---
+  PicturePtr Buffer;  // the rendered board, device pixels
+  int32_t BlockWidth = 0;
+  int32_t BlockHeight = 0;
+  std::unique_ptr<XYgrid> grid;
+  // The drawn board's size in points; the owner sets both, then calls
+  // UpdateToDimensions (the designer's size is 300).
+  int32_t BoardWidth = 300;
+  int32_t BoardHeight = 300;
+  int32_t xBoardAt = 0;
+  int32_t yBoardAt = 0;
+  std::string sScoreFont;
+  PicturePtr BoardBuffer;  // the board without the falling piece
+  bool bBlurredBuffer = false;
+  PicturePtr pScoreBuffer;
+
+  // --- Row blink: the board with the full rows shown, with them hidden,
+  // and the one on show. ---
+  PicturePtr AnimationCache1;
+  PicturePtr AnimationCache2;
+  PicturePtr AnimationFrame;
+
+  virtual void Event_Paint(::Graphics& g);
+  virtual void Event_Open();
+  virtual void Start(int32_t level);
+  virtual bool MoveLeft();
+  virtual bool MoveRight();
+  virtual void DropPiece();
+  virtual void RotateLeft();   // counter-clockwise, with the nudge of four-long pieces
+  virtual void RotateRight();  // clockwise
+  virtual void GameCycle();
+  virtual bool Running() const;
+  virtual bool PieceHasLanded() const;
+  virtual bool RowIsFull(int32_t row) const;
+  virtual void RotateBoardLeft();
+  virtual void RotateBoardRight();
+  virtual void DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture);
+  // Redraws now; without a context into the canvas itself, forced.
+  virtual void ReDrawBoard(::Graphics* g = nullptr);
+  virtual bool IsBoardEmpty() const;
+  virtual void DoNextPieceIsEleminator();
+  virtual int32_t GetSoundPan() const;
+  virtual void UpdateToDimensions();
+  virtual bool IsAnimating() const;
+  virtual void AnimationDo();
+
+  void RaiseOpen() override { Event_Open(); }
+
+ protected:
+  virtual void NewPiece();
+  virtual void FlattenCurrentPiece();
+  virtual void DeleteFilledRows();
+  virtual void DeleteRow(int32_t row);
+  virtual bool InternalRotateLeft();
+  virtual bool GameLost() const;
+  virtual void ClearBlockField();
+  virtual void InitBlockTypes();
+  virtual void InitVariablesToBoard();
+  virtual bool RowsFilled() const;
+
+  // The matrix of a piece kind (an empty matrix for any other value).
+  static Array2D<bool> ShapeMatrix(int32_t blockType);
+
+  int32_t mCurrentPieceType = 0;
+  int32_t mCurrentX = 0;
+  Array2D<bool> mCurrentPiece;
+  Array2D<bool> mNextPiece;
+  int32_t mNextPieceType = 0;
+  int32_t LastLastShapeNumber = 0;
+  int32_t LastShapeNumber = 0;
+  bool mRunning = false;
+  // The level the game was started (or restored) at: clears never bring
+  // the level below it.
+  int32_t mStartLevel = 0;
+  // One generator per board, seeded from the framework's at every start.
+  Random mRandom{0};
+
+ private:
+  bool CellFilled(int32_t column, int32_t row) const;
+  bool PieceFits(const Array2D<bool>& piece, int32_t x, int32_t y) const;
+  void MoveFeedback();
+  void KeepPieceInside(bool clockwise);
+  void RotateBoard(bool clockwise);
+  void RenderBoard();
+  PicturePtr CopyOfBuffer() const;
+  void AnimationStart(int32_t type);
+  void AnimationEnd();
+  void DeleteFilledRows_Step2();
+
+  std::vector<bool> RowVisible;
+  std::vector<PicturePtr> pBlock;
+  std::vector<Color> cBlockLookup;
+  PicturePtr pBackFade;
+  int32_t DrawMode = 0;  // 0 render everything, 2 only the falling piece moved
+  bool bPulledScoreFont = false;
+  PicturePtr pNoise;
+  int32_t retinaMultiple = 0;
+
+  std::unique_ptr<GameCanvasAnimationTimer> AnimTimer;
+  int32_t AnimationType = 0;  // 1 row blink, 0 none
+  int32_t AnimationStep = 0;
+  std::vector<int32_t> DeleteRows_RowList;
+  int32_t DeleteRows_LastLevel = 0;
+  int32_t DeleteRows_Rows = 0;
+};
