@@ -120,6 +120,11 @@ class GameCanvas : public Canvas {
   virtual void UpdateToDimensions();
   virtual bool IsAnimating() const;
   virtual void AnimationDo();
+  // Draws the score board (next piece, level, score, lines, time) into g.
+  virtual void DrawScoreBoard(::Graphics* g, bool withoutPreview);
+  // The score board's font, chosen once from the installed fonts.
+  virtual std::string GetScoreFont();
+  virtual void ClearBlockCache();
 
   void RaiseOpen() override { Event_Open(); }
 
@@ -134,6 +139,8 @@ class GameCanvas : public Canvas {
   virtual void InitBlockTypes();
   virtual void InitVariablesToBoard();
   virtual bool RowsFilled() const;
+  // One block of a BlockType, or its drop-guide form, at a cell's centre.
+  virtual void PaintBlock(int32_t column, int32_t row, int32_t type, ::Graphics& g, bool ghost);
 
   // The matrix of a piece kind (an empty matrix for any other value).
   static Array2D<bool> ShapeMatrix(int32_t blockType);
@@ -152,6 +159,20 @@ class GameCanvas : public Canvas {
   // One generator per board, seeded from the framework's at every start.
   Random mRandom{0};
 
+  // A block picture's cache key: its colour and whether it is the drop
+  // guide's form (kept apart, never folded into an out-of-range colour).
+  struct BlockKey {
+    Color colour;
+    bool ghost = false;
+    friend bool operator==(const BlockKey&, const BlockKey&) = default;
+  };
+  std::vector<PicturePtr> pBlock;
+  std::vector<BlockKey> cBlockLookup;
+  // Draws the block picture of colour (or its guide form) centred on
+  // (x, y); a width or height of 0 is the cell size.
+  void DrawBlock(::Graphics& g, int32_t x, int32_t y, Color colour, bool ghost, int32_t width,
+                 int32_t height);
+
  private:
   bool CellFilled(int32_t column, int32_t row) const;
   bool PieceFits(const Array2D<bool>& piece, int32_t x, int32_t y) const;
@@ -164,9 +185,12 @@ class GameCanvas : public Canvas {
   void AnimationEnd();
   void DeleteFilledRows_Step2();
 
+  static PicturePtr BuildBlock(Color colour, bool ghost, int32_t width, int32_t height);
+  void RenderBackdrop();
+  void DrawTurnedCorners(::Graphics& bg);
+  bool IsTurning() const;
+
   std::vector<bool> RowVisible;
-  std::vector<PicturePtr> pBlock;
-  std::vector<Color> cBlockLookup;
   PicturePtr pBackFade;
   int32_t DrawMode = 0;  // 0 render everything, 2 only the falling piece moved
   bool bPulledScoreFont = false;

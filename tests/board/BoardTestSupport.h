@@ -18,7 +18,11 @@ class TestBoard : public GameCanvas {
  public:
   using GameCanvas::GameCanvas;
 
+  using GameCanvas::cBlockLookup;
   using GameCanvas::DeleteFilledRows;
+  using GameCanvas::DrawBlock;
+  using GameCanvas::pBlock;
+  using GameCanvas::PaintBlock;
   using GameCanvas::DeleteRow;
   using GameCanvas::FlattenCurrentPiece;
   using GameCanvas::GameLost;

@@ -80,6 +80,10 @@ TEST_F(BoardTest, SoakOfRandomGames) {
     soak.startLevel = rnd.InRange(0, 10);
     board->FieldWidth = soak.width;
     board->FieldHeight = soak.height;
+    // Every step renders the board: small cells of one size keep the soak
+    // quick (the block pictures stay cached) while every cell is drawn.
+    board->BoardWidth = 3 * soak.width;
+    board->BoardHeight = 3 * soak.height;
     board->RotateToRight = rnd.InRange(0, 1) == 1;
     board->IsRotated = false;
     board->ShowGhost = rnd.InRange(0, 1) == 1;

@@ -35,11 +35,12 @@ TEST_F(BoardTest, QuarterTurnOfTheCells) {
     board->mBlockField(0, 0) = 1;
     board->mBlockField(1, 0) = 2;
     board->mBlockField(2, 0) = 3;
-    board->Buffer = Picture::Make(4, 4);
+    PicturePtr old = Picture::Make(4, 4);
+    board->Buffer = old;
     log.clear();
     c.clockwise ? board->RotateBoardRight() : board->RotateBoardLeft();
     EXPECT_EQ(Cells(board->mBlockField), c.want) << c.clockwise;
-    EXPECT_EQ(board->Buffer, nullptr);
+    EXPECT_NE(board->Buffer, old);  // dropped and rendered anew
     EXPECT_EQ(log, (std::vector<std::string>{"redraw"}));
   }
 }

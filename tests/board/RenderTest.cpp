@@ -1,0 +1,328 @@
+// The board's drawing: board picture, block pictures, blink frames, the
+// turned board and the score board, at backing scale 1 and 2.
+
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "board/BoardTestSupport.h"
+#include "board/Globals.h"
+#include "effects/RetinaSupport.h"
+#include "framework/Canvas.h"
+#include "framework/Fonts.h"
+#include "framework/Graphics.h"
+#include "framework/Numbers.h"
+#include "framework/RGBSurface.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+double HueDistance(double a, double b) {
+  double d = std::fabs(a - b);
+  return std::min(d, 1.0 - d);
+}
+
+bool IsGrey(Color c) { return c.red == c.green && c.green == c.blue; }
+
+// The board on a canvas of its own size at a given backing scale.
+class RenderTest : public BoardTest {
+ protected:
+  void UseScale(int scale) {
+    RetinaSupport::lastRetinaMultiple = 0;  // the multiple is sticky once 2
+    Canvas::SetBackingScaleForTests(scale);
+    board->SetBounds(0, 0, 300, 300);
+    board->BoardWidth = board->BoardHeight = 300;
+  }
+  void TearDown() override { Canvas::SetBackingScaleForTests(0); }
+
+  // An empty 20 x 20 field with no falling piece, drawn once.
+  void EmptyBoard(int scale) {
+    UseScale(scale);
+    StartGame(20, 1);
+    board->ReDrawBoard();  // learns the scale
+    board->ClearField();
+    board->mCurrentPiece = Array2D<bool>();
+  }
+
+  Color CellCentre(const PicturePtr& p, int32_t column, int32_t row) {
+    return p->RGBSurface().Pixel(ToInt32(board->grid->Xpoint(column, row)),
+                                 ToInt32(board->grid->Ypoint(column, row)));
+  }
+};
+
+}  // namespace
+
+TEST(Globals, TicksToTime) {
+  struct Case {
+    int32_t ticks;
+    const char* text;
+  };
+  const Case cases[] = {
+      {-5, ""},          {0, ""},          {60, ""},      {61, "1s"},
+      {3600, "60s"},     {3601, "1m"},     {216000, "60m"},
+      {216300, "1h 5s"}, {432000, "2h"},   {5184000, "24h"},
+      {5184000 + 2 * 216000 + 3 * 3600 + 4 * 60, "1d 2h 3m 4s"},
+      {5184000 + 2 * 216000 + 3 * 3600 + 4 * 60 + 30, "1d 2h 3m 4s"},
+      {2147483647, "414d 6h 3m 14s"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Globals::TicksToTime(c.ticks), c.text) << c.ticks;
+}
+
+TEST_F(RenderTest, EveryCellTypeShowsItsColourAtScaleOneAndTwo) {
+  for (int scale : {1, 2}) {
+    EmptyBoard(scale);
+    const int32_t types[] = {1, 2, 3, 4, 5, 6, GameCanvas::kEleminator};
+    for (int32_t i = 0; i < 7; ++i) board->mBlockField(i * 2, 19) = types[i];
+    board->ReDrawBoard();
+    ASSERT_TRUE(board->Buffer);
+    EXPECT_EQ(board->Buffer->Width(), 300 * scale);
+    EXPECT_EQ(board->BlockWidth, 15 * scale);
+    for (int32_t i = 0; i < 7; ++i) {
+      Color want = board->mBlockTypes[std::min<size_t>(types[i], 9)];
+      Color got = CellCentre(board->Buffer, i * 2, 19);
+      EXPECT_LT(HueDistance(got.Hue(), want.Hue()), 0.04) << "type " << types[i] << " scale " << scale;
+      EXPECT_GT(got.Saturation(), 0.3) << "type " << types[i];
+      EXPECT_TRUE(IsGrey(CellCentre(board->Buffer, i * 2 + 1, 19))) << "gap after " << types[i];
+    }
+  }
+}
+
+TEST_F(RenderTest, AnEmptyFieldShowsTheGrainyBackdrop) {
+  EmptyBoard(1);
+  board->ReDrawBoard();
+  RGBSurface& s = board->Buffer->RGBSurface();
+  int lowest = 255, highest = 0;
+  for (int y = 0; y < 300; y += 3) {
+    for (int x = 0; x < 300; x += 3) {
+      Color c = s.Pixel(x, y);
+      ASSERT_TRUE(IsGrey(c));
+      lowest = std::min<int>(lowest, c.red);
+      highest = std::max<int>(highest, c.red);
+    }
+  }
+  EXPECT_GE(lowest, 225);  // a faint grain over white
+  EXPECT_GT(highest, lowest);
+}
+
+TEST_F(RenderTest, TheDropGuideLiesWhereThePieceWouldLand) {
+  EmptyBoard(1);
+  board->mBlockField(5, 19) = 3;  // a cell under the piece's left column
+  board->SetPiece(GameCanvas::kCorner3, 5, 0);
+  int32_t h = board->mCurrentPiece.Ubound2();
+  for (bool ghost : {true, false}) {
+    board->ShowGhost = ghost;
+    board->ReDrawBoard();
+    // Lowest row of the piece ends on row 18, above the filled cell.
+    int32_t landedTop = 18 - h;
+    int32_t column = -1, row = -1;
+    for (int32_t c = 0; c <= board->mCurrentPiece.Ubound1() && column < 0; ++c) {
+      if (board->mCurrentPiece(c, h)) column = c, row = h;
+    }
+    ASSERT_GE(column, 0);
+    Color guide = CellCentre(board->Buffer, 5 + column, landedTop + row);
+    Color solid = CellCentre(board->Buffer, 5 + column, row);
+    Color between = CellCentre(board->Buffer, 5 + column, row + 1 + (landedTop - 0) / 2);
+    if (ghost) {
+      EXPECT_FALSE(IsGrey(guide));
+      EXPECT_LT(HueDistance(guide.Hue(), solid.Hue()), 0.05);
+      EXPECT_LT(guide.Saturation(), solid.Saturation());  // paler than the piece
+    } else {
+      EXPECT_TRUE(IsGrey(guide));
+    }
+    EXPECT_TRUE(IsGrey(between));
+  }
+}
+
+TEST_F(RenderTest, TheHiddenBlinkFrameHasTheFullRowsEmpty) {
+  EmptyBoard(1);
+  board->FillRow(19, 2);
+  board->FillRow(17, 4);
+  board->mBlockField(3, 18) = 5;
+  board->DeleteFilledRows();
+  ASSERT_TRUE(board->AnimationCache1 && board->AnimationCache2);
+  for (int32_t c : {0, 7, 19}) {
+    EXPECT_FALSE(IsGrey(CellCentre(board->AnimationCache1, c, 19)));
+    EXPECT_TRUE(IsGrey(CellCentre(board->AnimationCache2, c, 19)));
+    EXPECT_TRUE(IsGrey(CellCentre(board->AnimationCache2, c, 17)));
+  }
+  // The row that is not full shows in both frames.
+  EXPECT_FALSE(IsGrey(CellCentre(board->AnimationCache2, 3, 18)));
+  EXPECT_FALSE(IsGrey(CellCentre(board->AnimationCache1, 3, 18)));
+}
+
+TEST_F(RenderTest, TheTurnedBoardHasBlackCornersAndNoBackPaint) {
+  int backPaints = 0;
+  board->BoardBackPaint.Bind([&](Graphics&) { ++backPaints; });
+  for (double angle : {45.0, 20.0, -60.0}) {
+    EmptyBoard(1);
+    backPaints = 0;
+    board->grid->Rotate(angle);
+    board->ReDrawBoard();
+    ASSERT_TRUE(board->Buffer);
+    const int w = board->Buffer->Width(), h = board->Buffer->Height();
+    EXPECT_GT(w, 300);
+    RGBSurface& s = board->Buffer->RGBSurface();
+    for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) {
+      EXPECT_EQ(s.Pixel(x, y), Color::RGB(0, 0, 0)) << angle << " at " << x << "," << y;
+    }
+    EXPECT_NE(s.Pixel(w / 2, h / 2), Color::RGB(0, 0, 0));
+    EXPECT_EQ(backPaints, 0);
+    board->grid->Rotate(90);
+    board->ReDrawBoard();
+    EXPECT_EQ(backPaints, 1);  // a right angle is not a turn
+  }
+}
+
+TEST_F(RenderTest, ThePausedScreenIsDrawnOncePerRenderedPicture) {
+  EmptyBoard(1);
+  bool running = false;
+  int overlays = 0;
+  board->IsRunning.Bind([&] { return running; });
+  board->DrawOverlay.Bind([&](Graphics&) { ++overlays; });
+  board->ReDrawBoard();
+  board->Refresh();  // paint with nothing changed
+  board->Refresh();
+  EXPECT_EQ(overlays, 1);
+  board->ReDrawBoard();  // forced: a clean board, the screen anew
+  EXPECT_EQ(overlays, 2);
+  running = true;
+  board->Refresh();
+  EXPECT_FALSE(board->bBlurredBuffer);
+  EXPECT_EQ(overlays, 2);
+}
+
+TEST_F(RenderTest, BlockPicturesAreCachedPerColourGuideAndSize) {
+  EmptyBoard(1);
+  auto g = Picture::Make(50, 50);
+  board->pBlock.clear();
+  board->cBlockLookup.clear();
+  board->PaintBlock(0, 0, 2, g->Graphics(), false);
+  board->PaintBlock(1, 0, 2, g->Graphics(), false);
+  ASSERT_EQ(board->pBlock.size(), 1u);
+  PicturePtr first = board->pBlock[0];
+  board->PaintBlock(2, 0, 2, g->Graphics(), true);
+  ASSERT_EQ(board->pBlock.size(), 2u);
+  EXPECT_TRUE(board->cBlockLookup[1].ghost);
+  EXPECT_EQ(board->pBlock[0], first);  // drawn again, not rebuilt
+  // A colour with a 255 component still has a guide entry of its own.
+  board->PaintBlock(0, 0, 1, g->Graphics(), false);
+  board->PaintBlock(0, 0, 1, g->Graphics(), true);
+  EXPECT_EQ(board->pBlock.size(), 4u);
+  // Another size rebuilds in place; the key keeps its place.
+  board->DrawBlock(g->Graphics(), 20, 20, board->mBlockTypes[2], false, 9, 9);
+  EXPECT_EQ(board->pBlock.size(), 4u);
+  EXPECT_EQ(board->pBlock[0]->Width(), 9);
+  board->PaintBlock(0, 0, 2, g->Graphics(), false);
+  EXPECT_EQ(board->pBlock[0]->Width(), board->BlockWidth);
+  board->ClearBlockCache();
+  EXPECT_TRUE(board->pBlock.empty() && board->cBlockLookup.empty());
+  // A block of even width is placed exactly half its width left of x.
+  auto p = Picture::Make(40, 40);
+  board->DrawBlock(p->Graphics(), 20, 20, board->mBlockTypes[5], false, 10, 10);
+  EXPECT_TRUE(IsGrey(p->RGBSurface().Pixel(14, 20)) && p->RGBSurface().Pixel(14, 20).red == 255);
+  EXPECT_FALSE(IsGrey(p->RGBSurface().Pixel(16, 20)));
+}
+
+TEST_F(RenderTest, TheScoreBoardPutsThePreviewAndFiguresInPlace) {
+  bool running = true;
+  board->IsRunning.Bind([&] { return running; });
+  for (int scale : {1, 2}) {
+    running = true;
+    RetinaSupport::lastRetinaMultiple = 0;
+    Canvas::SetBackingScaleForTests(scale);
+    StartGame(20, 3);
+    board->ReDrawBoard();  // the board learns the scale
+    auto* panel = window.Add<Canvas>();
+    panel->SetBounds(0, 0, 100, 100);
+    board->mNextPieceType = GameCanvas::kBar3;
+    board->mNextPiece = Array2D<bool>(2, 0);
+    for (int i = 0; i < 3; ++i) board->mNextPiece(i, 0) = true;
+    board->score = 1234;
+    board->DrawScoreBoard(&panel->Graphics(), false);
+    ASSERT_TRUE(board->pScoreBuffer);
+    const int s = scale;
+    EXPECT_EQ(board->pScoreBuffer->Width(), 100 * s);
+    RGBSurface& px = board->pScoreBuffer->RGBSurface();
+    Color colour = board->mBlockTypes[GameCanvas::kBar3];
+    for (int x : {36, 50, 64}) {
+      Color c = px.Pixel(x * s, 25 * s);
+      EXPECT_LT(HueDistance(c.Hue(), colour.Hue()), 0.05) << x << " scale " << s;
+    }
+    EXPECT_EQ(px.Pixel(25 * s, 25 * s), Color::RGB(0, 0, 0));  // left of the piece
+    // Labels end left of the middle, values start right of it.
+    int left = 0, right = 0, middle = 0;
+    for (int y = 50 * s; y < 98 * s; ++y) {
+      for (int x = 2 * s; x < 98 * s; ++x) {
+        bool lit = px.Pixel(x, y).red > 100;
+        if (x < 48 * s) left += lit;
+        else if (x >= 52 * s) right += lit;
+        else if (x >= 49 * s && x < 51 * s) middle += lit;
+      }
+    }
+    EXPECT_GT(left, 50);
+    EXPECT_GT(right, 50);
+    EXPECT_EQ(middle, 0);
+    EXPECT_EQ(px.Pixel(0, 0), Color::FromHex(0x3F3F3F));  // the frame
+    // Paused: the inside darkens to half, the frame stays.
+    Color before = px.Pixel(36 * s, 25 * s);
+    running = false;
+    board->DrawScoreBoard(&panel->Graphics(), false);
+    Color after = board->pScoreBuffer->RGBSurface().Pixel(36 * s, 25 * s);
+    EXPECT_NEAR(after.green, before.green / 2, 2);
+    EXPECT_EQ(board->pScoreBuffer->RGBSurface().Pixel(0, 0), Color::FromHex(0x3F3F3F));
+    // Without the preview the upper half stays as it was.
+    running = true;
+    board->DrawScoreBoard(&panel->Graphics(), false);
+    before = board->pScoreBuffer->RGBSurface().Pixel(36 * s, 25 * s);
+    board->mNextPieceType = GameCanvas::kEleminator;
+    board->mNextPiece = Array2D<bool>(0, 0);
+    board->mNextPiece(0, 0) = true;
+    board->DrawScoreBoard(&panel->Graphics(), true);
+    Color kept = board->pScoreBuffer->RGBSurface().Pixel(36 * s, 25 * s);
+    EXPECT_EQ(kept, before);
+  }
+}
+
+TEST_F(RenderTest, TheScoreFontIsTheLastRoundedFaceOrTheFirstArial) {
+  struct Case {
+    std::vector<std::string> fonts;
+    std::string chosen;
+  };
+  const Case cases[] = {
+      {{"Arial", "Arial Black", "Arial Rounded MT Bold"}, "Arial Rounded MT Bold"},
+      {{"Courier", "arial narrow", "Arial"}, "arial narrow"},
+      {{"DejaVu Sans"}, ""},
+  };
+  for (const Case& c : cases) {
+    SetInstalledFontsForTests(c.fonts);
+    TestBoard* b = window.Add<TestBoard>();
+    EXPECT_EQ(b->GetScoreFont(), c.chosen);
+    SetInstalledFontsForTests({});
+  }
+}
+
+TEST_F(RenderTest, PicturesOfABoardMidGameAreKeptForLooking) {
+  std::filesystem::path folder = TestResources().parent_path().parent_path() / "screenshots";
+  std::filesystem::create_directories(folder);
+  for (int scale : {1, 2}) {
+    UseScale(scale);
+    StartGame(20, 4, 11);
+    board->ShowGhost = true;
+    Random fill(5);
+    for (int32_t r = 12; r <= 19; ++r) {
+      for (int32_t c = 0; c < 20; ++c) {
+        if (fill.InRange(0, 3) > 0) board->mBlockField(c, r) = fill.InRange(1, 6);
+      }
+    }
+    board->ReDrawBoard();
+    ASSERT_TRUE(board->Buffer);
+    std::string name = "board-scale" + std::to_string(scale) + ".png";
+    EXPECT_TRUE(board->Buffer->ImageForReading().save(QString::fromStdString((folder / name).string())));
+    auto* panel = window.Add<Canvas>();
+    panel->SetBounds(0, 0, 100, 100);
+    board->DrawScoreBoard(&panel->Graphics(), false);
+    name = "scoreboard-scale" + std::to_string(scale) + ".png";
+    EXPECT_TRUE(board->pScoreBuffer->ImageForReading().save(QString::fromStdString((folder / name).string())));
+  }
+}
