@@ -17,7 +17,6 @@ namespace VozovOvuzEffectsLibrary {
 
 namespace {
 
-using PixelBlend::Half;
 using PixelBlend::kWhite;
 using PixelBlend::MaskAlpha;
 using PixelBlend::Over;
@@ -64,7 +63,10 @@ void FlipColumns(Picture& p, int32_t mode, int rows) {
   switch (mode) {
     case 1: {
       if (!p.HasMask()) {
-        for (int y = 0; y < rows; ++y) std::reverse(s.Row(y), s.Row(y) + w);
+        for (int y = 0; y < rows; ++y) {
+          uint32_t* row = s.Row(y);
+          std::reverse(row, row + w);
+        }
         return;
       }
       std::vector<uint32_t> copy = FlattenedCopy(p, rows);
@@ -92,9 +94,9 @@ void FlipColumns(Picture& p, int32_t mode, int rows) {
     case 3: {
       std::vector<uint32_t> copy = FlattenedCopy(p, rows);
       for (int y = 0; y < rows; ++y) {
-        uint32_t* row = s.Row(y);
-        const uint32_t* src = copy.data() + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x) row[x] = Half(src[w - 1 - x], row[x]);
+        uint32_t* src = copy.data() + static_cast<size_t>(y) * w;
+        std::reverse(src, src + w);
+        PixelBlend::HalfRow(src, s.Row(y), w);
       }
       return;
     }
@@ -110,7 +112,10 @@ void FlipRows(Picture& p, int32_t mode) {
   switch (mode) {
     case 1: {
       if (!p.HasMask()) {
-        for (int y = 0; y < h / 2; ++y) std::swap_ranges(s.Row(y), s.Row(y) + w, s.Row(h - 1 - y));
+        for (int y = 0; y < h / 2; ++y) {
+          uint32_t* top = s.Row(y);
+          std::swap_ranges(top, top + w, s.Row(h - 1 - y));
+        }
         return;
       }
       std::vector<uint32_t> copy = FlattenedCopy(p, h);
@@ -134,9 +139,7 @@ void FlipRows(Picture& p, int32_t mode) {
     case 3: {
       std::vector<uint32_t> copy = FlattenedCopy(p, h);
       for (int y = 0; y < h; ++y) {
-        uint32_t* row = s.Row(y);
-        const uint32_t* src = copy.data() + static_cast<size_t>(h - 1 - y) * w;
-        for (int x = 0; x < w; ++x) row[x] = Half(src[x], row[x]);
+        PixelBlend::HalfRow(copy.data() + static_cast<size_t>(h - 1 - y) * w, s.Row(y), w);
       }
       return;
     }
@@ -183,6 +186,12 @@ struct ForwardMap {
   double s, c;
   int cx, cy, dcx, dcy;
 };
+
+// Positions in the turned picture lie within a few times its size, far inside
+// the Int32 range, so the whole-number rule is a plain cut toward zero.
+inline int Whole(double v) {
+  return static_cast<int>(v);
+}
 
 void FillAll(Picture& p, Color colour) {
   const uint32_t value = RGBSurface::Pack(colour.red, colour.green, colour.blue);
@@ -242,16 +251,16 @@ PicturePtr Rotate(const PicturePtr& p, double degrees, Color background, int32_t
     const int hh = h / 2;
     const double r = std::sqrt(static_cast<double>(hw) * hw + static_cast<double>(hh) * hh);
     const double alpha = std::atan(static_cast<double>(hh) / hw);
-    rw = ToInt32(2 * r * std::max(std::fabs(std::cos(rad + alpha)), std::fabs(std::cos(alpha - rad))) +
-                 2);
-    rh = ToInt32(2 * r * std::max(std::fabs(std::sin(rad + alpha)), std::fabs(std::sin(alpha - rad))) +
-                 2);
+    rw = ToInt32(
+        2 * r * std::max(std::fabs(std::cos(rad + alpha)), std::fabs(std::cos(alpha - rad))) + 2);
+    rh = ToInt32(
+        2 * r * std::max(std::fabs(std::sin(rad + alpha)), std::fabs(std::sin(alpha - rad))) + 2);
   }
   PicturePtr result = Picture::Make(rw, rh);
   if (!result) return nullptr;
 
-  const bool whiteBackground = background.red == 255 && background.green == 255 &&
-                               background.blue == 255;
+  const bool whiteBackground =
+      background.red == 255 && background.green == 255 && background.blue == 255;
   const uint32_t fill = RGBSurface::Pack(background.red, background.green, background.blue);
   const double theta = (360 - a) / kDegreesPerRadian;
   const ForwardMap map{std::sin(theta), std::cos(theta), w / 2, h / 2, rw / 2, rh / 2};
@@ -276,8 +285,8 @@ PicturePtr Rotate(const PicturePtr& p, double degrees, Color background, int32_t
         const uint32_t* row = in.Row(y);
         for (int x = 0; x < w; ++x) {
           const int dx = x - map.cx;
-          const int X = ToInt32(bx + map.c * dx);
-          const int Y = ToInt32(by - map.s * dx);
+          const int X = Whole(bx + map.c * dx);
+          const int Y = Whole(by - map.s * dx);
           // The second row below and any point off the result are dropped.
           if (X < 0 || X >= rw) continue;
           if (Y >= 0 && Y < rh) rows[Y][X] = row[x];
@@ -303,8 +312,8 @@ PicturePtr Rotate(const PicturePtr& p, double degrees, Color background, int32_t
         for (int j = 0; j < rw; ++j) {
           const double d = std::sqrt(static_cast<double>(ry) * ry + q[j]);
           const double phi = std::atan2(static_cast<double>(ry), j - map.dcx) - theta;
-          const int sx = ToInt32(d * std::cos(phi) + map.cx);
-          const int sy = ToInt32(map.cy - d * std::sin(phi));
+          const int sx = Whole(d * std::cos(phi) + map.cx);
+          const int sy = Whole(map.cy - d * std::sin(phi));
           row[j] = (sx >= 0 && sx < w && sy >= 0 && sy < h) ? sourceRows[sy][sx] : fill;
         }
       }
@@ -327,8 +336,8 @@ PicturePtr Rotate(const PicturePtr& p, double degrees, Color background, int32_t
         const uint32_t* row = in.Row(y);
         for (int x = 0; x < w; ++x) {
           const int dx = x - map.cx;
-          const int X = ToInt32(2 * (bx + map.c * dx));
-          const int Y = ToInt32(2 * (by - map.s * dx));
+          const int X = Whole(2 * (bx + map.c * dx));
+          const int Y = Whole(2 * (by - map.s * dx));
           // A 3 × 2 stamp closes the gaps of the forward map; its parts off
           // the buffer are dropped.
           for (int yy = std::max(0, Y - 1); yy <= std::min(bh - 1, Y); ++yy) {

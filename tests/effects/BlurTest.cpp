@@ -34,8 +34,9 @@ TEST(Blur, OneColourStaysExactlyThatColour) {
     bool soften;
   };
   const Case cases[] = {
-      {1, 1, 1, false}, {2, 1, 0, false}, {4, 1, 1, true}, {5, 2, 0, false}, {6, 2, 1, true},
-      {10, 2, 0, false}, {3, 0, 0, true}, {2.5, 0, 1, false}, {1.25, 1, 0, false}, {-3, 0, 0, false},
+      {1, 1, 1, false},    {2, 1, 0, false},  {4, 1, 1, true}, {5, 2, 0, false},
+      {6, 2, 1, true},     {10, 2, 0, false}, {3, 0, 0, true}, {2.5, 0, 1, false},
+      {1.25, 1, 0, false}, {-3, 0, 0, false},
   };
   for (const Case& t : cases) {
     PicturePtr p = Filled(33, 18, Rgb(37, 141, 229));
