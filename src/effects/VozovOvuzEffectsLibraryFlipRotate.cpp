@@ -23,19 +23,32 @@ using PixelBlend::Over;
 
 constexpr double kDegreesPerRadian = 57.29578;
 
-// Where a flip copies from the picture itself, it draws it through its own
-// mask; these give what such a draw puts down. A picture without a mask
-// draws its colours unchanged.
+// The opacity with which each pixel of p is drawn, from its mask; parts a
+// mask of another size does not reach are opaque, as when drawing.
 class MaskedReader {
  public:
-  explicit MaskedReader(Picture& p)
-      : mask_(p.HasMask() ? &std::as_const(p.Mask()->RGBSurface()) : nullptr) {}
-  bool Plain() const { return mask_ == nullptr; }
-  // The mask's row y, or nil for a picture without a mask.
-  const uint32_t* MaskRow(int y) const { return mask_ ? mask_->Row(y) : nullptr; }
+  explicit MaskedReader(Picture& p) : width_(p.Width()) {
+    if (!p.HasMask()) return;
+    PicturePtr mask = p.Mask();
+    const RGBSurface& m = mask->RGBSurface();
+    const int mw = std::min(width_, mask->Width());
+    const int mh = std::min(p.Height(), mask->Height());
+    alpha_.assign(static_cast<size_t>(width_) * p.Height(), 255);
+    for (int y = 0; y < mh; ++y) {
+      const uint32_t* row = m.Row(y);
+      uint8_t* out = alpha_.data() + static_cast<size_t>(y) * width_;
+      for (int x = 0; x < mw; ++x) out[x] = static_cast<uint8_t>(MaskAlpha(row[x]));
+    }
+  }
+  bool Plain() const { return alpha_.empty(); }
+  // Row y's opacities, or nil for a picture without a mask.
+  const uint8_t* AlphaRow(int y) const {
+    return Plain() ? nullptr : alpha_.data() + static_cast<size_t>(y) * width_;
+  }
 
  private:
-  const RGBSurface* mask_;
+  int width_;
+  std::vector<uint8_t> alpha_;
 };
 
 // The colours of p as drawn over a fresh (white) picture.
@@ -50,8 +63,8 @@ std::vector<uint32_t> FlattenedCopy(Picture& p, int rows) {
     if (masked.Plain()) {
       std::memcpy(dst, row, sizeof(uint32_t) * w);
     } else {
-      const uint32_t* m = masked.MaskRow(y);
-      for (int x = 0; x < w; ++x) dst[x] = Over(row[x], kWhite, MaskAlpha(m[x]));
+      const uint8_t* a = masked.AlphaRow(y);
+      for (int x = 0; x < w; ++x) dst[x] = Over(row[x], kWhite, a[x]);
     }
   }
   return out;
@@ -81,12 +94,12 @@ void FlipColumns(Picture& p, int32_t mode, int rows) {
       MaskedReader masked(p);
       for (int y = 0; y < rows; ++y) {
         uint32_t* row = s.Row(y);
-        const uint32_t* m = masked.MaskRow(y);
+        const uint8_t* a = masked.AlphaRow(y);
         // Every source column lies left of its destination, so none is read
         // after it was written.
         for (int x = ToInt32(w / 2.0); x < w; ++x) {
           const int from = w - 1 - x;
-          row[x] = m ? Over(row[from], row[x], MaskAlpha(m[from])) : row[from];
+          row[x] = a ? Over(row[from], row[x], a[from]) : row[from];
         }
       }
       return;
@@ -131,8 +144,8 @@ void FlipRows(Picture& p, int32_t mode) {
         const int from = h - 1 - y;
         uint32_t* row = s.Row(y);
         const uint32_t* src = s.Row(from);
-        const uint32_t* m = masked.MaskRow(from);
-        for (int x = 0; x < w; ++x) row[x] = m ? Over(src[x], row[x], MaskAlpha(m[x])) : src[x];
+        const uint8_t* a = masked.AlphaRow(from);
+        for (int x = 0; x < w; ++x) row[x] = a ? Over(src[x], row[x], a[x]) : src[x];
       }
       return;
     }

@@ -86,6 +86,13 @@ TEST(Flip, DrawsThroughTheMaskAndNeverChangesIt) {
   q->Mask()->RGBSurface().Row(0)[0] = RGBSurface::Pack(255, 255, 255);
   Fx::Flip(q, 2, 0);
   EXPECT_EQ(Pixels(q), (std::vector<uint32_t>{Rgb(0, 0, 255), Rgb(0, 255, 0)}));
+
+  // A smaller mask covers only its own pixels; the rest is drawn opaque. Each
+  // pass flattens what the mask hides, so the clear corner shows up twice.
+  PicturePtr r = FromPixels(3, 2, {a, b, c, d, e, f});
+  r->SetMask(Filled(1, 1, Grey(255)));
+  Fx::Flip(r, 1, 1);
+  EXPECT_EQ(Pixels(r), (std::vector<uint32_t>{f, e, d, Grey(255), b, Grey(255)}));
 }
 
 TEST(Rotate, NoTurnAnswersTheArgumentItself) {
