@@ -2,6 +2,7 @@
 // Qt operation doing the same job; the ratio table follows the runs.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <QApplication>
@@ -378,6 +379,11 @@ void RegisterAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Freed picture memory is kept for the next picture, as in a long-running
+  // program, so the times measure the work rather than fresh pages from the
+  // system (both sides allocate alike).
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
