@@ -17,6 +17,8 @@ int32_t GetRetinaMultiple(Graphics* g) {
   return lastRetinaMultiple;
 }
 
-void EnableInterpolation(Graphics* g) { GraphicsContext::EnableSmoothScaling(g); }
+void EnableInterpolation(Graphics* g) {
+  GraphicsContext::EnableSmoothScaling(g);
+}
 
 }  // namespace RetinaSupport

@@ -16,10 +16,14 @@ extern int32_t lastRetinaMultiple;
 // otherwise measured anew. A nil g or one without a surface answers 1 and
 // leaves the kept scale alone; a scale below 1 counts as 1.
 int32_t GetRetinaMultiple(Graphics* g);
-inline int32_t GetRetinaMultiple(Graphics& g) { return GetRetinaMultiple(&g); }
+inline int32_t GetRetinaMultiple(Graphics& g) {
+  return GetRetinaMultiple(&g);
+}
 
 // Smooths pictures that g draws at another size; a nil g does nothing.
 void EnableInterpolation(Graphics* g);
-inline void EnableInterpolation(Graphics& g) { EnableInterpolation(&g); }
+inline void EnableInterpolation(Graphics& g) {
+  EnableInterpolation(&g);
+}
 
 }  // namespace RetinaSupport

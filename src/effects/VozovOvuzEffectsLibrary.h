@@ -77,7 +77,8 @@ constexpr int32_t kResizeModeRestrictToPercent = 4;
 // other values as 0. inPlace applies only when enlarging: the result keeps
 // p's size and shows its middle (method 2 changes and answers p itself).
 // Answers p itself for 100 percent, a nil p, a side below one pixel and a
-// picture that cannot be made.
+// picture that cannot be made, except that method 2, not in place, answers
+// nil where ScalePicture does.
 PicturePtr Resize(const PicturePtr& p, double percent, int32_t method, bool inPlace);
 PicturePtr Resize(const PicturePtr& p, double percent);
 

@@ -17,8 +17,6 @@ namespace VozovOvuzEffectsLibrary {
 
 namespace {
 
-using PixelBlend::Half;
-
 std::vector<uint32_t*> RowsOf(Picture& p) {
   RGBSurface& s = p.RGBSurface();
   std::vector<uint32_t*> rows(p.Height());
@@ -27,10 +25,11 @@ std::vector<uint32_t*> RowsOf(Picture& p) {
 }
 
 // One stamp: b blended half and half with its own copy shifted by (dx, dy).
-// Pixels are visited so that each shifted source is read before it is
-// written, which makes a separate copy unnecessary. The strip the shift
-// leaves uncovered keeps its colours; nothing wraps.
-void Stamp(const std::vector<uint32_t*>& rows, int w, int h, int dx, int dy) {
+// Rows are visited so that each shifted source row is read before it is
+// written; a shift along the row goes through a copy of that row. The strip
+// the shift leaves uncovered keeps its colours; nothing wraps.
+void Stamp(const std::vector<uint32_t*>& rows, std::vector<uint32_t>& rowCopy, int w, int h, int dx,
+           int dy) {
   const int x0 = std::max(0, dx);
   const int x1 = std::min(w, w + dx);
   const int y0 = std::max(0, dy);
@@ -38,12 +37,11 @@ void Stamp(const std::vector<uint32_t*>& rows, int w, int h, int dx, int dy) {
   if (x0 >= x1 || y0 >= y1) return;
   auto blendRow = [&](int y) {
     const uint32_t* src = rows[y - dy];
-    uint32_t* dst = rows[y];
-    if (dy != 0 || dx < 0) {
-      for (int x = x0; x < x1; ++x) dst[x] = Half(src[x - dx], dst[x]);
-    } else {
-      for (int x = x1 - 1; x >= x0; --x) dst[x] = Half(src[x - dx], dst[x]);
+    if (dy == 0) {
+      std::memcpy(rowCopy.data(), src, sizeof(uint32_t) * w);
+      src = rowCopy.data();
     }
+    PixelBlend::HalfRow(src + x0 - dx, rows[y] + x0, x1 - x0);
   };
   if (dy > 0) {
     for (int y = y1 - 1; y >= y0; --y) blendRow(y);
@@ -63,6 +61,7 @@ bool StampSteps(Picture& b, int32_t steps, int32_t axis, std::vector<uint32_t>* 
   steps = std::min(steps, std::max(w, h));
   if (steps < 1) return false;
   const std::vector<uint32_t*> rows = RowsOf(b);
+  std::vector<uint32_t> rowCopy(w);
   for (int n = steps; n >= 1; --n) {
     const int offsets[4][2] = {{-n, -n}, {-n, n}, {n, n}, {n, -n}};
     const int straight[4][2] = {{-n, 0}, {n, 0}, {0, -n}, {0, n}};
@@ -75,7 +74,7 @@ bool StampSteps(Picture& b, int32_t steps, int32_t axis, std::vector<uint32_t>* 
                       sizeof(uint32_t) * w);
         }
       }
-      Stamp(rows, w, h, d[0], d[1]);
+      Stamp(rows, rowCopy, w, h, d[0], d[1]);
     }
   }
   return true;
@@ -90,11 +89,8 @@ void HalfBlendInto(Picture& b, Picture& src, int ox, int oy) {
   if (x0 >= x1 || y0 >= y1) return;
   RGBSurface& out = b.RGBSurface();
   const RGBSurface& in = src.RGBSurface();
-  for (int y = y0; y < y1; ++y) {
-    uint32_t* dst = out.Row(y);
-    const uint32_t* from = in.Row(y - oy);
-    for (int x = x0; x < x1; ++x) dst[x] = Half(from[x - ox], dst[x]);
-  }
+  for (int y = y0; y < y1; ++y)
+    PixelBlend::HalfRow(in.Row(y - oy) + x0 - ox, out.Row(y) + x0, x1 - x0);
 }
 
 // The sharp source, over a fresh picture, blended back over the blur.
@@ -105,7 +101,9 @@ void SoftenWithSource(Picture& b, const PicturePtr& source, int v) {
   HalfBlendInto(b, *stamp, v, v);
 }
 
-int32_t Steps(double radius) { return ToInt32(std::fabs(radius)); }
+int32_t Steps(double radius) {
+  return ToInt32(std::fabs(radius));
+}
 
 }  // namespace
 
@@ -113,8 +111,7 @@ PicturePtr Blur(const PicturePtr& picture, double radius, int32_t mode) {
   return Blur(picture, radius, mode, 0, false, false);
 }
 
-PicturePtr Blur(const PicturePtr& picture, double radius, int32_t mode, int32_t axis,
-                bool soften) {
+PicturePtr Blur(const PicturePtr& picture, double radius, int32_t mode, int32_t axis, bool soften) {
   return Blur(picture, radius, mode, axis, soften, false);
 }
 

@@ -17,26 +17,38 @@ namespace VozovOvuzEffectsLibrary {
 
 namespace {
 
-using PixelBlend::Half;
 using PixelBlend::kWhite;
 using PixelBlend::MaskAlpha;
 using PixelBlend::Over;
 
 constexpr double kDegreesPerRadian = 57.29578;
 
-// Where a flip copies from the picture itself, it draws it through its own
-// mask; these give what such a draw puts down. A picture without a mask
-// draws its colours unchanged.
+// The opacity with which each pixel of p is drawn, from its mask; parts a
+// mask of another size does not reach are opaque, as when drawing.
 class MaskedReader {
  public:
-  explicit MaskedReader(Picture& p)
-      : mask_(p.HasMask() ? &std::as_const(p.Mask()->RGBSurface()) : nullptr) {}
-  bool Plain() const { return mask_ == nullptr; }
-  // The mask's row y, or nil for a picture without a mask.
-  const uint32_t* MaskRow(int y) const { return mask_ ? mask_->Row(y) : nullptr; }
+  explicit MaskedReader(Picture& p) : width_(p.Width()) {
+    if (!p.HasMask()) return;
+    PicturePtr mask = p.Mask();
+    const RGBSurface& m = mask->RGBSurface();
+    const int mw = std::min(width_, mask->Width());
+    const int mh = std::min(p.Height(), mask->Height());
+    alpha_.assign(static_cast<size_t>(width_) * p.Height(), 255);
+    for (int y = 0; y < mh; ++y) {
+      const uint32_t* row = m.Row(y);
+      uint8_t* out = alpha_.data() + static_cast<size_t>(y) * width_;
+      for (int x = 0; x < mw; ++x) out[x] = static_cast<uint8_t>(MaskAlpha(row[x]));
+    }
+  }
+  bool Plain() const { return alpha_.empty(); }
+  // Row y's opacities, or nil for a picture without a mask.
+  const uint8_t* AlphaRow(int y) const {
+    return Plain() ? nullptr : alpha_.data() + static_cast<size_t>(y) * width_;
+  }
 
  private:
-  const RGBSurface* mask_;
+  int width_;
+  std::vector<uint8_t> alpha_;
 };
 
 // The colours of p as drawn over a fresh (white) picture.
@@ -51,8 +63,8 @@ std::vector<uint32_t> FlattenedCopy(Picture& p, int rows) {
     if (masked.Plain()) {
       std::memcpy(dst, row, sizeof(uint32_t) * w);
     } else {
-      const uint32_t* m = masked.MaskRow(y);
-      for (int x = 0; x < w; ++x) dst[x] = Over(row[x], kWhite, MaskAlpha(m[x]));
+      const uint8_t* a = masked.AlphaRow(y);
+      for (int x = 0; x < w; ++x) dst[x] = Over(row[x], kWhite, a[x]);
     }
   }
   return out;
@@ -64,7 +76,10 @@ void FlipColumns(Picture& p, int32_t mode, int rows) {
   switch (mode) {
     case 1: {
       if (!p.HasMask()) {
-        for (int y = 0; y < rows; ++y) std::reverse(s.Row(y), s.Row(y) + w);
+        for (int y = 0; y < rows; ++y) {
+          uint32_t* row = s.Row(y);
+          std::reverse(row, row + w);
+        }
         return;
       }
       std::vector<uint32_t> copy = FlattenedCopy(p, rows);
@@ -79,12 +94,12 @@ void FlipColumns(Picture& p, int32_t mode, int rows) {
       MaskedReader masked(p);
       for (int y = 0; y < rows; ++y) {
         uint32_t* row = s.Row(y);
-        const uint32_t* m = masked.MaskRow(y);
+        const uint8_t* a = masked.AlphaRow(y);
         // Every source column lies left of its destination, so none is read
         // after it was written.
         for (int x = ToInt32(w / 2.0); x < w; ++x) {
           const int from = w - 1 - x;
-          row[x] = m ? Over(row[from], row[x], MaskAlpha(m[from])) : row[from];
+          row[x] = a ? Over(row[from], row[x], a[from]) : row[from];
         }
       }
       return;
@@ -92,9 +107,9 @@ void FlipColumns(Picture& p, int32_t mode, int rows) {
     case 3: {
       std::vector<uint32_t> copy = FlattenedCopy(p, rows);
       for (int y = 0; y < rows; ++y) {
-        uint32_t* row = s.Row(y);
-        const uint32_t* src = copy.data() + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x) row[x] = Half(src[w - 1 - x], row[x]);
+        uint32_t* src = copy.data() + static_cast<size_t>(y) * w;
+        std::reverse(src, src + w);
+        PixelBlend::HalfRow(src, s.Row(y), w);
       }
       return;
     }
@@ -110,7 +125,10 @@ void FlipRows(Picture& p, int32_t mode) {
   switch (mode) {
     case 1: {
       if (!p.HasMask()) {
-        for (int y = 0; y < h / 2; ++y) std::swap_ranges(s.Row(y), s.Row(y) + w, s.Row(h - 1 - y));
+        for (int y = 0; y < h / 2; ++y) {
+          uint32_t* top = s.Row(y);
+          std::swap_ranges(top, top + w, s.Row(h - 1 - y));
+        }
         return;
       }
       std::vector<uint32_t> copy = FlattenedCopy(p, h);
@@ -126,17 +144,15 @@ void FlipRows(Picture& p, int32_t mode) {
         const int from = h - 1 - y;
         uint32_t* row = s.Row(y);
         const uint32_t* src = s.Row(from);
-        const uint32_t* m = masked.MaskRow(from);
-        for (int x = 0; x < w; ++x) row[x] = m ? Over(src[x], row[x], MaskAlpha(m[x])) : src[x];
+        const uint8_t* a = masked.AlphaRow(from);
+        for (int x = 0; x < w; ++x) row[x] = a ? Over(src[x], row[x], a[x]) : src[x];
       }
       return;
     }
     case 3: {
       std::vector<uint32_t> copy = FlattenedCopy(p, h);
       for (int y = 0; y < h; ++y) {
-        uint32_t* row = s.Row(y);
-        const uint32_t* src = copy.data() + static_cast<size_t>(h - 1 - y) * w;
-        for (int x = 0; x < w; ++x) row[x] = Half(src[x], row[x]);
+        PixelBlend::HalfRow(copy.data() + static_cast<size_t>(h - 1 - y) * w, s.Row(y), w);
       }
       return;
     }
@@ -183,6 +199,12 @@ struct ForwardMap {
   double s, c;
   int cx, cy, dcx, dcy;
 };
+
+// Positions in the turned picture lie within a few times its size, far inside
+// the Int32 range, so the whole-number rule is a plain cut toward zero.
+inline int Whole(double v) {
+  return static_cast<int>(v);
+}
 
 void FillAll(Picture& p, Color colour) {
   const uint32_t value = RGBSurface::Pack(colour.red, colour.green, colour.blue);
@@ -242,16 +264,16 @@ PicturePtr Rotate(const PicturePtr& p, double degrees, Color background, int32_t
     const int hh = h / 2;
     const double r = std::sqrt(static_cast<double>(hw) * hw + static_cast<double>(hh) * hh);
     const double alpha = std::atan(static_cast<double>(hh) / hw);
-    rw = ToInt32(2 * r * std::max(std::fabs(std::cos(rad + alpha)), std::fabs(std::cos(alpha - rad))) +
-                 2);
-    rh = ToInt32(2 * r * std::max(std::fabs(std::sin(rad + alpha)), std::fabs(std::sin(alpha - rad))) +
-                 2);
+    rw = ToInt32(
+        2 * r * std::max(std::fabs(std::cos(rad + alpha)), std::fabs(std::cos(alpha - rad))) + 2);
+    rh = ToInt32(
+        2 * r * std::max(std::fabs(std::sin(rad + alpha)), std::fabs(std::sin(alpha - rad))) + 2);
   }
   PicturePtr result = Picture::Make(rw, rh);
   if (!result) return nullptr;
 
-  const bool whiteBackground = background.red == 255 && background.green == 255 &&
-                               background.blue == 255;
+  const bool whiteBackground =
+      background.red == 255 && background.green == 255 && background.blue == 255;
   const uint32_t fill = RGBSurface::Pack(background.red, background.green, background.blue);
   const double theta = (360 - a) / kDegreesPerRadian;
   const ForwardMap map{std::sin(theta), std::cos(theta), w / 2, h / 2, rw / 2, rh / 2};
@@ -276,8 +298,8 @@ PicturePtr Rotate(const PicturePtr& p, double degrees, Color background, int32_t
         const uint32_t* row = in.Row(y);
         for (int x = 0; x < w; ++x) {
           const int dx = x - map.cx;
-          const int X = ToInt32(bx + map.c * dx);
-          const int Y = ToInt32(by - map.s * dx);
+          const int X = Whole(bx + map.c * dx);
+          const int Y = Whole(by - map.s * dx);
           // The second row below and any point off the result are dropped.
           if (X < 0 || X >= rw) continue;
           if (Y >= 0 && Y < rh) rows[Y][X] = row[x];
@@ -303,8 +325,8 @@ PicturePtr Rotate(const PicturePtr& p, double degrees, Color background, int32_t
         for (int j = 0; j < rw; ++j) {
           const double d = std::sqrt(static_cast<double>(ry) * ry + q[j]);
           const double phi = std::atan2(static_cast<double>(ry), j - map.dcx) - theta;
-          const int sx = ToInt32(d * std::cos(phi) + map.cx);
-          const int sy = ToInt32(map.cy - d * std::sin(phi));
+          const int sx = Whole(d * std::cos(phi) + map.cx);
+          const int sy = Whole(map.cy - d * std::sin(phi));
           row[j] = (sx >= 0 && sx < w && sy >= 0 && sy < h) ? sourceRows[sy][sx] : fill;
         }
       }
@@ -327,8 +349,8 @@ PicturePtr Rotate(const PicturePtr& p, double degrees, Color background, int32_t
         const uint32_t* row = in.Row(y);
         for (int x = 0; x < w; ++x) {
           const int dx = x - map.cx;
-          const int X = ToInt32(2 * (bx + map.c * dx));
-          const int Y = ToInt32(2 * (by - map.s * dx));
+          const int X = Whole(2 * (bx + map.c * dx));
+          const int Y = Whole(2 * (by - map.s * dx));
           // A 3 × 2 stamp closes the gaps of the forward map; its parts off
           // the buffer are dropped.
           for (int yy = std::max(0, Y - 1); yy <= std::min(bh - 1, Y); ++yy) {

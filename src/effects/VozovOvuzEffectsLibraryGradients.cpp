@@ -56,14 +56,18 @@ void GradientCircleDirect(Picture& result, const std::vector<Color>& colours, do
 
   std::vector<double> dx2(width);
   for (int x = 0; x < width; ++x) dx2[x] = (x - x0) * (x - x0);
+  std::vector<int> index(width);
   RGBSurface& surface = result.RGBSurface();
   for (int y = 0; y < height; ++y) {
     const double dy2 = (y - y0) * (y - y0);
-    uint32_t* row = surface.Row(y);
+    // d never exceeds radius, so the index lies in 0..last and the plain cut
+    // toward zero is the whole-number rule. Indices first, so this loop runs
+    // on vector lanes; then the lookups.
     for (int x = 0; x < width; ++x) {
-      const double d = std::sqrt(dx2[x] + dy2);
-      row[x] = ramp[ToInt32(last * d / radius)];
+      index[x] = static_cast<int>(last * std::sqrt(dx2[x] + dy2) / radius);
     }
+    uint32_t* row = surface.Row(y);
+    for (int x = 0; x < width; ++x) row[x] = ramp[index[x]];
   }
 }
 
@@ -79,17 +83,19 @@ PicturePtr GradientWipe(int32_t width, int32_t height, bool vertical,
   // A side too short for the colours has no strip to stretch.
   if (s < 1) return result;
   const std::vector<uint32_t> ramp = ColourRamp(colours, s);
-  const int length = static_cast<int>(ramp.size());
-  PicturePtr strip = vertical ? Picture::Make(1, length) : Picture::Make(length, 1);
-  if (!strip) return nullptr;
-  RGBSurface& surface = strip->RGBSurface();
+  // The ramp is stretched by whole pixels over the side: where the side is
+  // not a multiple of the steps, a few of its colours cover two pixels.
+  const int64_t length = static_cast<int64_t>(ramp.size());
+  RGBSurface& surface = result->RGBSurface();
   if (vertical) {
-    for (int i = 0; i < length; ++i) surface.Row(i)[0] = ramp[i];
+    for (int y = 0; y < height; ++y) {
+      std::fill_n(surface.Row(y), width, ramp[y * length / height]);
+    }
   } else {
-    std::copy(ramp.begin(), ramp.end(), surface.Row(0));
+    uint32_t* first = surface.Row(0);
+    for (int x = 0; x < width; ++x) first[x] = ramp[x * length / width];
+    for (int y = 1; y < height; ++y) std::copy_n(first, width, surface.Row(y));
   }
-  result->Graphics().DrawPicture(strip, 0, 0, width, height, 0, 0, strip->Width(),
-                                 strip->Height());
   return result;
 }
 

@@ -35,11 +35,25 @@ SampleSpacing SpacingFor(double ratio) {
   return {0, 1};
 }
 
-int SampleIndex(double position, int size) { return std::clamp(ToInt32(position), 0, size - 1); }
+// Each channel summed and divided by 4, cut toward zero. Red and blue share
+// one word, green (and the opaque alpha byte) another: a sum of four
+// channels needs 10 bits, so the lanes never meet.
+inline uint32_t MeanOfFour(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  const uint32_t rb = (a & 0xFF00FFu) + (b & 0xFF00FFu) + (c & 0xFF00FFu) + (d & 0xFF00FFu);
+  const uint32_t ag = ((a >> 8) & 0xFF00FFu) + ((b >> 8) & 0xFF00FFu) + ((c >> 8) & 0xFF00FFu) +
+                      ((d >> 8) & 0xFF00FFu);
+  return 0xFF000000u | ((rb >> 2) & 0xFF00FFu) | (((ag >> 2) & 0xFF00FFu) << 8);
+}
+
+int SampleIndex(double position, int size) {
+  return std::clamp(ToInt32(position), 0, size - 1);
+}
 
 }  // namespace
 
-PicturePtr Resize(const PicturePtr& p, double percent) { return Resize(p, percent, 0, false); }
+PicturePtr Resize(const PicturePtr& p, double percent) {
+  return Resize(p, percent, 0, false);
+}
 
 PicturePtr Resize(const PicturePtr& p, double percent, int32_t method, bool inPlace) {
   if (!p || percent == 100) return p;
@@ -67,8 +81,7 @@ PicturePtr Resize(const PicturePtr& p, double percent, int32_t method, bool inPl
     // The middle of the enlarged picture, in p's own frame.
     PicturePtr framed = Picture::Make(w, h);
     if (!framed) return p;
-    framed->Graphics().DrawPicture(p, ToInt32(w - nw) / 2, ToInt32(h - nh) / 2, rw, rh, 0, 0, w,
-                                   h);
+    framed->Graphics().DrawPicture(p, ToInt32(w - nw) / 2, ToInt32(h - nh) / 2, rw, rh, 0, 0, w, h);
     return framed;
   }
 
@@ -125,8 +138,8 @@ PicturePtr Resize(const PicturePtr& p, int32_t width, int32_t height, int32_t mo
       w = sw;
       h = sh;
       while (width < w || height < h) {
-        const double factor = width < w ? static_cast<double>(width) / w
-                                        : static_cast<double>(height) / h;
+        const double factor =
+            width < w ? static_cast<double>(width) / w : static_cast<double>(height) / h;
         w = ToInt32(w * factor);
         h = ToInt32(h * factor);
       }
@@ -171,15 +184,7 @@ PicturePtr ScalePicture(const PicturePtr& p, int32_t width, int32_t height) {
     const uint32_t* bottom = in.Row(SampleIndex(y + down.distance, h));
     uint32_t* dst = out.Row(i);
     for (int j = 0; j < width; ++j) {
-      const uint32_t a = top[x0[j]];
-      const uint32_t b = top[x1[j]];
-      const uint32_t c = bottom[x0[j]];
-      const uint32_t d = bottom[x1[j]];
-      const int r = (RGBSurface::R(a) + RGBSurface::R(b) + RGBSurface::R(c) + RGBSurface::R(d)) / 4;
-      const int g = (RGBSurface::G(a) + RGBSurface::G(b) + RGBSurface::G(c) + RGBSurface::G(d)) / 4;
-      const int bl =
-          (RGBSurface::B(a) + RGBSurface::B(b) + RGBSurface::B(c) + RGBSurface::B(d)) / 4;
-      dst[j] = RGBSurface::Pack(r, g, bl);
+      dst[j] = MeanOfFour(top[x0[j]], top[x1[j]], bottom[x0[j]], bottom[x1[j]]);
     }
   }
   return result;

@@ -26,23 +26,17 @@ PicturePtr ScaleDeep(const PicturePtr& source, double factor) {
   if (!sourceMask || !resultMask) return nullptr;
   resultMask->Graphics().DrawPicture(sourceMask, 0, 0, rw, rh, 0, 0, w, h);
 
-  // The colours are drawn with the source made opaque for a moment, so those
-  // under its clear parts reach the copy unblended; its mask comes back after.
-  PicturePtr saved = Picture::Make(w, h);
-  if (!saved) return nullptr;
-  saved->Graphics().DrawPicture(sourceMask, 0, 0);
-  Graphics& mg = sourceMask->Graphics();
-  const Color noted = mg.ForeColor;
-  mg.ForeColor = Color::RGB(0, 0, 0);
-  mg.FillRect(0, 0, w, h);
-  mg.ForeColor = noted;
-
+  // The colours are drawn with the source's mask set aside for a moment, so
+  // those under its clear parts reach the copy unblended; the very same mask
+  // goes back, untouched.
+  source->SetMask(nullptr);
   result->Graphics().DrawPicture(source, 0, 0, rw, rh, 0, 0, w, h);
-
-  sourceMask->Graphics().DrawPicture(saved, 0, 0);
+  source->SetMask(sourceMask);
   return result;
 }
 
-PicturePtr CopyPictureDeep(const PicturePtr& source) { return ScaleDeep(source, 1); }
+PicturePtr CopyPictureDeep(const PicturePtr& source) {
+  return ScaleDeep(source, 1);
+}
 
 }  // namespace VozovOvuzUtilityLibrary

@@ -14,6 +14,8 @@ bool ShiftKey() {
   return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
-void SetShiftKeyForTests(std::optional<bool> down) { gShiftOverride = down; }
+void SetShiftKeyForTests(std::optional<bool> down) {
+  gShiftOverride = down;
+}
 
 }  // namespace Keyboard

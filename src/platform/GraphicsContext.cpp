@@ -6,7 +6,9 @@ namespace {
 
 // A context bound to no image reports a size of 0 × 0; every real surface
 // is at least one pixel.
-bool HasSurface(const Graphics* g) { return g && (g->Width() > 0 || g->Height() > 0); }
+bool HasSurface(const Graphics* g) {
+  return g && (g->Width() > 0 || g->Height() > 0);
+}
 
 }  // namespace
 

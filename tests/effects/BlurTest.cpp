@@ -34,8 +34,9 @@ TEST(Blur, OneColourStaysExactlyThatColour) {
     bool soften;
   };
   const Case cases[] = {
-      {1, 1, 1, false}, {2, 1, 0, false}, {4, 1, 1, true}, {5, 2, 0, false}, {6, 2, 1, true},
-      {10, 2, 0, false}, {3, 0, 0, true}, {2.5, 0, 1, false}, {1.25, 1, 0, false}, {-3, 0, 0, false},
+      {1, 1, 1, false},    {2, 1, 0, false},  {4, 1, 1, true}, {5, 2, 0, false},
+      {6, 2, 1, true},     {10, 2, 0, false}, {3, 0, 0, true}, {2.5, 0, 1, false},
+      {1.25, 1, 0, false}, {-3, 0, 0, false},
   };
   for (const Case& t : cases) {
     PicturePtr p = Filled(33, 18, Rgb(37, 141, 229));
@@ -187,4 +188,24 @@ TEST(Blur, ClearPartsOfTheSourceBlurAsWhite) {
   // Softened without growing: the clear source lets the last stamp copy show.
   PicturePtr soft = Fx::Blur(p, 2, 0, 1, true);
   for (uint32_t c : Pixels(soft)) ASSERT_EQ(c, Grey(255));
+}
+
+TEST(Blur, SoftenInPlaceShowsTheLastStampCopyWhereTheSourceIsClear) {
+  // Left half opaque black, right half clear: the work picture is black and
+  // white, the same all down each column, so the last (vertical) stamp
+  // changes nothing and its copy equals the blurred result.
+  PicturePtr p = Filled(10, 4, Grey(0));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 5; x < 10; ++x)
+      p->Mask()->RGBSurface().Row(y)[x] = RGBSurface::Pack(255, 255, 255);
+  PicturePtr blurred = Fx::Blur(p, 2, 0, 1, false);
+  PicturePtr soft = Fx::Blur(p, 2, 0, 1, true);
+  ASSERT_NE(At(blurred, 5, 0), Grey(255));
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      const int b = Red(At(blurred, x, y));
+      const int expected = x < 5 ? (b * 127 + 127) / 255 : b;
+      ASSERT_EQ(At(soft, x, y), Grey(expected)) << x << "," << y;
+    }
+  }
 }

@@ -14,12 +14,24 @@
 // Small pictures written and read as 0xRRGGBB words, row by row.
 namespace EffectsTest {
 
-inline uint32_t Rgb(int r, int g, int b) { return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b; }
-inline uint32_t Grey(int v) { return Rgb(v, v, v); }
-inline int Red(uint32_t c) { return (c >> 16) & 0xFF; }
-inline int Green(uint32_t c) { return (c >> 8) & 0xFF; }
-inline int Blue(uint32_t c) { return c & 0xFF; }
-inline Color ToColor(uint32_t c) { return Color::RGB(Red(c), Green(c), Blue(c)); }
+inline uint32_t Rgb(int r, int g, int b) {
+  return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+}
+inline uint32_t Grey(int v) {
+  return Rgb(v, v, v);
+}
+inline int Red(uint32_t c) {
+  return (c >> 16) & 0xFF;
+}
+inline int Green(uint32_t c) {
+  return (c >> 8) & 0xFF;
+}
+inline int Blue(uint32_t c) {
+  return c & 0xFF;
+}
+inline Color ToColor(uint32_t c) {
+  return Color::RGB(Red(c), Green(c), Blue(c));
+}
 
 inline PicturePtr FromPixels(int w, int h, const std::vector<uint32_t>& pixels) {
   PicturePtr p = Picture::Make(w, h);

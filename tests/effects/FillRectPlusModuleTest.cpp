@@ -1,10 +1,9 @@
-#include "effects/FillRectPlusModule.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
 
 #include "effects/EffectsTestSupport.h"
+#include "effects/FillRectPlusModule.h"
 
 using namespace EffectsTest;
 

@@ -54,8 +54,8 @@ TEST(Flip, BlendWithTheMirrorImageIsAnEvenMix) {
   // Left half black, right half white: every pixel meets its opposite.
   PicturePtr p = FromPixels(4, 2, {0, 0, Grey(255), Grey(255), 0, 0, Grey(255), Grey(255)});
   Fx::Flip(p, 3, 0);
-  EXPECT_EQ(Pixels(p), (std::vector<uint32_t>{Grey(128), Grey(128), Grey(127), Grey(127),
-                                              Grey(128), Grey(128), Grey(127), Grey(127)}));
+  EXPECT_EQ(Pixels(p), (std::vector<uint32_t>{Grey(128), Grey(128), Grey(127), Grey(127), Grey(128),
+                                              Grey(128), Grey(127), Grey(127)}));
   PicturePtr q = FromPixels(1, 2, {Grey(200), Grey(100)});
   Fx::Flip(q, 0, 3);
   EXPECT_EQ(Pixels(q), (std::vector<uint32_t>{Grey(150), Grey(150)}));
@@ -86,6 +86,13 @@ TEST(Flip, DrawsThroughTheMaskAndNeverChangesIt) {
   q->Mask()->RGBSurface().Row(0)[0] = RGBSurface::Pack(255, 255, 255);
   Fx::Flip(q, 2, 0);
   EXPECT_EQ(Pixels(q), (std::vector<uint32_t>{Rgb(0, 0, 255), Rgb(0, 255, 0)}));
+
+  // A smaller mask covers only its own pixels; the rest is drawn opaque. Each
+  // pass flattens what the mask hides, so the clear corner shows up twice.
+  PicturePtr r = FromPixels(3, 2, {a, b, c, d, e, f});
+  r->SetMask(Filled(1, 1, Grey(255)));
+  Fx::Flip(r, 1, 1);
+  EXPECT_EQ(Pixels(r), (std::vector<uint32_t>{f, e, d, Grey(255), b, Grey(255)}));
 }
 
 TEST(Rotate, NoTurnAnswersTheArgumentItself) {
@@ -151,7 +158,8 @@ TEST(Rotate, OtherAnglesGiveTheComputedSizeWithBackgroundCorners) {
     ASSERT_TRUE(r) << t.method;
     EXPECT_EQ(r->Width(), t.size) << t.method;
     EXPECT_EQ(r->Height(), t.size) << t.method;
-    for (auto [x, y] : {std::pair{0, 0}, {t.size - 1, 0}, {0, t.size - 1}, {t.size - 1, t.size - 1}})
+    for (auto [x, y] :
+         {std::pair{0, 0}, {t.size - 1, 0}, {0, t.size - 1}, {t.size - 1, t.size - 1}})
       EXPECT_EQ(At(r, x, y), Rgb(255, 0, 0)) << t.method << " corner " << x << "," << y;
     // The middle is the picture's.
     EXPECT_TRUE(Near(At(r, t.size / 2, t.size / 2), Rgb(0, 0, 200), 1)) << t.method;
@@ -197,8 +205,8 @@ TEST(Rotate, ThinAndOddPicturesStayInsideTheirPictures) {
     int rw, rh;  // method 2; 0: nil
   };
   const Case cases[] = {
-      {1, 10, 30, 4, 8},  {10, 1, 30, 8, 4},  {1, 10, 1, 0, 0}, {10, 1, 89.5, 0, 9},
-      {2, 2, 10, 4, 4},   {3, 50, 123, 45, 30}, {50, 3, -200, 49, 20},
+      {1, 10, 30, 4, 8}, {10, 1, 30, 8, 4},    {1, 10, 1, 0, 0},      {10, 1, 89.5, 0, 9},
+      {2, 2, 10, 4, 4},  {3, 50, 123, 45, 30}, {50, 3, -200, 49, 20},
   };
   for (const Case& t : cases) {
     PicturePtr src = Distinct(t.w, t.h);

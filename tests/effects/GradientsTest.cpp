@@ -13,7 +13,9 @@ namespace {
 const Color kBlack = Color::RGB(0, 0, 0);
 const Color kWhite = Color::RGB(255, 255, 255);
 
-int Sum(uint32_t c) { return Red(c) + Green(c) + Blue(c); }
+int Sum(uint32_t c) {
+  return Red(c) + Green(c) + Blue(c);
+}
 
 }  // namespace
 
@@ -21,10 +23,10 @@ TEST(GradientWipe, RampStopsOneStepShortOfEachNextColour) {
   const std::vector<Color> colours{kBlack, Color::RGB(100, 200, 50), kWhite};
   PicturePtr p = Fx::GradientWipe(1, 10, true, colours);
   ASSERT_TRUE(p);
-  const std::vector<uint32_t> expected{
-      Rgb(0, 0, 0),       Rgb(20, 40, 10),    Rgb(40, 80, 20),    Rgb(60, 120, 30),
-      Rgb(80, 160, 40),   Rgb(100, 200, 50),  Rgb(131, 211, 91),  Rgb(162, 222, 132),
-      Rgb(193, 233, 173), Rgb(224, 244, 214)};
+  const std::vector<uint32_t> expected{Rgb(0, 0, 0),      Rgb(20, 40, 10),    Rgb(40, 80, 20),
+                                       Rgb(60, 120, 30),  Rgb(80, 160, 40),   Rgb(100, 200, 50),
+                                       Rgb(131, 211, 91), Rgb(162, 222, 132), Rgb(193, 233, 173),
+                                       Rgb(224, 244, 214)};
   EXPECT_EQ(Pixels(p), expected);
 
   PicturePtr across = Fx::GradientWipe(10, 1, false, colours);
@@ -80,9 +82,17 @@ TEST(GradientCircle, DirectComputationGivesTheWorkedPixels) {
                  m = Rgb(127, 0, 127), bl = Rgb(0, 0, 255);
   const Case cases[] = {
       {3, 1, {kBlack, kWhite}, 0, 0, {0, 0, Grey(85)}},
-      {4, 3, {kBlack, Color::RGB(90, 180, 255)}, 0, 0,
+      {4,
+       3,
+       {kBlack, Color::RGB(90, 180, 255)},
+       0,
+       0,
        {0, 0, mid, mid, 0, 0, mid, mid, mid, mid, mid, far}},
-      {5, 2, {Color::RGB(255, 0, 0), Color::RGB(0, 0, 255), Color::RGB(0, 255, 0)}, 30, 70,
+      {5,
+       2,
+       {Color::RGB(255, 0, 0), Color::RGB(0, 0, 255), Color::RGB(0, 255, 0)},
+       30,
+       70,
        {m, r, m, m, bl, r, r, r, m, bl}},
   };
   for (const Case& t : cases) {
@@ -137,8 +147,11 @@ TEST(GradientCircle, TooFewColoursOrStepsGiveThePlainPicture) {
     double cx, cy;
   };
   const Case cases[] = {
-      {6, 4, {kBlack}, 50, 0},          {6, 4, {kBlack}, 20, 30}, {6, 4, {}, 50, 50},
-      {2, 2, {kBlack, kBlack, kBlack, kBlack}, 10, 10}, {3, 1, {kBlack, kBlack, kBlack, kBlack}, 50, 50},
+      {6, 4, {kBlack}, 50, 0},
+      {6, 4, {kBlack}, 20, 30},
+      {6, 4, {}, 50, 50},
+      {2, 2, {kBlack, kBlack, kBlack, kBlack}, 10, 10},
+      {3, 1, {kBlack, kBlack, kBlack, kBlack}, 50, 50},
   };
   for (const Case& t : cases) {
     PicturePtr p = Fx::GradientCircle(t.w, t.h, t.colours, t.cx, t.cy);

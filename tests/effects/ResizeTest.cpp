@@ -41,11 +41,11 @@ TEST(Resize, PercentFormSizesAndArgumentAnswers) {
     int w, h;  // 0: the argument itself
   };
   const Case cases[] = {
-      {100, 0, false, 0, 0},  {0, 0, false, 0, 0},    {-50, 0, false, 0, 0},
+      {100, 0, false, 0, 0},   {0, 0, false, 0, 0},     {-50, 0, false, 0, 0},
       {5, 2, false, 0, 0},  // half a pixel
-      {50, 0, false, 5, 5},   {200, 0, false, 20, 20}, {50, 2, false, 5, 5},
-      {30, 1, false, 3, 3},   {10, 1, false, 1, 1},    {200, 4, false, 20, 20},
-      {150, 3, false, 15, 15}, {200, 0, true, 10, 10}, {200, 9, true, 10, 10},
+      {50, 0, false, 5, 5},    {200, 0, false, 20, 20}, {50, 2, false, 5, 5},
+      {30, 1, false, 3, 3},    {10, 1, false, 1, 1},    {200, 4, false, 20, 20},
+      {150, 3, false, 15, 15}, {200, 0, true, 10, 10},  {200, 9, true, 10, 10},
       {1e12, 0, false, 0, 0},  // too large to make
   };
   for (const Case& t : cases) {
@@ -87,8 +87,10 @@ TEST(Resize, AutomaticMethodByFactor) {
 
   // From half up, and for unknown methods: the one smoothed draw.
   for (double percent : {50.0, 200.0, 77.0}) {
-    EXPECT_EQ(Pixels(Fx::Resize(big, percent, 1, false)), Pixels(Fx::Resize(big, percent, 0, false)));
-    EXPECT_EQ(Pixels(Fx::Resize(big, percent, 7, false)), Pixels(Fx::Resize(big, percent, 0, false)));
+    EXPECT_EQ(Pixels(Fx::Resize(big, percent, 1, false)),
+              Pixels(Fx::Resize(big, percent, 0, false)));
+    EXPECT_EQ(Pixels(Fx::Resize(big, percent, 7, false)),
+              Pixels(Fx::Resize(big, percent, 0, false)));
   }
   // One colour stays one colour whatever the method.
   for (int method : {0, 1, 2, 3, 4}) {
@@ -171,13 +173,13 @@ TEST(Resize, RestrictToPercentSaysItIsNotThereAndAnswersNil) {
 }
 
 TEST(ScalePicture, MeansOfFourSamples) {
-  PicturePtr two = FromPixels(2, 2, {Rgb(10, 20, 30), Rgb(11, 21, 31), Rgb(12, 22, 32),
-                                     Rgb(13, 23, 34)});
+  PicturePtr two =
+      FromPixels(2, 2, {Rgb(10, 20, 30), Rgb(11, 21, 31), Rgb(12, 22, 32), Rgb(13, 23, 34)});
   EXPECT_EQ(Pixels(Fx::ScalePicture(two, 1, 1)), std::vector<uint32_t>{Rgb(11, 21, 31)});
 
   // Exactly half: plain means of 2 × 2 blocks.
-  PicturePtr four = FromPixels(4, 2, {Grey(0), Grey(4), Grey(100), Grey(100), Grey(8), Grey(3),
-                                      Grey(100), Grey(101)});
+  PicturePtr four = FromPixels(
+      4, 2, {Grey(0), Grey(4), Grey(100), Grey(100), Grey(8), Grey(3), Grey(100), Grey(101)});
   EXPECT_EQ(Pixels(Fx::ScalePicture(four, 2, 1)), (std::vector<uint32_t>{Grey(3), Grey(100)}));
 
   // Strong enlargement: samples past the last column take the edge.

@@ -1,9 +1,8 @@
-#include "effects/RetinaSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include "effects/RetinaSupport.h"
 #include "framework/Graphics.h"
 #include "framework/Picture.h"
 

@@ -1,8 +1,7 @@
-#include "effects/VozovOvuzUtilityLibrary.h"
-
 #include <gtest/gtest.h>
 
 #include "effects/EffectsTestSupport.h"
+#include "effects/VozovOvuzUtilityLibrary.h"
 
 using namespace EffectsTest;
 using namespace VozovOvuzUtilityLibrary;
@@ -11,8 +10,9 @@ namespace {
 
 // Left column opaque, middle half clear, right column clear.
 PicturePtr HalfClear() {
-  PicturePtr p = FromPixels(3, 2, {Rgb(200, 0, 0), Rgb(0, 200, 0), Rgb(0, 0, 200),
-                                   Rgb(10, 20, 30), Rgb(40, 50, 60), Rgb(70, 80, 90)});
+  PicturePtr p = FromPixels(3, 2,
+                            {Rgb(200, 0, 0), Rgb(0, 200, 0), Rgb(0, 0, 200), Rgb(10, 20, 30),
+                             Rgb(40, 50, 60), Rgb(70, 80, 90)});
   RGBSurface& m = p->Mask()->RGBSurface();
   for (int y = 0; y < 2; ++y) {
     m.Row(y)[0] = RGBSurface::Pack(0, 0, 0);
@@ -69,8 +69,8 @@ TEST(VozovOvuzUtilityLibrary, ScaleDeepSizesAndNil) {
     int rw, rh;  // 0: nil
   };
   const Case cases[] = {
-      {10, 6, 2, 20, 12}, {10, 6, 0.5, 5, 3}, {10, 6, 1, 10, 6}, {3, 3, 0.34, 1, 1},
-      {10, 6, 0.05, 0, 0}, {10, 6, 0, 0, 0},  {10, 6, -1, 0, 0},
+      {10, 6, 2, 20, 12},  {10, 6, 0.5, 5, 3}, {10, 6, 1, 10, 6}, {3, 3, 0.34, 1, 1},
+      {10, 6, 0.05, 0, 0}, {10, 6, 0, 0, 0},   {10, 6, -1, 0, 0},
   };
   for (const Case& c : cases) {
     PicturePtr source = Distinct(c.w, c.h);
