@@ -15,8 +15,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // Jobs where both sides run the same algorithm, so ours should stay within
   // twice Qt's time.
-  explicit RatioReporter(std::set<std::string> sameAlgorithm)
-      : sameAlgorithm_(std::move(sameAlgorithm)) {}
+  // other names the side ours is compared with ("qt", or "floor").
+  explicit RatioReporter(std::set<std::string> sameAlgorithm, std::string other = "qt")
+      : sameAlgorithm_(std::move(sameAlgorithm)), other_(std::move(other)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -39,11 +40,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // Prints the table; answers how many same-algorithm pairs missed 2×.
   int PrintRatios() const {
     int missed = 0;
-    std::printf("\n%-28s %6s %12s %12s %8s\n", "job", "size", "ours", "qt", "ours/qt");
+    const std::string over = "ours/" + other_;
+    std::printf("\n%-28s %6s %12s %12s %8s\n", "job", "size", "ours", other_.c_str(), over.c_str());
     for (const auto& key : keys_) {
       const auto& sides = times_.at(key);
       auto ours = sides.find("ours");
-      auto qt = sides.find("qt");
+      auto qt = sides.find(other_);
       if (ours == sides.end() || qt == sides.end() || qt->second.first <= 0) continue;
       const double ratio = ours->second.first / qt->second.first;
       const bool same = sameAlgorithm_.count(key.first) > 0;
@@ -58,6 +60,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::set<std::string> sameAlgorithm_;
+  std::string other_;
   std::set<std::pair<std::string, std::string>> order_;
   std::vector<std::pair<std::string, std::string>> keys_;
   // (time, whether it is a median) per job and size, per side.
