@@ -1,0 +1,37 @@
+#include "storage/PreferenceVariables.h"
+
+// Zero values until the preferences file has been read.
+namespace PreferenceVariables {
+
+std::string sUserName;
+bool bShowGhost = false;
+bool bShowRulesAtStartup = false;
+bool bPlayMusic = false;
+bool bSoundEffects = false;
+bool bSoundEffectsSpatial = false;
+int32_t iEffectsVolume = 0;
+int32_t iMusicVolume = 0;
+int32_t iTunesPlayingMode = 0;
+bool bWarnTunesPause = false;
+int32_t iBoardSize = 0;
+int32_t iHighscoreInfoSet = 0;
+int32_t iLevelStart = 0;
+int32_t iMaximumLevelReached = 0;
+std::string GameState;
+int32_t RunCount = 0;
+bool ShownReviewDialog = false;
+bool bSoftwareUpdateCheckOnStartup = false;
+std::string sSoftwareUpdateCheckLastVersion;
+std::string sSoftwareUpdateCheckURL;
+std::string sSoftwareUpdateHomepageURL;
+double dLastUpdateCheck = 0;
+int32_t iKeyDropDown = 0;
+int32_t iKeyMoveLeft = 0;
+int32_t iKeyMoveRight = 0;
+int32_t iKeyRotateLeft = 0;
+int32_t iKeyRotateRight = 0;
+int32_t iKeyStepDown = 0;
+bool Fullscreen = false;
+int32_t iKeyEleminator = 0;
+
+}  // namespace PreferenceVariables
