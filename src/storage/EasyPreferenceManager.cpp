@@ -109,7 +109,7 @@ bool MoveUnreadableAside(const FolderItem& file) {
   std::error_code ec;
   std::filesystem::path aside = file.Path();
   aside += kUnreadableSuffix;
-  if (std::filesystem::is_directory(aside, ec)) std::filesystem::remove_all(aside, ec);
+  std::filesystem::remove_all(aside, ec);
   std::filesystem::rename(file.Path(), aside, ec);
   return !ec;
 }
