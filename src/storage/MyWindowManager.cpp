@@ -109,8 +109,6 @@ void MyWindowManager::WindowBoundsFromString(const std::string& text) {
 
 void MyWindowManager::CheckWindowBounds(Window* window) {
   if (!window || modOSXLion::IsFullScreen(window)) return;
-  // Without any screen there is nothing to keep the window on.
-  if (ScreenCount() < 1) return;
   int32_t s = std::max(GetScreenForWindow(window), 0);
   ScreenInfo screen = Screen(s);
   int64_t al = screen.AvailableLeft, at = screen.AvailableTop;
