@@ -1,18 +1,25 @@
 # Helpers for the end-to-end tests: a private X display and the program on it.
 
 # Starts Xvfb on a free display with a white root, so black windows show.
+# Xvfb writes the display number it took once it is ready for clients.
 start_display() {
-  local dfile
+  local dfile number=""
   dfile=$(mktemp)
-  Xvfb -displayfd 1 -screen 0 1024x768x24 -wr -nolisten tcp >"$dfile" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -wr -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$dfile" ] && break
+  for _ in $(seq 600); do
+    number=$(head -1 "$dfile" 2>/dev/null || true)
+    [ -n "$number" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.1
   done
-  DISPLAY=":$(head -1 "$dfile")"
-  export DISPLAY
   rm -f "$dfile"
+  if [ -z "$number" ]; then
+    echo "Xvfb did not start"
+    return 1
+  fi
+  DISPLAY=":$number"
+  export DISPLAY
 }
 
 stop_all() {
@@ -27,7 +34,7 @@ start_app() {
   HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" \
     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$1" &
   APP_PID=$!
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     if xwininfo -root -tree 2>/dev/null | grep -q '"Fenwix"'; then
       sleep 0.5  # let it paint
       return 0

@@ -8,7 +8,7 @@ mkdir -p "$out"
 source "$(dirname "$0")/lib.sh"
 trap stop_all EXIT
 
-start_display
+start_display || exit 1
 start_app "$app" || { echo "window did not appear"; exit 1; }
 
 geometry=$(xwininfo -name Fenwix | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')

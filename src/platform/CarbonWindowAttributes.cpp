@@ -1,0 +1,5 @@
+#include "platform/CarbonWindowAttributes.h"
+
+void CarbonWindowAttributes::Attribute(Window*, int32_t, bool) {}
+
+void CarbonWindowAttributes::StartDrag(Window*) {}

@@ -1,0 +1,13 @@
+#include "platform/SystemVersion.h"
+
+namespace {
+int32_t gVersion = SystemVersion::kDefault;
+}
+
+int32_t SystemVersion::Current() {
+  return gVersion;
+}
+
+void SystemVersion::SetForTests(int32_t version) {
+  gVersion = version < 0 ? kDefault : version;
+}

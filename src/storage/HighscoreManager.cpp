@@ -1,0 +1,98 @@
+#include "storage/HighscoreManager.h"
+
+#include <algorithm>
+
+#include "framework/Date.h"
+#include "framework/Numbers.h"
+#include "storage/EasyPreferenceManager.h"
+#include "storage/KeyList.h"
+
+namespace HighscoreManager {
+std::vector<HighscoreEntry> dEntry;
+}
+
+namespace {
+constexpr int32_t kHighestRow = 100;
+}
+
+void HighscoreManager::AddScore(const std::string& name, const HighscoreGame& game) {
+  Date now;
+  for (auto& entry : dEntry) entry.isNew = false;
+  HighscoreEntry entry;
+  entry.name = name;
+  entry.score = game.score;
+  entry.isNew = true;
+  entry.user = true;
+  entry.date = now.TotalSeconds();
+  entry.gt = game.iGameTotalTime;
+  entry.level = game.Level;
+  entry.Lines = game.linesCleared;
+  entry.size = Str(game.FieldWidth) + "x" + Str(game.FieldHeight);
+  dEntry.push_back(std::move(entry));
+  TrimList(kHighestRow);
+  EasyPreferenceManager::PreferencesWrite();
+}
+
+void HighscoreManager::TrimList(int32_t upperBound) {
+  // Compared, not negated: the lowest Int32 score has no negation.
+  std::stable_sort(
+      dEntry.begin(), dEntry.end(),
+      [](const HighscoreEntry& a, const HighscoreEntry& b) { return a.score > b.score; });
+  int64_t keep = std::max<int64_t>(int64_t{upperBound} + 1, 0);
+  if (keep < static_cast<int64_t>(dEntry.size())) dEntry.resize(static_cast<size_t>(keep));
+}
+
+std::string HighscoreManager::StoreScores() {
+  KeyList outer;
+  KeyList inner;
+  outer.BinaryFormat = outer.OptimizeBinaryLengthData = true;
+  inner.BinaryFormat = inner.OptimizeBinaryLengthData = true;
+  for (const auto& entry : dEntry) {
+    inner.RemoveAllItems();
+    inner.AddItem("n", entry.name);
+    inner.AddItem("s", static_cast<double>(entry.score));
+    if (entry.user) inner.AddItem("u", "t");
+    inner.AddItem("d", entry.date);
+    inner.AddItem("t", static_cast<double>(entry.gt));
+    inner.AddItem("L", static_cast<double>(entry.level));
+    inner.AddItem("e", static_cast<double>(entry.Lines));
+    inner.AddItem("b", entry.size);
+    outer.AddItem("i", inner.GetData());
+  }
+  return outer.GetData();
+}
+
+bool HighscoreManager::LoadScores(const std::string& text) {
+  TrimList(-1);
+  bool clean = true;
+  if (!text.empty()) {
+    KeyList outer;
+    outer.BinaryFormat = true;
+    outer.AddData(text);
+    clean = outer.AllInputParsed();
+    // Only complete rows are taken, each once and in stored order, so an
+    // item that has begun but cannot be finished never holds the reading up.
+    for (int32_t i = 0; i < outer.ItemCount(); ++i) {
+      if (outer.GetItemKey(i) != "i") continue;
+      KeyList row;
+      row.BinaryFormat = true;
+      row.AddData(outer.GetItem(i));
+      clean = clean && row.AllInputParsed();
+      HighscoreEntry entry;
+      entry.name = row.GetItem("n");
+      entry.score = CLong(row.GetItem("s"));
+      entry.isNew = false;
+      entry.user = !row.GetItem("u").empty();
+      entry.date = Val(row.GetItem("d"));
+      entry.gt = CLong(row.GetItem("t"));
+      entry.level = CLong(row.GetItem("L"));
+      entry.Lines = CLong(row.GetItem("e"));
+      entry.size = row.GetItem("b");
+      dEntry.push_back(std::move(entry));
+      // A huge stored table is trimmed as it goes, which keeps the same rows.
+      if (dEntry.size() > 4 * (kHighestRow + 1)) TrimList(kHighestRow);
+    }
+  }
+  TrimList(kHighestRow);
+  return clean;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Window;
+
+// Remembers windows' bounds under a key, stores them as one line of text
+// ("key left top width height" records joined by ","), puts a window back
+// where it was and keeps it inside the usable area of its screen.
+namespace MyWindowManager {
+
+// Parallel records; a key's blanks are already replaced by "_".
+extern std::vector<std::string> sKey;
+extern std::vector<int32_t> iLeft;
+extern std::vector<int32_t> iTop;
+extern std::vector<int32_t> iWidth;
+extern std::vector<int32_t> iHeight;
+
+void StoreBounds(Window* window, const std::string& key);
+// The remembered bounds (the window's own without a record), within the
+// window's size limits and on its screen.
+void GetBounds(Window* window, const std::string& key);
+std::string WindowBoundsString();
+// Appends the records of the text; an empty text adds none.
+void WindowBoundsFromString(const std::string& text);
+// Moves and shrinks the window into its screen's available area, leaving
+// room for a title bar; a window in native full screen is left alone.
+void CheckWindowBounds(Window* window);
+// The screen holding the largest part of the window (0 when none does);
+// -1 without a window.
+int32_t GetScreenForWindow(Window* window);
+
+}  // namespace MyWindowManager

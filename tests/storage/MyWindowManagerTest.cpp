@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "framework/Screen.h"
+#include "framework/Window.h"
+#include "platform/SystemVersion.h"
+#include "storage/MyWindowManager.h"
+
+namespace {
+
+struct Bounds {
+  int left, top, width, height;
+  friend bool operator==(const Bounds&, const Bounds&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Bounds& b) {
+  return out << b.left << "," << b.top << " " << b.width << "x" << b.height;
+}
+
+Bounds Of(const Window& w) {
+  return {w.Left(), w.Top(), w.Width(), w.Height()};
+}
+
+// A main screen with a 22-point menu bar and a 78-point dock.
+const ScreenInfo kMain{0, 0, 1440, 900, 0, 22, 1440, 800};
+
+class MyWindowManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MyWindowManager::sKey.clear();
+    MyWindowManager::iLeft.clear();
+    MyWindowManager::iTop.clear();
+    MyWindowManager::iWidth.clear();
+    MyWindowManager::iHeight.clear();
+    SetScreensForTests({kMain});
+    window.SetMinimumSize(463, 336);
+  }
+  void TearDown() override {
+    SetScreensForTests({});
+    SystemVersion::SetForTests(-1);
+  }
+  Window window;
+};
+
+}  // namespace
+
+TEST_F(MyWindowManagerTest, BoundsTextBothWays) {
+  const std::string text = "gameWindow 120 144 463 336,my_window -1280 -20 800 600";
+  MyWindowManager::WindowBoundsFromString(text);
+  ASSERT_EQ(MyWindowManager::sKey.size(), 2u);
+  EXPECT_EQ(MyWindowManager::sKey[1], "my_window");
+  EXPECT_EQ(MyWindowManager::iLeft[1], -1280);
+  EXPECT_EQ(MyWindowManager::iTop[1], -20);
+  EXPECT_EQ(MyWindowManager::iWidth[0], 463);
+  EXPECT_EQ(MyWindowManager::iHeight[0], 336);
+  EXPECT_EQ(MyWindowManager::WindowBoundsString(), text);
+}
+
+TEST_F(MyWindowManagerTest, RecordsReadFromTextWithMissingOrOddFields) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    const char* text;
+    const char* records;  // as written back
+  };
+  Case cases[] = {
+      {"", ""},
+      {"a 1 2", "a 1 2 0 0"},
+      {"a x 2 3 4", "a 0 2 3 4"},
+      {"a  5 6 7 8", "a 0 5 6 7"},  // two blanks make an empty field
+      {"a 1.9 -1.9 7abc 1e3", "a 1 -1 7 1000"},
+      {",a 1 2 3 4,,b 5 6 7 8,", "a 1 2 3 4,b 5 6 7 8"},
+      {"a 99999999999 -99999999999 0 0", "a 2147483647 -2147483648 0 0"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    MyWindowManager::WindowBoundsFromString(c.text);
+    EXPECT_EQ(MyWindowManager::WindowBoundsString(), c.records) << c.text;
+  }
+  EXPECT_EQ(MyWindowManager::iLeft[0], kMax);
+  EXPECT_EQ(MyWindowManager::iTop[0], kMin);
+  // Reading appends to what is there.
+  MyWindowManager::WindowBoundsFromString("b 1 1 1 1");
+  EXPECT_EQ(MyWindowManager::sKey.size(), 2u);
+}
+
+TEST_F(MyWindowManagerTest, StoreBoundsKeepsOneRecordPerKeyWithBlanksReplaced) {
+  window.SetBounds(100, 120, 500, 400);
+  MyWindowManager::StoreBounds(&window, "my window");
+  window.SetBounds(150, 160, 600, 450);
+  MyWindowManager::StoreBounds(&window, "my window");
+  MyWindowManager::StoreBounds(nullptr, "other");
+  EXPECT_EQ(MyWindowManager::WindowBoundsString(), "my_window 150 160 600 450");
+
+  Window other;
+  MyWindowManager::GetBounds(&other, "my window");
+  EXPECT_EQ(Of(other), (Bounds{150, 160, 600, 450}));
+}
+
+TEST_F(MyWindowManagerTest, GetBoundsLimitsSizeAndKeepsTheWindowOnScreen) {
+  struct Case {
+    const char* name;
+    const char* stored;
+    Bounds own;
+    Bounds expected;
+  };
+  Case cases[] = {
+      {"stored bounds", "gameWindow 120 144 600 500", {0, 0, 463, 336}, {120, 144, 600, 500}},
+      {"too small for the window",
+       "gameWindow 120 144 200 100",
+       {0, 0, 463, 336},
+       {120, 144, 463, 336}},
+      {"zero size from a damaged record", "gameWindow", {0, 0, 463, 336}, {0, 44, 463, 336}},
+      {"no record: own bounds, limited", "", {-300, 10, 300, 200}, {0, 44, 463, 336}},
+      {"far beyond every screen",
+       "gameWindow 2147483647 -2147483648 2147483647 2147483647",
+       {0, 0, 463, 336},
+       {0, 44, 1440, 778}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    MyWindowManager::WindowBoundsFromString(c.stored);
+    window.SetMaximumSize(32000, 32000);
+    window.SetBounds(c.own.left, c.own.top, c.own.width, c.own.height);
+    MyWindowManager::GetBounds(&window, "gameWindow");
+    EXPECT_EQ(Of(window), c.expected) << c.name;
+  }
+  window.SetMaximumSize(700, 500);
+  MyWindowManager::GetBounds(&window, "gameWindow");
+  EXPECT_EQ(Of(window), (Bounds{740, 44, 700, 500}));
+  MyWindowManager::GetBounds(nullptr, "gameWindow");
+}
+
+TEST_F(MyWindowManagerTest, CheckWindowBoundsMovesAndShrinksIntoTheAvailableArea) {
+  struct Case {
+    const char* name;
+    Bounds before, after;
+  };
+  Case cases[] = {
+      {"inside", {100, 100, 500, 400}, {100, 100, 500, 400}},
+      {"left of the area", {-50, 100, 500, 400}, {0, 100, 500, 400}},
+      {"closer than a title bar to the top", {100, 30, 500, 400}, {100, 44, 500, 400}},
+      {"taller than the area", {100, 100, 500, 900}, {100, 44, 500, 778}},
+      {"past the right edge", {1200, 100, 500, 400}, {940, 100, 500, 400}},
+      {"past the bottom edge", {100, 600, 500, 400}, {100, 422, 500, 400}},
+      {"wider than the area", {0, 100, 2000, 400}, {0, 100, 1440, 400}},
+  };
+  for (const auto& c : cases) {
+    window.SetBounds(c.before.left, c.before.top, c.before.width, c.before.height);
+    MyWindowManager::CheckWindowBounds(&window);
+    EXPECT_EQ(Of(window), c.after) << c.name;
+  }
+  MyWindowManager::CheckWindowBounds(nullptr);
+}
+
+TEST_F(MyWindowManagerTest, CheckWindowBoundsLeavesNativeFullScreenAlone) {
+  window.SetFullScreen(true);
+  ASSERT_TRUE(window.FullScreen());
+  SetScreensForTests({{0, 0, 200, 200, 0, 0, 200, 200}});  // smaller than the window
+  Bounds before = Of(window);
+  MyWindowManager::CheckWindowBounds(&window);
+  EXPECT_EQ(Of(window), before);
+  window.SetFullScreen(false);
+}
+
+TEST_F(MyWindowManagerTest, ScreenForWindowIsTheOneWithTheLargestPart) {
+  ScreenInfo left{0, 0, 1000, 800, 0, 22, 1000, 778};
+  ScreenInfo right{1000, 0, 1000, 800, 1000, 0, 1000, 800};
+  ScreenInfo leftOfMain{-1000, 0, 1000, 800, -1000, 0, 1000, 800};
+  SetScreensForTests({left, right, leftOfMain});
+  window.SetMinimumSize(0, 0);
+  struct Case {
+    Bounds window;
+    int screen;
+  };
+  for (Case c : {Case{{900, 100, 400, 300}, 1},  // 100 on screen 0, 300 on screen 1
+                 {{700, 100, 400, 300}, 0},
+                 {{800, 100, 400, 300}, 0},  // a tie goes to the lower index
+                 {{5000, 5000, 400, 300}, 0},
+                 {{-700, 100, 500, 300}, 2}}) {
+    window.SetBounds(c.window.left, c.window.top, c.window.width, c.window.height);
+    EXPECT_EQ(MyWindowManager::GetScreenForWindow(&window), c.screen) << c.window;
+  }
+  EXPECT_EQ(MyWindowManager::GetScreenForWindow(nullptr), -1);
+
+  // Kept on its own screen's area, not the main one's.
+  window.SetBounds(1700, 100, 500, 400);
+  MyWindowManager::CheckWindowBounds(&window);
+  EXPECT_EQ(Of(window), (Bounds{1500, 100, 500, 400}));
+}
