@@ -9,6 +9,7 @@
 #include <QPolygonF>
 #include <QStringList>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -43,6 +44,7 @@ void Graphics::End() {
     painter_->end();
     painter_.reset();
   }
+  applied_ = Applied{};
 }
 
 void Graphics::Rebind(QImage* image) {
@@ -59,26 +61,42 @@ QPainter& Graphics::Painter() {
   return *painter_;
 }
 
-void Graphics::Prepare(bool fill) {
+void Graphics::Prepare(Use use) {
   if (!painter_) {
     painter_ = std::make_unique<QPainter>(image_);
+    applied_ = Applied{};
   }
-  painter_->setRenderHint(QPainter::Antialiasing, AntiAlias);
-  painter_->setRenderHint(QPainter::TextAntialiasing, AntiAlias);
-  painter_->setRenderHint(QPainter::SmoothPixmapTransform, SmoothScaling);
-  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter_->setOpacity(1.0);
-  if (fill) {
-    painter_->setPen(Qt::NoPen);
-    painter_->setBrush(ToQColor(ForeColor));
-  } else {
-    QPen pen(ToQColor(ForeColor));
-    pen.setWidthF(std::max(1, PenWidth));
-    pen.setCapStyle(Qt::SquareCap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter_->setPen(pen);
-    painter_->setBrush(Qt::NoBrush);
+  // Changing painter state is costly in Qt: set only what differs.
+  if (!applied_.valid || applied_.antiAlias != AntiAlias) {
+    painter_->setRenderHint(QPainter::Antialiasing, AntiAlias);
+    painter_->setRenderHint(QPainter::TextAntialiasing, AntiAlias);
+    applied_.antiAlias = AntiAlias;
   }
+  if (!applied_.valid || applied_.smooth != SmoothScaling) {
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, SmoothScaling);
+    applied_.smooth = SmoothScaling;
+  }
+  const uint32_t colour = ForeColor.ToArgb();
+  const int penWidth = std::max(1, PenWidth);
+  if (use != Use::Image &&
+      (!applied_.valid || applied_.use != use || applied_.colour != colour ||
+       (use == Use::Stroke && applied_.penWidth != penWidth))) {
+    if (use == Use::Fill) {
+      painter_->setPen(Qt::NoPen);
+      painter_->setBrush(ToQColor(ForeColor));
+    } else {
+      QPen pen(ToQColor(ForeColor));
+      pen.setWidthF(penWidth);
+      pen.setCapStyle(Qt::SquareCap);
+      pen.setJoinStyle(Qt::MiterJoin);
+      painter_->setPen(pen);
+      painter_->setBrush(Qt::NoBrush);
+    }
+    applied_.use = use;
+    applied_.colour = colour;
+    applied_.penWidth = penWidth;
+  }
+  applied_.valid = true;
   Changed();
 }
 
@@ -183,12 +201,66 @@ void Graphics::DrawPicture(Picture* p, double x, double y) {
   const QImage& src = p->Composite();
   if (&src == image_) {
     QImage copy = src.copy();
-    Prepare(false);
+    Prepare(Use::Image);
     painter_->drawImage(QPointF(x, y), copy);
     return;
   }
-  Prepare(false);
+  if (BlitUnscaled(src, x, y)) return;
+  Prepare(Use::Image);
   painter_->drawImage(QPointF(x, y), src);
+}
+
+bool Graphics::BlitUnscaled(const QImage& src, double x, double y) {
+  // The board draws hundreds of small masked blocks per frame: a plain
+  // loop beats a painter call for each.
+  if (image_->devicePixelRatio() != 1.0 || x != std::floor(x) || y != std::floor(y)) return false;
+  if (image_->format() != QImage::Format_RGB32 &&
+      image_->format() != QImage::Format_ARGB32_Premultiplied) {
+    return false;
+  }
+  if (src.format() != QImage::Format_RGB32 &&
+      src.format() != QImage::Format_ARGB32_Premultiplied) {
+    return false;
+  }
+  // An open painter writes straight into the same memory; it must not have
+  // a transform or clip of its own, and the image must not be shared.
+  if (painter_ && (!painter_->transform().isIdentity() || painter_->hasClipping())) return false;
+  if (!image_->isDetached()) return false;
+  const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+  const int left = std::max(0, x0), top = std::max(0, y0);
+  const int right = std::min(image_->width(), x0 + src.width());
+  const int bottom = std::min(image_->height(), y0 + src.height());
+  Changed();
+  if (left >= right || top >= bottom) return true;
+  const bool opaque = src.format() == QImage::Format_RGB32;
+  const bool targetOpaque = image_->format() == QImage::Format_RGB32;
+  const int count = right - left;
+  for (int row = top; row < bottom; ++row) {
+    const auto* s = reinterpret_cast<const uint32_t*>(src.constScanLine(row - y0)) + (left - x0);
+    auto* d = reinterpret_cast<uint32_t*>(image_->scanLine(row)) + left;
+    if (opaque) {
+      std::memcpy(d, s, static_cast<size_t>(count) * 4);  // RGB32 keeps its alpha byte 0xFF
+      continue;
+    }
+    const uint32_t keepOpaque = targetOpaque ? 0xFF000000u : 0u;
+    for (int i = 0; i < count; ++i) {
+      const uint32_t p = s[i];
+      const uint32_t a = p >> 24;
+      if (a == 255) {
+        d[i] = p;
+      } else if (a != 0) {
+        // Premultiplied source over the target, rounded like x / 255.
+        const uint32_t ia = 255 - a;
+        uint32_t q = d[i];
+        uint32_t rb = (q & 0x00FF00FFu) * ia + 0x00800080u;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        uint32_t ag = ((q >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
+        ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+        d[i] = (p + (rb | ag)) | keepOpaque;
+      }
+    }
+  }
+  return true;
 }
 
 void Graphics::DrawPicture(Picture* p, double dx, double dy, double dw, double dh, double sx,
@@ -199,12 +271,37 @@ void Graphics::DrawPicture(Picture* p, double dx, double dy, double dw, double d
   QRectF source(sx, sy, sw, sh);
   if (&src == image_) {
     QImage copy = src.copy();
-    Prepare(false);
+    Prepare(Use::Image);
     painter_->drawImage(target, copy, source);
     return;
   }
-  Prepare(false);
+  Prepare(Use::Image);
+  if (DrawUnscaledInDevicePixels(src, dx, dy, dw, dh, sx, sy, sw, sh)) return;
   painter_->drawImage(target, src, source);
+}
+
+bool Graphics::DrawUnscaledInDevicePixels(const QImage& src, double dx, double dy, double dw,
+                                          double dh, double sx, double sy, double sw,
+                                          double sh) {
+  // A picture drawn at 1/scale of its size into a context of that scale
+  // lands pixel for pixel: skip the resampling.
+  const double scale = ScaleFactor();
+  const QTransform& t = painter_->transform();
+  if (!t.isIdentity() || dw * scale != sw || dh * scale != sh) return false;
+  const double x = dx * scale, y = dy * scale;
+  if (x != std::floor(x) || y != std::floor(y) || sx != std::floor(sx) || sy != std::floor(sy)) {
+    return false;
+  }
+  if (scale == 1.0) {
+    painter_->drawImage(QPointF(x, y), src, QRectF(sx, sy, sw, sh));
+    return true;
+  }
+  // Device pixels: undo the context's scale for this one draw.
+  painter_->save();
+  painter_->setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale), true);
+  painter_->drawImage(QPointF(x, y), src, QRectF(sx, sy, sw, sh));
+  painter_->restore();
+  return true;
 }
 
 void Graphics::DrawPictureRotated(Picture* p, double cx, double cy, double radians) {
@@ -216,7 +313,7 @@ void Graphics::DrawPictureRotated(Picture* p, double cx, double cy, double radia
     copy = src.copy();
     use = &copy;
   }
-  Prepare(false);
+  Prepare(Use::Image);
   painter_->save();
   painter_->translate(cx, cy);
   painter_->rotate(radians * 180.0 / M_PI);

@@ -83,11 +83,28 @@ class Graphics {
   QPainter& Painter();
 
  private:
+  enum class Use { Fill, Stroke, Image };
   QFont CurrentFont() const;
-  void Prepare(bool fill);
+  void Prepare(bool fill) { Prepare(fill ? Use::Fill : Use::Stroke); }
+  void Prepare(Use use);
   void Changed();
+  // Blends src at whole pixel (x, y) with our own loop when the target is
+  // a plain picture; answers false when Qt must draw it.
+  bool BlitUnscaled(const QImage& src, double x, double y);
+  // Draws src without scaling when the device scale cancels the picture's.
+  bool DrawUnscaledInDevicePixels(const QImage& src, double dx, double dy, double dw, double dh,
+                                  double sx, double sy, double sw, double sh);
 
   QImage* image_;
   std::function<void()> onChange_;
   std::unique_ptr<QPainter> painter_;
+  // What the open painter was last set to, so a run of draws sets it once.
+  struct Applied {
+    bool valid = false;
+    bool antiAlias = false;
+    bool smooth = false;
+    Use use = Use::Image;
+    uint32_t colour = 0;
+    int penWidth = 0;
+  } applied_;
 };
