@@ -120,6 +120,10 @@ class GameCanvas : public Canvas {
   virtual void UpdateToDimensions();
   virtual bool IsAnimating() const;
   virtual void AnimationDo();
+  // The game as a saved-game record, and a game set up from one. A record
+  // that fails any check is refused whole: False, and the board untouched.
+  virtual std::string SaveState() const;
+  virtual bool LoadState(const std::string& record);
 
   void RaiseOpen() override { Event_Open(); }
 
