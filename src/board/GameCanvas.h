@@ -125,6 +125,10 @@ class GameCanvas : public Canvas {
   // The score board's font, chosen once from the installed fonts.
   virtual std::string GetScoreFont();
   virtual void ClearBlockCache();
+  // The game as a saved-game record, and a game set up from one. A record
+  // that fails any check is refused whole: False, and the board untouched.
+  virtual std::string SaveState() const;
+  virtual bool LoadState(const std::string& record);
 
   void RaiseOpen() override { Event_Open(); }
 
