@@ -194,6 +194,19 @@ class GameCanvas : public Canvas {
   void DrawTurnedCorners(::Graphics& bg);
   bool IsTurning() const;
 
+  // Where the last render drew the falling piece and its guide, so that a
+  // move restores only those places from BoardBuffer. Valid while neither
+  // picture has been drawn into since.
+  struct PieceArea {
+    int32_t x, y, w, h;
+  };
+  std::vector<PieceArea> pieceAreas_;
+  const Picture* pieceAreasBuffer_ = nullptr;
+  uint64_t pieceAreasGeneration_ = 0;
+  const Picture* pieceAreasBoard_ = nullptr;
+  uint64_t pieceAreasBoardGeneration_ = 0;
+  void NotePieceArea(int32_t column, int32_t row);
+
   std::vector<bool> RowVisible;
   PicturePtr pBackFade;
   int32_t DrawMode = 0;  // 0 render everything, 2 only the falling piece moved

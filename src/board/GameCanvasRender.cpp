@@ -114,8 +114,20 @@ void GameCanvas::RenderBoard() {
   }
   ::Graphics& bg = Buffer->Graphics();
 
+  const bool areasValid = pieceAreasBuffer_ == Buffer.get() && BoardBuffer &&
+                          pieceAreasGeneration_ == Buffer->Generation() &&
+                          pieceAreasBoard_ == BoardBuffer.get() &&
+                          pieceAreasBoardGeneration_ == BoardBuffer->Generation();
   if (!turning && DrawMode == 2 && BoardBuffer) {
-    bg.DrawPicture(BoardBuffer, 0, 0);
+    if (areasValid && BoardBuffer->Width() == Buffer->Width() &&
+        BoardBuffer->Height() == Buffer->Height()) {
+      // Only where the piece and its guide were differs from the board.
+      for (const PieceArea& a : pieceAreas_) {
+        bg.DrawPicture(BoardBuffer, a.x, a.y, a.w, a.h, a.x, a.y, a.w, a.h);
+      }
+    } else {
+      bg.DrawPicture(BoardBuffer, 0, 0);
+    }
   } else {
     if (!pBackFade || pBackFade->Width() < Buffer->Width() ||
         pBackFade->Height() < Buffer->Height()) {
@@ -145,10 +157,13 @@ void GameCanvas::RenderBoard() {
     }
   }
 
+  pieceAreas_.clear();
   // The falling piece; an emptied piece draws nothing.
   for (int32_t r = 0; r <= mCurrentPiece.Ubound2(); ++r) {
     for (int32_t c = 0; c <= mCurrentPiece.Ubound1(); ++c) {
-      if (mCurrentPiece(c, r)) PaintBlock(c + mCurrentX, r + mCurrentY, mCurrentPieceType, bg, false);
+      if (!mCurrentPiece(c, r)) continue;
+      PaintBlock(c + mCurrentX, r + mCurrentY, mCurrentPieceType, bg, false);
+      NotePieceArea(c + mCurrentX, r + mCurrentY);
     }
   }
 
@@ -170,14 +185,29 @@ void GameCanvas::RenderBoard() {
     if (o > mCurrentY) {
       for (int32_t r = 0; r <= h; ++r) {
         for (int32_t c = 0; c <= mCurrentPiece.Ubound1(); ++c) {
-          if (mCurrentPiece(c, r)) PaintBlock(c + mCurrentX, r + o, mCurrentPieceType, bg, true);
+          if (!mCurrentPiece(c, r)) continue;
+          PaintBlock(c + mCurrentX, r + o, mCurrentPieceType, bg, true);
+          NotePieceArea(c + mCurrentX, r + o);
         }
       }
     }
   }
 
   if (turning) DrawTurnedCorners(bg);
+  pieceAreasBuffer_ = Buffer.get();
+  pieceAreasGeneration_ = Buffer->Generation();
+  pieceAreasBoard_ = BoardBuffer.get();
+  pieceAreasBoardGeneration_ = BoardBuffer ? BoardBuffer->Generation() : 0;
   DrawMode = 0;
+}
+
+void GameCanvas::NotePieceArea(int32_t column, int32_t row) {
+  if (!grid->Xpoint.Contains(column, row)) return;
+  // The block picture is centred on the cell; a pixel more on each side
+  // covers any rounding of its corner.
+  const int32_t x = ToInt32(grid->Xpoint(column, row)) - BlockWidth / 2 - 2;
+  const int32_t y = ToInt32(grid->Ypoint(column, row)) - BlockHeight / 2 - 2;
+  pieceAreas_.push_back({x, y, BlockWidth + 4, BlockHeight + 4});
 }
 
 void GameCanvas::DrawTurnedCorners(::Graphics& bg) {

@@ -15,6 +15,30 @@ namespace {
 
 QColor ToQColor(Color c) { return QColor(c.red, c.green, c.blue, 255 - c.alpha); }
 
+// Premultiplied source over the target, each channel rounded like x / 255.
+// Block pictures are mostly fully opaque or fully clear: those pixels skip
+// the arithmetic.
+void BlendRow(uint32_t* d, const uint32_t* s, int count, bool targetOpaque) {
+  const uint32_t keepOpaque = targetOpaque ? 0xFF000000u : 0u;
+  int i = 0;
+  for (; i < count; ++i) {
+    const uint32_t p = s[i];
+    const uint32_t a = p >> 24;
+    if (a == 255) {
+      d[i] = p;
+      continue;
+    }
+    if (a == 0) continue;
+    const uint32_t ia = 255 - a;
+    const uint32_t q = d[i];
+    uint32_t rb = (q & 0x00FF00FFu) * ia + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((q >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    d[i] = (p + (rb | ag)) | keepOpaque;
+  }
+}
+
 QPolygonF ToPolygon(const std::vector<int>& points) {
   QPolygonF poly;
   for (size_t i = 1; i + 1 < points.size(); i += 2) poly << QPointF(points[i], points[i + 1]);
@@ -242,23 +266,7 @@ bool Graphics::BlitUnscaled(const QImage& src, double x, double y) {
       std::memcpy(d, s, static_cast<size_t>(count) * 4);  // RGB32 keeps its alpha byte 0xFF
       continue;
     }
-    const uint32_t keepOpaque = targetOpaque ? 0xFF000000u : 0u;
-    for (int i = 0; i < count; ++i) {
-      const uint32_t p = s[i];
-      const uint32_t a = p >> 24;
-      if (a == 255) {
-        d[i] = p;
-      } else if (a != 0) {
-        // Premultiplied source over the target, rounded like x / 255.
-        const uint32_t ia = 255 - a;
-        uint32_t q = d[i];
-        uint32_t rb = (q & 0x00FF00FFu) * ia + 0x00800080u;
-        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        uint32_t ag = ((q >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
-        ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-        d[i] = (p + (rb | ag)) | keepOpaque;
-      }
-    }
+    BlendRow(d, s, count, targetOpaque);
   }
   return true;
 }

@@ -129,7 +129,9 @@ std::string EasyPreferenceManager::StrLong(double x) {
   bool negative = text[0] == '-';
   size_t first = text.find_first_not_of('0', negative ? 1 : 0);
   if (first == std::string::npos) return "";
-  return (negative ? "-" : "") + text.substr(first);
+  std::string out = negative ? "-" : "";
+  out.append(text, first, std::string::npos);
+  return out;
 }
 
 FolderItem EasyPreferenceManager::GetPrefFile(bool create) {

@@ -326,3 +326,38 @@ TEST_F(RenderTest, PicturesOfABoardMidGameAreKeptForLooking) {
     EXPECT_TRUE(board->pScoreBuffer->ImageForReading().save(QString::fromStdString((folder / name).string())));
   }
 }
+
+TEST_F(RenderTest, APieceOnlyRenderMatchesAFullOne) {
+  for (int scale : {1, 2}) {
+    UseScale(scale);
+    StartGame(20, 2, 21);
+    board->ShowGhost = true;
+    for (int32_t c = 0; c < 20; c += 2) board->mBlockField(c, 19) = 1 + c % 6;
+    board->ReDrawBoard();
+    const char moves[] = "LLRRRLRLLRRR";
+    for (char m : moves) {
+      if (m == 'L') board->MoveLeft();
+      if (m == 'R') board->MoveRight();
+      ASSERT_TRUE(board->Buffer);
+      QImage quick = board->Buffer->ImageForReading().copy();
+      board->ReDrawBoard();  // forced: backdrop, cells and piece anew
+      QImage full = board->Buffer->ImageForReading().copy();
+      ASSERT_EQ(quick, full) << "after " << m << " at scale " << scale;
+    }
+  }
+}
+
+TEST_F(RenderTest, ThePausedScreenDrawnIntoTheBoardIsNotLeftBehindByAMove) {
+  EmptyBoard(1);
+  board->SetPiece(GameCanvas::kCorner3, 8, 0);
+  bool running = false;
+  board->IsRunning.Bind([&] { return running; });
+  board->DrawOverlay.Bind([&](Graphics& g) {
+    g.ForeColor = Color::RGB(255, 0, 0);
+    g.FillRect(0, 0, 300, 300);
+  });
+  board->ReDrawBoard();  // the screen is drawn into the board picture
+  running = true;
+  board->MoveLeft();
+  EXPECT_TRUE(IsGrey(board->Buffer->RGBSurface().Pixel(290, 290)));
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include "framework/Graphics.h"
 #include "framework/Picture.h"
@@ -121,4 +122,50 @@ TEST(RGBSurface, TransformAppliesOneTableToEveryChannel) {
   p->RGBSurface().Transform(table);
   EXPECT_EQ(p->RGBSurface().Pixel(0, 0), Color::RGB(255, 255, 255));
   EXPECT_EQ(p->RGBSurface().Pixel(1, 0), Color::RGB(45, 45, 45));
+}
+
+TEST(Graphics, OwnBlendOfUnscaledPicturesMatchesQt) {
+  // Every mask grey over a spread of target colours, against Qt's own
+  // source-over draw of the same premultiplied picture.
+  auto src = Picture::Make(256, 1);
+  auto dst = Picture::Make(256, 4);
+  for (int x = 0; x < 256; ++x) {
+    src->RGBSurface().SetPixel(x, 0, Color::RGB(x, 255 - x, (x * 7) % 256));
+    src->Mask()->RGBSurface().SetPixel(x, 0, Color::RGB(x, x, x));
+    for (int y = 0; y < 4; ++y) dst->RGBSurface().SetPixel(x, y, Color::RGB(y * 80, x, 200));
+  }
+  QImage reference = dst->ImageForReading().copy();
+  {
+    QPainter p(&reference);
+    for (int y = 0; y < 4; ++y) p.drawImage(QPointF(0, y), src->Composite());
+  }
+  for (int y = 0; y < 4; ++y) dst->Graphics().DrawPicture(src, 0, y);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      QColor want(reference.pixel(x, y));
+      Color got = dst->RGBSurface().Pixel(x, y);
+      ASSERT_NEAR(got.red, want.red(), 1) << x << "," << y;
+      ASSERT_NEAR(got.green, want.green(), 1) << x << "," << y;
+      ASSERT_NEAR(got.blue, want.blue(), 1) << x << "," << y;
+    }
+  }
+}
+
+TEST(Graphics, UnscaledDrawsClipAtEveryEdge) {
+  auto src = Picture::Make(4, 4);
+  src->Graphics().ForeColor = Color::RGB(0, 0, 255);
+  src->Graphics().FillRect(0, 0, 4, 4);
+  src->Mask()->RGBSurface().SetPixel(0, 0, Color::RGB(255, 255, 255));
+  struct Case { int x, y; };
+  for (Case c : {Case{-2, -2}, Case{4, -3}, Case{-3, 4}, Case{5, 5}, Case{-10, 0}, Case{0, 10}}) {
+    auto dst = Picture::Make(6, 6);
+    dst->Graphics().DrawPicture(src, c.x, c.y);
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < 6; ++x) {
+        bool inside = x >= c.x && x < c.x + 4 && y >= c.y && y < c.y + 4 && !(x == c.x && y == c.y);
+        EXPECT_EQ(dst->RGBSurface().Pixel(x, y), inside ? Color::RGB(0, 0, 255) : Color::RGB(255, 255, 255))
+            << c.x << "," << c.y << " at " << x << "," << y;
+      }
+    }
+  }
 }
