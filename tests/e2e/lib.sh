@@ -32,7 +32,8 @@ stop_all() {
 start_app() {
   HOME_DIR=$(mktemp -d)
   HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" \
-    QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$1" &
+    QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+    LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp" "$1" &
   APP_PID=$!
   for _ in $(seq 600); do
     if xwininfo -root -tree 2>/dev/null | grep -q '"Fenwix"'; then

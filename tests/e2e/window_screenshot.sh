@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program shows one window titled "Fenwix" with a black 463x336
-# content area; the screenshot is kept in the build folder.
+# content area (the screenshot is kept in the build folder) and quits
+# cleanly when the window is closed.
 set -euo pipefail
 app=$1
 out=$2
@@ -20,4 +21,17 @@ import -window root "$out/window.png"
 black=$(convert "$out/window.png" -fill white -fuzz 2% +opaque black -trim -format '%wx%h' info:)
 echo "black area: $black"
 [ "$black" = "463x336" ] || { echo "content is not a black 463x336 area"; exit 1; }
+# Closing the window quits the program cleanly.
+"$(dirname "$0")/close_window.py" Fenwix
+status=""
+for _ in $(seq 100); do
+  if ! kill -0 "$APP_PID" 2>/dev/null; then
+    wait "$APP_PID" && status=0 || status=$?
+    break
+  fi
+  sleep 0.1
+done
+APP_PID=""
+echo "exit status after close: ${status:-still running}"
+[ "$status" = "0" ] || { echo "the program did not quit cleanly"; exit 1; }
 echo "1 passed, 0 failed"
