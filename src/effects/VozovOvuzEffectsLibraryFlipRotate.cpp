@@ -206,6 +206,25 @@ inline int Whole(double v) {
   return static_cast<int>(v);
 }
 
+// Hands every source pixel to stamp with the place the turn maps it to, at
+// scale times the result's size.
+template <class Stamp>
+void MapForward(Picture& source, const ForwardMap& map, double scale, Stamp stamp) {
+  const RGBSurface& in = source.RGBSurface();
+  const int w = source.Width();
+  const int h = source.Height();
+  for (int y = 0; y < h; ++y) {
+    const int dy = y - map.cy;
+    const double bx = map.s * dy + map.dcx;
+    const double by = map.c * dy + map.dcy;
+    const uint32_t* row = in.Row(y);
+    for (int x = 0; x < w; ++x) {
+      const int dx = x - map.cx;
+      stamp(Whole(scale * (bx + map.c * dx)), Whole(scale * (by - map.s * dx)), row[x]);
+    }
+  }
+}
+
 void FillAll(Picture& p, Color colour) {
   const uint32_t value = RGBSurface::Pack(colour.red, colour.green, colour.blue);
   RGBSurface& s = p.RGBSurface();
@@ -287,25 +306,15 @@ PicturePtr Rotate(const PicturePtr& p, double degrees, Color background, int32_t
     case 1:
     case 2: {
       if (!whiteBackground) FillAll(*result, background);
-      const RGBSurface& in = source->RGBSurface();
       RGBSurface& out = result->RGBSurface();
       std::vector<uint32_t*> rows(rh);
       for (int y = 0; y < rh; ++y) rows[y] = out.Row(y);
-      for (int y = 0; y < h; ++y) {
-        const int dy = y - map.cy;
-        const double bx = map.s * dy + map.dcx;
-        const double by = map.c * dy + map.dcy;
-        const uint32_t* row = in.Row(y);
-        for (int x = 0; x < w; ++x) {
-          const int dx = x - map.cx;
-          const int X = Whole(bx + map.c * dx);
-          const int Y = Whole(by - map.s * dx);
-          // The second row below and any point off the result are dropped.
-          if (X < 0 || X >= rw) continue;
-          if (Y >= 0 && Y < rh) rows[Y][X] = row[x];
-          if (Y + 1 >= 0 && Y + 1 < rh) rows[Y + 1][X] = row[x];
-        }
-      }
+      MapForward(*source, map, 1, [&](int X, int Y, uint32_t pixel) {
+        // The second row below and any point off the result are dropped.
+        if (X < 0 || X >= rw) return;
+        if (Y >= 0 && Y < rh) rows[Y][X] = pixel;
+        if (Y + 1 >= 0 && Y + 1 < rh) rows[Y + 1][X] = pixel;
+      });
       if (method == 2) return result;
       PicturePtr half = Picture::Make(rw / 2, rh / 2);
       if (!half) return nullptr;
@@ -338,28 +347,18 @@ PicturePtr Rotate(const PicturePtr& p, double degrees, Color background, int32_t
       FillAll(*buffer, background);
       const int bw = buffer->Width();
       const int bh = buffer->Height();
-      const RGBSurface& in = source->RGBSurface();
       RGBSurface& out = buffer->RGBSurface();
       std::vector<uint32_t*> rows(bh);
       for (int y = 0; y < bh; ++y) rows[y] = out.Row(y);
-      for (int y = 0; y < h; ++y) {
-        const int dy = y - map.cy;
-        const double bx = map.s * dy + map.dcx;
-        const double by = map.c * dy + map.dcy;
-        const uint32_t* row = in.Row(y);
-        for (int x = 0; x < w; ++x) {
-          const int dx = x - map.cx;
-          const int X = Whole(2 * (bx + map.c * dx));
-          const int Y = Whole(2 * (by - map.s * dx));
-          // A 3 × 2 stamp closes the gaps of the forward map; its parts off
-          // the buffer are dropped.
-          for (int yy = std::max(0, Y - 1); yy <= std::min(bh - 1, Y); ++yy) {
-            for (int xx = std::max(0, X - 1); xx <= std::min(bw - 1, X + 1); ++xx) {
-              rows[yy][xx] = row[x];
-            }
+      MapForward(*source, map, 2, [&](int X, int Y, uint32_t pixel) {
+        // A 3 × 2 stamp closes the gaps of the forward map; its parts off
+        // the buffer are dropped.
+        for (int yy = std::max(0, Y - 1); yy <= std::min(bh - 1, Y); ++yy) {
+          for (int xx = std::max(0, X - 1); xx <= std::min(bw - 1, X + 1); ++xx) {
+            rows[yy][xx] = pixel;
           }
         }
-      }
+      });
       result->Graphics().DrawPicture(buffer, 0, 0, rw, rh, 0, 0, bw, bh);
       return result;
     }

@@ -28,7 +28,7 @@ std::vector<std::string> Installed() {
   return cached;
 }
 
-std::vector<std::string> Listed() {
+std::vector<std::string> MakeListed() {
   std::vector<std::string> families = Installed();
   const size_t installedCount = families.size();
   for (const StandIn& s : kStandIns) {
@@ -44,12 +44,26 @@ std::vector<std::string> Listed() {
   return families;
 }
 
+const std::vector<std::string>& Listed() {
+  // The real list is made (and its stand-ins registered) once; a test's
+  // list is made anew on every call.
+  static std::vector<std::string> fake;
+  if (!gFakeInstalled.empty()) return fake = MakeListed();
+  static std::vector<std::string> real;
+  static bool made = false;
+  if (!made && QGuiApplication::instance()) {
+    real = MakeListed();
+    made = true;
+  }
+  return real;
+}
+
 }  // namespace
 
 int FontCount() { return static_cast<int>(Listed().size()); }
 
 std::string Font(int index) {
-  std::vector<std::string> families = Listed();
+  const std::vector<std::string>& families = Listed();
   if (index < 0 || index >= static_cast<int>(families.size())) return {};
   return families[index];
 }
