@@ -57,9 +57,8 @@ void Control::SetEnabled(bool enabled) {
 
 void Control::SetAcceptFocus(bool accept) {
   acceptFocus_ = accept;
-  widget_->setFocusPolicy(!accept                ? Qt::NoFocus
-                          : TakesFocusOnClick() ? Qt::StrongFocus
-                                                : Qt::TabFocus);
+  Qt::FocusPolicy policy = TakesFocusOnClick() ? Qt::StrongFocus : Qt::TabFocus;
+  widget_->setFocusPolicy(accept ? policy : Qt::NoFocus);
 }
 
 void Control::SetFocus() {
