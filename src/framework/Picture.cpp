@@ -18,18 +18,26 @@ Picture::Picture(int width, int height) : width_(width), height_(height) {}
 
 Picture::~Picture() = default;
 
-std::shared_ptr<Picture> Picture::Make(int width, int height) {
+std::shared_ptr<Picture> Picture::MakeUnfilled(int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
       int64_t{width} * height > kMaxPixels) {
     return nullptr;
   }
   auto image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
   if (image->isNull()) return nullptr;
-  image->fill(0xFFFFFFFFu);  // QImage is not initialised when made
+#ifndef NDEBUG
+  image->fill(0xFFFF00FFu);
+#endif
   image->setDotsPerMeterX(kDotsPerMeter72);
   image->setDotsPerMeterY(kDotsPerMeter72);
   std::shared_ptr<Picture> p(new Picture(width, height));
   p->image_ = std::move(image);
+  return p;
+}
+
+std::shared_ptr<Picture> Picture::Make(int width, int height) {
+  auto p = MakeUnfilled(width, height);
+  if (p) p->image_->fill(0xFFFFFFFFu);  // QImage is not initialised when made
   return p;
 }
 

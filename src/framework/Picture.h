@@ -16,6 +16,10 @@ class Picture : public std::enable_shared_from_this<Picture> {
  public:
   // Answers nullptr for a size that cannot be made.
   static std::shared_ptr<Picture> Make(int width, int height);
+  // For callers that write every pixel before anything reads one: skips
+  // the white fill. Debug builds fill with magenta instead, so a pixel
+  // left unwritten shows.
+  static std::shared_ptr<Picture> MakeUnfilled(int width, int height);
   // Loads a PNG (or any image Qt reads); an alpha channel becomes the mask.
   static std::shared_ptr<Picture> Load(const std::string& path);
 
