@@ -1,8 +1,8 @@
 // Board rendering as the game window drives it: a full frame (a fixed piece:
-// the score board with its preview, then the whole board) and a piece-only
-// frame (a move) for each board size at backing scale 1 and 2, a full frame
-// with the processor's caches cold, one frame of the turned board, and
-// building one block picture. Each is printed beside its floor, a plain copy
+// the next piece's preview blocks drawn for the score board, then the whole
+// board) and a piece-only frame (a move) for each board size at backing
+// scale 1 and 2, a full frame with the processor's caches cold, one frame of
+// the turned board, the whole score board, and building one block picture. Each is printed beside its floor, a plain copy
 // of as many pixels as the frame's board picture holds, and a closing table
 // sets full frames against the floor and piece-only frames against full ones.
 //
@@ -15,6 +15,7 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -42,6 +43,8 @@ class BenchBoard : public GameCanvas {
   using GameCanvas::ClearBlockCache;
   using GameCanvas::DrawBlock;
   using GameCanvas::mCurrentX;
+  using GameCanvas::mNextPiece;
+  using GameCanvas::mNextPieceType;
 };
 
 constexpr int kPoints = 300;  // the board's side in points
@@ -103,12 +106,22 @@ Setup MakeBoard(int cells, int scale) {
   return s;
 }
 
-// Everything the window draws for a fixed piece: the score board with the
-// next piece's preview (its block pictures share the board's cache), then
-// the whole board.
+// What the board draws for a fixed piece: the next piece's preview blocks at
+// the score board's size (they share the cache with the cells, which ask
+// for the same colours at the cell size), then the whole board. The score
+// board's text and frame are measured on their own.
 void FullFrame(Setup& s) {
-  s.board->DrawScoreBoard(&s.scoreBoard->Graphics(), false);
-  s.board->ReDrawBoard();
+  BenchBoard& b = *s.board;
+  const PicturePtr& panel = b.pScoreBuffer;
+  const int m = ToInt32(panel->Height() * 0.14);
+  const Color colour = b.mBlockTypes[static_cast<size_t>(std::min(b.mNextPieceType, 9))];
+  for (int r = 0; r <= b.mNextPiece.Ubound2(); ++r) {
+    for (int c = 0; c <= b.mNextPiece.Ubound1(); ++c) {
+      if (b.mNextPiece(c, r)) b.DrawBlock(panel->Graphics(), m * c + m / 2, m * r + m / 2, colour,
+                                          false, m, m);
+    }
+  }
+  b.ReDrawBoard();
 }
 
 void FullRender(benchmark::State& state) {
@@ -153,6 +166,11 @@ void TurnedFrame(benchmark::State& state) {
   for (auto _ : state) s.board->ReDrawBoard();
 }
 
+void ScoreBoard(benchmark::State& state) {
+  Setup s = MakeBoard(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) s.board->DrawScoreBoard(&s.scoreBoard->Graphics(), false);
+}
+
 void BlockPicture(benchmark::State& state) {
   Setup s = MakeBoard(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   auto target = Picture::Make(64, 64);
@@ -195,6 +213,11 @@ void FloorTurned(benchmark::State& state) {
   CopyPixels(state, pixels);
 }
 
+void FloorPanel(benchmark::State& state) {
+  const size_t side = static_cast<size_t>(kPanel * state.range(1));
+  CopyPixels(state, side * side);
+}
+
 void FloorBlock(benchmark::State& state) {
   const size_t side = static_cast<size_t>(static_cast<double>(kPoints) * state.range(1) /
                                           static_cast<double>(state.range(0)));
@@ -219,6 +242,7 @@ void RegisterAll() {
   }
   for (int scale : {1, 2}) Register("Full render cold", FullRenderCold, FloorBoardCold, 20, scale);
   for (int scale : {1, 2}) Register("Turned frame", TurnedFrame, FloorTurned, 20, scale);
+  for (int scale : {1, 2}) Register("Score board", ScoreBoard, FloorPanel, 20, scale);
   for (int scale : {1, 2}) Register("Block picture", BlockPicture, FloorBlock, 20, scale);
 }
 
