@@ -130,7 +130,7 @@ TEST_F(FieldWindow, TakesTheFocusFromAClickAndFromTab) {
   PressKey(w, Qt::Key_Tab);
   EXPECT_TRUE(canvas->HasFocus());
   EXPECT_EQ(lost, 1);
-  PressKey(w, Qt::Key_Backtab, Qt::ShiftModifier);
+  PressKey(w, Qt::Key_Backtab);
   EXPECT_TRUE(field->HasFocus());
   EXPECT_EQ(got, 2);
 }
