@@ -16,10 +16,13 @@
 #include "framework/Date.h"
 #include "framework/FolderItem.h"
 #include "framework/Fonts.h"
+#include "framework/HTTPSocket.h"
 #include "framework/Keyboard.h"
 #include "framework/Random.h"
 #include "framework/Screen.h"
+#include "framework/ShowURL.h"
 #include "framework/StateReset.h"
+#include "framework/SystemNetwork.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -57,6 +60,9 @@ void ResetState() {
   Canvas::SetBackingScaleForTests(0);
   SetInstalledFontsForTests({});
   SetScreensForTests({});
+  SetShowURLHookForTests(nullptr);
+  HTTPSocket::SetHostFilterForTests(nullptr);
+  SystemNetwork::SetLocalAddressForTests(std::nullopt);
 }
 
 class ResetBeforeEachTest : public ::testing::EmptyTestEventListener {
