@@ -1,6 +1,7 @@
 #include "framework/Window.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <algorithm>
 
@@ -9,6 +10,15 @@
 #include "framework/internal/Widgets.h"
 
 namespace {
+
+// Swallows every event of a control's widget while the window tears its
+// controls down, so no widget class (ours or a control kind's own) can
+// raise a control event into handlers whose owners are gone.
+class Muffler : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent*) override { return true; }
+};
+
 std::vector<Window*>& Registry() {
   static std::vector<Window*> windows;
   return windows;
@@ -32,6 +42,8 @@ Window::~Window() {
     auto& list = shownMenuBar_->windows_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
   }
+  Muffler muffler;
+  for (const auto& c : controls_) c->Widget()->installEventFilter(&muffler);
   widget_->hide();
   // Deepest controls first, later ones before earlier, so no widget is
   // freed twice whichever way the controls were nested.
