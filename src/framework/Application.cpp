@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "framework/Clock.h"
+#include "framework/MenuBar.h"
 #include "framework/Window.h"
 
 namespace {
@@ -104,6 +105,7 @@ void Application::Connect() {
 }
 
 Application::~Application() {
+  SetMenuBar(nullptr);
   relay_.reset();
   RemoveSignalHandlers();
   if (gInstance == this) gInstance = nullptr;
@@ -145,3 +147,21 @@ bool Application::Quit() {
 bool Application::SessionEnding() { return Quit(); }
 
 void Application::DoEvents() { QCoreApplication::processEvents(); }
+
+void Application::SetMenuBar(std::unique_ptr<::MenuBar> bar) {
+  auto old = std::move(menuBar_);
+  menuBar_ = std::move(bar);
+  for (Window* w : Window::AllWindows()) w->SyncMenuBar(true);
+  old.reset();  // after the windows let go of it
+}
+
+void Application::AddMenuHandler(const std::string& itemName, std::function<bool()> handler) {
+  menuHandlers_[itemName] = std::move(handler);
+}
+
+bool Application::HandleMenuItem(const std::string& itemName) {
+  auto found = menuHandlers_.find(itemName);
+  if (found == menuHandlers_.end() || !found->second) return false;
+  auto handler = found->second;
+  return handler();
+}

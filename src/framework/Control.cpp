@@ -83,3 +83,14 @@ void Control::Refresh() {
 }
 
 void Control::Invalidate() { widget_->update(); }
+
+void Control::AddMenuHandler(const std::string& itemName, std::function<bool()> handler) {
+  menuHandlers_[itemName] = std::move(handler);
+}
+
+bool Control::HandleMenuItem(const std::string& itemName) {
+  auto found = menuHandlers_.find(itemName);
+  if (found == menuHandlers_.end() || !found->second) return false;
+  auto handler = found->second;  // may rebind itself while it runs
+  return handler();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -84,6 +86,11 @@ class Control {
   Event<bool(int x, int y, int deltaX, int deltaY)> MouseWheel;
   Event<bool(const std::string& key)> KeyDown;
 
+  // Binds a handler to a menu item's name while this control has the focus
+  // (see Window::AddMenuHandler).
+  void AddMenuHandler(const std::string& itemName, std::function<bool()> handler);
+  bool HandleMenuItem(const std::string& itemName);
+
   QWidget* Widget() const { return widget_; }
   // Raised by the window once, in the order the controls were made.
   virtual void RaiseOpen() { Open(); }
@@ -107,4 +114,5 @@ class Control {
   Control* parent_ = nullptr;
   bool acceptFocus_ = false;
   int order_ = 0;  // place among the window's controls, in making order
+  std::map<std::string, std::function<bool()>> menuHandlers_;
 };

@@ -1,13 +1,24 @@
 #include "framework/Window.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <algorithm>
 
 #include "framework/Control.h"
+#include "framework/MenuBar.h"
 #include "framework/internal/Widgets.h"
 
 namespace {
+
+// Swallows every event of a control's widget while the window tears its
+// controls down, so no widget class (ours or a control kind's own) can
+// raise a control event into handlers whose owners are gone.
+class Muffler : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent*) override { return true; }
+};
+
 std::vector<Window*>& Registry() {
   static std::vector<Window*> windows;
   return windows;
@@ -18,6 +29,7 @@ Window::Window() : widget_(std::make_unique<WindowWidget>(*this)) {
   Registry().push_back(this);
   contentWidth_ = widget_->Content()->width();
   contentHeight_ = widget_->Content()->height();
+  SyncMenuBar(true);
 }
 
 Window::~Window() {
@@ -26,6 +38,12 @@ Window::~Window() {
   // The subclass is gone already: no handler may run from here on, not even
   // for the focus and activation changes that hiding brings.
   destroying_ = true;
+  if (shownMenuBar_) {
+    auto& list = shownMenuBar_->windows_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  Muffler muffler;
+  for (const auto& c : controls_) c->Widget()->installEventFilter(&muffler);
   widget_->hide();
   // Deepest controls first, later ones before earlier, so no widget is
   // freed twice whichever way the controls were nested.
@@ -119,11 +137,13 @@ void Window::SetMaximumSize(int width, int height) {
   ApplySizeLimits();
 }
 
-void Window::ApplySizeLimits() {
+void Window::ApplySizeLimits(bool keepContent) {
   int bar = widget_->BarHeight();
   widget_->setMinimumSize(minWidth_, minHeight_ + bar);
   widget_->setMaximumSize(std::min(maxWidth_, QWIDGETSIZE_MAX),
                           std::min(maxHeight_ + bar, QWIDGETSIZE_MAX));
+  bool framed = !(widget_->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized));
+  if (keepContent && framed) widget_->resize(contentWidth_, contentHeight_ + bar);
   widget_->LayoutFrame();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,11 @@
 #include "framework/Picture.h"
 
 class Control;
+class MenuBar;
+class MenuItem;
+class QAction;
+class QMenu;
+class QShortcut;
 class QWidget;
 class WindowWidget;
 
@@ -56,6 +63,23 @@ class Window {
   bool MenuBarVisible() const { return menuBarVisible_; }
   void SetMenuBarVisible(bool visible);
 
+  // The menu bar shown: the window's own, or the application's. Menus that
+  // appear or go keep the content area's size.
+  ::MenuBar* MenuBar() const { return shownMenuBar_; }
+  void SetMenuBar(::MenuBar* bar);  // nullptr: the application's again
+  // A chosen menu item (by click or shortcut) goes to the handler bound to
+  // its name by the focused control, else by the window, else by the
+  // application; the first that answers true has handled it.
+  void AddMenuHandler(const std::string& itemName, std::function<bool()> handler);
+  // Brings the items' enabled states up to date: AutoEnable items on, the
+  // others off, then EnableMenuItems. Runs before a menu opens and before a
+  // chosen item (also by shortcut) is handled; a disabled item does nothing.
+  void UpdateMenuItems();
+  // Chooses an item as the player would. Answers whether it was handled.
+  bool ChooseMenuItem(MenuItem& item);
+  // The control that has the keyboard focus, if any.
+  Control* FocusedControl() const;
+
   bool HasBackColor = true;
   Color BackColor = Color::RGB(255, 255, 255);
   // Drawn at (0, 0), unscaled, over the background colour.
@@ -101,6 +125,7 @@ class Window {
   Event<void(int x, int y)> MouseUp;
   Event<void(int x, int y)> MouseMove;
   Event<bool(int x, int y, int deltaX, int deltaY)> MouseWheel;
+  Event<void()> EnableMenuItems;
 
   // The content area's widget, which holds the controls' widgets.
   QWidget* Widget() const;
@@ -116,6 +141,7 @@ class Window {
   friend class WindowContent;
   friend class Control;
   friend class Application;
+  friend class MenuBar;
   void RaiseOpenOnce();
   void Adopt(std::unique_ptr<Control> control);
   // Closes as part of quitting the application.
@@ -132,7 +158,15 @@ class Window {
   void ApplyLocks(const Control* parent, int dw, int dh);
   // Sets Qt's tab chain from the controls' TabIndex values.
   void ApplyTabOrder();
-  void ApplySizeLimits();
+  // keepContent: the frame grows or shrinks with the menu bar instead.
+  void ApplySizeLimits(bool keepContent = false);
+  // Mirrors the menu bar in the window's menus and shortcuts; structural
+  // changes rebuild them.
+  void SyncMenuBar(bool structural);
+  void MenuBarGone(::MenuBar* bar);
+  void RebuildMenus();
+  void BuildMenu(QMenu* menu, MenuItem& parent);
+  void UpdateMenuWidgets();
 
   // Set before the widget exists: it raises events while it is made.
   bool destroying_ = false;
@@ -144,5 +178,11 @@ class Window {
   bool cursorHidden_ = false;
   bool menuBarVisible_ = true;
   int contentWidth_ = 0, contentHeight_ = 0;  // as last laid out
+  ::MenuBar* ownMenuBar_ = nullptr;
+  ::MenuBar* shownMenuBar_ = nullptr;
+  std::vector<std::pair<QAction*, MenuItem*>> menuActions_;
+  std::vector<std::pair<QShortcut*, MenuItem*>> shortcuts_;
+  std::vector<QMenu*> menus_;
+  std::map<std::string, std::function<bool()>> menuHandlers_;
   int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 32000, maxHeight_ = 32000;
 };
