@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPalette>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -19,6 +20,7 @@
 namespace {
 
 Application* gInstance = nullptr;
+std::optional<Color> gHighlightOverride;
 
 // The quit signals only write their number into a pipe; the event loop
 // reads it and quits the ordinary way.
@@ -61,6 +63,14 @@ void RemoveSignalHandlers() {
 }
 
 }  // namespace
+
+Color HighlightColor() {
+  if (gHighlightOverride) return *gHighlightOverride;
+  QColor c = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  return Color::RGB(c.red(), c.green(), c.blue());
+}
+
+void SetHighlightColorForTests(std::optional<Color> color) { gHighlightOverride = color; }
 
 Application::Application(int& argc, char** argv)
     : ownApp_(std::make_unique<QApplication>(argc, argv)) {

@@ -3,11 +3,19 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "framework/Color.h"
 #include "framework/Event.h"
 
 class MenuBar;
+
+// The desktop's selection colour. Tests may fix it; nullopt reads the
+// desktop's again.
+Color HighlightColor();
+void SetHighlightColorForTests(std::optional<Color> color);
+
 class QApplication;
 class QObject;
 

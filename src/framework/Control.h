@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/Cursor.h"
 #include "framework/Event.h"
 
 class Window;
@@ -66,6 +67,10 @@ class Control {
   void SetFocus();
   bool HasFocus() const;
   void SetHelpTag(const std::string& text);
+  // The cursor over this control; None shows the window's. While the
+  // window's cursor is Invisible, no control shows one.
+  ::MouseCursor MouseCursor() const { return cursor_; }
+  void SetMouseCursor(::MouseCursor cursor);
 
   // Repaints now (raising Paint); Invalidate repaints at the next pass of
   // the event loop. A hidden control paints when it is shown again.
@@ -113,6 +118,8 @@ class Control {
   ::Window* window_;
   Control* parent_ = nullptr;
   bool acceptFocus_ = false;
+  ::MouseCursor cursor_ = ::MouseCursor::None;
+  void ApplyCursor();
   int order_ = 0;  // place among the window's controls, in making order
   std::map<std::string, std::function<bool()>> menuHandlers_;
 };

@@ -7,6 +7,7 @@
 
 #include "framework/Control.h"
 #include "framework/MenuBar.h"
+#include "framework/Mouse.h"
 #include "framework/internal/Widgets.h"
 
 namespace {
@@ -265,15 +266,28 @@ void Window::Refresh() {
 
 void Window::SetFocus() { widget_->Content()->setFocus(Qt::OtherFocusReason); }
 
-int Window::MouseX() const { return widget_->Content()->mapFromGlobal(QCursor::pos()).x(); }
+int Window::MouseX() const {
+  return widget_->Content()->mapFromGlobal(QPoint(Mouse::ScreenX(), Mouse::ScreenY())).x();
+}
 
-int Window::MouseY() const { return widget_->Content()->mapFromGlobal(QCursor::pos()).y(); }
+int Window::MouseY() const {
+  return widget_->Content()->mapFromGlobal(QPoint(Mouse::ScreenX(), Mouse::ScreenY())).y();
+}
+
+void Window::SetMouseCursor(::MouseCursor cursor) {
+  bool hidingChanged = (cursor == ::MouseCursor::Invisible) != CursorHidden();
+  cursor_ = cursor;
+  switch (cursor) {
+    case ::MouseCursor::None: widget_->unsetCursor(); break;
+    case ::MouseCursor::Arrow: widget_->setCursor(Qt::ArrowCursor); break;
+    case ::MouseCursor::FingerPointer: widget_->setCursor(Qt::PointingHandCursor); break;
+    case ::MouseCursor::Invisible: widget_->setCursor(Qt::BlankCursor); break;
+  }
+  if (hidingChanged) {
+    for (const auto& c : controls_) c->ApplyCursor();
+  }
+}
 
 void Window::SetCursorHidden(bool hidden) {
-  cursorHidden_ = hidden;
-  if (hidden) {
-    widget_->setCursor(Qt::BlankCursor);
-  } else {
-    widget_->unsetCursor();
-  }
+  SetMouseCursor(hidden ? ::MouseCursor::Invisible : ::MouseCursor::None);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/Color.h"
+#include "framework/Cursor.h"
 #include "framework/Event.h"
 #include "framework/Picture.h"
 
@@ -104,11 +105,15 @@ class Window {
   void UpdateNow() { Refresh(); }
   // The window itself takes the keyboard.
   void SetFocus();
-  // The mouse position in content coordinates.
+  // The pointer's position in content coordinates.
   int MouseX() const;
   int MouseY() const;
+  // The cursor over the window; Invisible hides it over the controls too.
+  ::MouseCursor MouseCursor() const { return cursor_; }
+  void SetMouseCursor(::MouseCursor cursor);
+  // Invisible, or None again.
   void SetCursorHidden(bool hidden);
-  bool CursorHidden() const { return cursorHidden_; }
+  bool CursorHidden() const { return cursor_ == ::MouseCursor::Invisible; }
 
   Event<void()> Open;
   Event<bool(bool appQuitting)> CancelClose;
@@ -175,7 +180,7 @@ class Window {
   bool opened_ = false;
   std::unique_ptr<WindowWidget> widget_;
   std::vector<std::unique_ptr<Control>> controls_;
-  bool cursorHidden_ = false;
+  ::MouseCursor cursor_ = ::MouseCursor::None;
   bool menuBarVisible_ = true;
   int contentWidth_ = 0, contentHeight_ = 0;  // as last laid out
   ::MenuBar* ownMenuBar_ = nullptr;
