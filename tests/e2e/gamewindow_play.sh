@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The real program shows its whole game window: the toolbar band, the board
+# with its start screen and the score board. Keys typed into it start a game,
+# and "t" turns the board: the shaded edge that marks the next turn's bottom
+# moves to the other side, and a second "t" brings it back. The screenshots
+# are kept in the build folder.
+set -euo pipefail
+app=$1
+out=$2
+mkdir -p "$out"
+source "$(dirname "$0")/lib.sh"
+trap stop_all EXIT
+
+start_display || exit 1
+start_app "$app" || { echo "window did not appear"; exit 1; }
+
+info=$(xwininfo -name Fenwix)
+wx=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+wy=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+size=$(awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}' <<<"$info")
+[ "$size" = "463x336" ] || { echo "unexpected window size $size"; exit 1; }
+
+# A shot of the window alone.
+shot() {
+  import -window root "$out/root.png"
+  convert "$out/root.png" -crop "463x336+$wx+$wy" +repage "$out/$1.png"
+  rm -f "$out/root.png"
+}
+# The colour of one pixel of a shot, as a grey level 0-255.
+grey() {
+  convert "$out/$1.png" -crop "1x1+$2+$3" -colorspace gray -format '%[fx:int(255*u)]' info:
+}
+# How many pixels of a region differ between two shots.
+differ() {
+  local region=$3
+  convert "$out/$1.png" -crop "$region" +repage "$out/a.png"
+  convert "$out/$2.png" -crop "$region" +repage "$out/b.png"
+  compare -metric AE "$out/a.png" "$out/b.png" null: 2>&1 || true
+  rm -f "$out/a.png" "$out/b.png"
+}
+
+failed=0
+check() {
+  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
+}
+
+shot start
+# The toolbar band: light at its top, black along its bottom line.
+top=$(grey start 200 1)
+bottom=$(grey start 200 34)
+check "toolbar band ($top over $bottom)" "[ $top -gt 100 ] && [ $bottom -lt 10 ]"
+# The board (301 x 301 at (25, 35)) under the light grey start screen, its
+# title in the middle.
+screen=$(grey start 175 40)
+check "start screen over the board ($screen)" "[ $screen -gt 150 ]"
+title=$(convert "$out/start.png" -crop 301x60+25+150 -fill black +opaque '#DDDDDD' \
+  -format '%[fx:int(255*maxima)]' info:)
+check "start screen text" "[ $title -gt 200 ]"
+# The score board (108 x 108 at (351, 131)) right of the board.
+score=$(convert "$out/start.png" -crop 100x100+355+135 -colorspace gray \
+  -format '%[fx:int(255*maxima)]' info:)
+check "score board ($score)" "[ $score -gt 60 ]"
+beside=$(grey start 340 300)
+check "black window background ($beside)" "[ $beside -lt 10 ]"
+
+# Any key on the start screen opens the new-game page; Return starts a game.
+xdotool key q
+sleep 0.5
+shot newgame
+xdotool key Return
+sleep 1
+shot playing
+playing=$(grey playing 175 40)
+check "the game runs, no start screen ($playing)" "[ $playing -lt 120 ]"
+
+# "t" turns the board: the shaded strip moves from one edge to the other.
+shot before
+xdotool key t
+sleep 1
+shot turned
+xdotool key t
+sleep 1
+shot back
+left=$(differ before turned 4x301+25+35)
+right=$(differ before turned 4x301+322+35)
+check "one turn moves the shade (left $left, right $right pixels differ)" \
+  "[ $left -gt 100 ] && [ $right -gt 100 ]"
+left=$(differ before back 4x301+25+35)
+right=$(differ before back 4x301+322+35)
+check "a second turn brings it back (left $left, right $right pixels differ)" \
+  "[ $left -eq 0 ] && [ $right -eq 0 ]"
+
+[ "$failed" = 0 ] || exit 1
+echo "all passed"
