@@ -1,0 +1,33 @@
+#include "controls/SmallCheckboxSupport.h"
+
+#include "controls/ControlArt.h"
+#include "effects/VozovOvuzEffectsLibrary.h"
+#include "effects/VozovOvuzUtilityLibrary.h"
+
+namespace SmallCheckboxSupport {
+
+PicturePtr pBoxChecked;
+PicturePtr pBoxUnchecked;
+PicturePtr pBoxCheckedDown;
+PicturePtr pBoxUncheckedDown;
+
+void LoadCheckboxPictures() {
+  if (pBoxChecked) return;
+  PicturePtr checked = ControlArt::Named("BoxChecked");
+  PicturePtr unchecked = ControlArt::Named("BoxUnchecked");
+  pBoxChecked = VozovOvuzUtilityLibrary::CopyPictureDeep(checked);
+  VozovOvuzEffectsLibrary::Brightness(pBoxChecked, 25);
+  pBoxUnchecked = VozovOvuzUtilityLibrary::CopyPictureDeep(unchecked);
+  VozovOvuzEffectsLibrary::Brightness(pBoxUnchecked, 25);
+  pBoxCheckedDown = VozovOvuzUtilityLibrary::CopyPictureDeep(checked);
+  pBoxUncheckedDown = VozovOvuzUtilityLibrary::CopyPictureDeep(unchecked);
+}
+
+void ResetForTests() {
+  pBoxChecked = nullptr;
+  pBoxUnchecked = nullptr;
+  pBoxCheckedDown = nullptr;
+  pBoxUncheckedDown = nullptr;
+}
+
+}  // namespace SmallCheckboxSupport

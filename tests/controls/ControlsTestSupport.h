@@ -1,0 +1,98 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+
+#include "effects/RetinaSupport.h"
+#include "framework/Canvas.h"
+#include "framework/Color.h"
+#include "framework/Control.h"
+#include "framework/Picture.h"
+#include "framework/RGBSurface.h"
+#include "framework/Window.h"
+
+// A window at a fixed backing scale, and the framework's side of a
+// control's input: the events the widgets raise on a Control.
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UseScale(1); }
+  void TearDown() override {
+    Canvas::SetBackingScaleForTests(0);
+    RetinaSupport::lastRetinaMultiple = 0;
+  }
+
+  // The backing scale of every canvas; forgets the sticky scale too.
+  void UseScale(int scale) {
+    Canvas::SetBackingScaleForTests(scale);
+    RetinaSupport::lastRetinaMultiple = 0;
+  }
+
+  static bool Down(Control& c, int x, int y) { return c.MouseDown(x, y); }
+  static void Drag(Control& c, int x, int y) { c.MouseDrag(x, y); }
+  static void Up(Control& c, int x, int y) { c.MouseUp(x, y); }
+  static bool Key(Control& c, const std::string& key) { return c.KeyDown(key); }
+  static void Focus(Control& c, bool on) {
+    if (on) {
+      c.GotFocus();
+    } else {
+      c.LostFocus();
+    }
+  }
+
+  // Repaints a canvas as the window would and answers its backing image
+  // (device pixels). Windows stay unshown: the offscreen screen paints
+  // shown windows only when it gets round to it.
+  static QImage Painted(Canvas& c) {
+    c.Invalidate();
+    c.PaintNow();
+    return c.BackingImage();
+  }
+
+  Window window;
+};
+
+inline Color PixelOf(const PicturePtr& p, int x, int y) { return p->RGBSurface().Pixel(x, y); }
+
+inline Color MaskOf(const PicturePtr& p, int x, int y) {
+  return p->Mask()->RGBSurface().Pixel(x, y);
+}
+
+inline Color RgbOf(QRgb pixel) { return Color::RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)); }
+
+// Nearly equal colours (antialiased edges, gradients rounded differently).
+inline bool Near(Color a, Color b, int tolerance = 2) {
+  return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+         std::abs(a.blue - b.blue) <= tolerance;
+}
+
+inline std::string Hex(Color c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X%02X%02X", c.red, c.green, c.blue);
+  return text;
+}
+
+// The box around the pixels of a picture that pass a test; empty when none.
+struct Box {
+  int left = 0, top = 0, right = -1, bottom = -1;  // inclusive
+  bool Empty() const { return right < left; }
+  double CentreX() const { return (left + right + 1) / 2.0; }
+  double CentreY() const { return (top + bottom + 1) / 2.0; }
+};
+
+template <class Test>
+Box BoxOf(const PicturePtr& p, Test test) {
+  Box b{p->Width(), p->Height(), -1, -1};
+  for (int y = 0; y < p->Height(); ++y) {
+    for (int x = 0; x < p->Width(); ++x) {
+      if (!test(PixelOf(p, x, y))) continue;
+      b.left = std::min(b.left, x);
+      b.top = std::min(b.top, y);
+      b.right = std::max(b.right, x);
+      b.bottom = std::max(b.bottom, y);
+    }
+  }
+  if (b.right < 0) return Box{};
+  return b;
+}
