@@ -1,8 +1,5 @@
 #include "board/EventManager.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "framework/Numbers.h"
 #include "storage/PreferenceVariables.h"
 
@@ -19,16 +16,6 @@ namespace {
 
 std::string BaseName(const std::string& name) {
   return name.substr(0, name.find('.'));
-}
-
-FolderItem FindResources() {
-  FolderItem folder = ResourcesFolder();
-  if (folder.IsValid() && folder.Exists()) return folder;
-  // Started outside the bundle: a Resources folder in the current folder.
-  std::error_code ec;
-  std::filesystem::path here = std::filesystem::current_path(ec);
-  if (ec) return {};
-  return FolderItem(here).Child("Resources");
 }
 
 }  // namespace
@@ -53,7 +40,9 @@ void LoadSounds() {
   if (bSoundsLoaded) return;
   // Set first: a failed build is not tried again in this run.
   bSoundsLoaded = true;
-  FolderItem folder = FindResources();
+  // Only the bundle's own folder: files in whatever folder the program was
+  // started from are not ours to play.
+  FolderItem folder = ResourcesFolder();
   if (!folder.IsValid() || !folder.Exists()) return;
   // The listing is sorted, so of two files with one base name the same one
   // wins on every machine.

@@ -65,9 +65,6 @@ void XYgrid::ResetEdges() {
 }
 
 void XYgrid::Rotate(double a) {
-  // The bounding box below divides by half the width; a board without width
-  // has nothing to turn.
-  if (SourceWidth == 0) return;
   if (a < 0) {
     a += 360;
   } else if (a > 360) {
@@ -84,7 +81,9 @@ void XYgrid::Rotate(double a) {
     Height = SourceWidth;
   } else {
     double theta = a / kDegreesPerRadian;
-    if (SourceWidth == 1) {
+    // The general box divides by half the width: a board without width is
+    // boxed like a one-pixel line.
+    if (SourceWidth == 0 || SourceWidth == 1) {
       Width = ToInt32(std::fabs(std::sin(theta) * SourceHeight));
       Height = ToInt32(std::fabs(std::cos(theta) * SourceHeight));
     } else if (SourceHeight == 1) {

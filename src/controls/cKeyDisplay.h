@@ -41,6 +41,10 @@ class cKeyDisplay : public Canvas {
 
   // The cap at the context's backing scale, with its mask.
   PicturePtr pBack;
+  // The glyph of the key shown (a dark gradient, its shape in a soft mask),
+  // and the label it was drawn from (empty for none and for the arrows).
+  PicturePtr Icon;
+  std::string Text;
 
  private:
   using Canvas::Paint;
@@ -51,8 +55,6 @@ class cKeyDisplay : public Canvas {
 
   void BuildBack(int32_t width, int32_t height, int32_t m);
 
-  PicturePtr Icon;
-  std::string Text;
   bool bHasFocus = false;
   bool bBackDown = false;
   int32_t iKey = 0;

@@ -47,7 +47,8 @@ void Control::SetEnabled(bool enabled) {
 
 void Control::SetAcceptFocus(bool accept) {
   acceptFocus_ = accept;
-  widget_->setFocusPolicy(accept ? Qt::TabFocus : Qt::NoFocus);
+  Qt::FocusPolicy policy = TakesFocusOnClick() ? Qt::StrongFocus : Qt::TabFocus;
+  widget_->setFocusPolicy(accept ? policy : Qt::NoFocus);
 }
 
 void Control::SetFocus() {

@@ -42,8 +42,9 @@ class Control {
   bool Enabled() const;
   void SetEnabled(bool enabled);
 
-  // A control that accepts the focus takes it from Tab or SetFocus, never
-  // from a click alone.
+  // A control that accepts the focus takes it from Tab or SetFocus; only
+  // the kinds that take it on a click (TakesFocusOnClick) take it from a
+  // click as well.
   void SetAcceptFocus(bool accept);
   bool AcceptFocus() const { return acceptFocus_; }
   bool UseFocusRing = false;
@@ -76,6 +77,8 @@ class Control {
 
  protected:
   Control(::Window& window, QWidget* widget);
+  // Text fields and sliders answer true.
+  virtual bool TakesFocusOnClick() const { return false; }
   QWidget* widget_;
 
  private:

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "board/BoardTestSupport.h"
 #include "board/Globals.h"
+#include "framework/Clock.h"
 #include "effects/RetinaSupport.h"
 #include "framework/Canvas.h"
 #include "framework/Fonts.h"
@@ -360,4 +362,98 @@ TEST_F(RenderTest, ThePausedScreenDrawnIntoTheBoardIsNotLeftBehindByAMove) {
   running = true;
   board->MoveLeft();
   EXPECT_TRUE(IsGrey(board->Buffer->RGBSurface().Pixel(290, 290)));
+}
+
+TEST_F(RenderTest, TheBlinkShowsTheRowsEmptyThenFullInTurn) {
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    EmptyBoard(scale);
+    board->FillRow(19, 2, {5});
+    board->FillRow(18, 6, {5});
+    board->SetPiece(GameCanvas::kEleminator, 5, 19);
+    const int64_t start = Clock::NowMicros();
+    board->GameCycle();  // fixes the piece: row 19 is full and blinks
+    ASSERT_TRUE(board->IsAnimating());
+    // What the canvas shows at a cell of the full row and of the row above.
+    auto shown = [&](int32_t row) {
+      const QImage& image = board->BackingImage();
+      QColor c = image.pixelColor(ToInt32(board->grid->Xpoint(3, row)),
+                                  ToInt32(board->grid->Ypoint(3, row)));
+      return Color::RGB(c.red(), c.green(), c.blue());
+    };
+    // clang-format off
+    const struct { int64_t atMs; bool rowShown; } steps[] = {
+        {0, false}, {116, true}, {232, false}, {348, true}, {464, false},
+    };
+    // clang-format on
+    for (const auto& s : steps) {
+      Clock::AdvanceMicroseconds(start + s.atMs * 1000 - Clock::NowMicros());
+      SCOPED_TRACE(s.atMs);
+      ASSERT_TRUE(board->IsAnimating());
+      EXPECT_EQ(board->AnimationFrame,
+                s.rowShown ? board->AnimationCache1 : board->AnimationCache2);
+      EXPECT_EQ(IsGrey(shown(19)), !s.rowShown);
+      EXPECT_FALSE(IsGrey(shown(18)));  // not full: in both frames
+    }
+    Clock::Advance(600);
+    EXPECT_FALSE(board->IsAnimating());
+  }
+}
+
+TEST_F(RenderTest, APieceOnlyRedrawAfterAResizeATurnOrABlinkMatchesAFullOne) {
+  // What the window does between two moves of the piece.
+  const struct {
+    const char* name;
+    std::function<void(TestBoard&)> change;
+  } cases[] = {
+      {"nothing", [](TestBoard&) {}},
+      {"resize",
+       [](TestBoard& b) {
+         b.SetBounds(0, 0, 240, 240);
+         b.BoardWidth = b.BoardHeight = 240;
+         b.UpdateToDimensions();
+       }},
+      {"quarter turn",
+       [](TestBoard& b) {
+         for (double angle : {30.0, 60.0, 90.0}) {
+           b.grid->Rotate(angle);
+           b.ReDrawBoard();
+         }
+         b.grid->Rotate(0);
+         b.RotateBoardRight();
+       }},
+      {"blink",
+       [](TestBoard& b) {
+         b.FillRow(19, 3, {0});
+         b.mBlockField(0, 18) = 0;
+         b.SetPiece(GameCanvas::kEleminator, 0, 19);
+         b.GameCycle();
+         Clock::Advance(600);
+         ASSERT_FALSE(b.IsAnimating());
+       }},
+      {"scale change",
+       [](TestBoard&) {
+         const int other = 3 - RetinaSupport::lastRetinaMultiple;
+         RetinaSupport::lastRetinaMultiple = 0;
+         Canvas::SetBackingScaleForTests(other);
+       }},
+  };
+  for (int scale : {1, 2}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << " at scale " << scale);
+      UseScale(scale);
+      StartGame(20, 2, 21);
+      board->ShowGhost = true;
+      for (int32_t col = 2; col < 20; col += 2) board->mBlockField(col, 18) = 1 + col % 6;
+      board->ReDrawBoard();
+      c.change(*board);
+      for (char m : std::string("LRRL")) {
+        if (m == 'L') board->MoveLeft();
+        if (m == 'R') board->MoveRight();
+        QImage quick = board->BackingImage().copy();
+        board->ReDrawBoard();  // forced: backdrop, cells and piece anew
+        ASSERT_EQ(quick, board->BackingImage()) << "after " << m;
+      }
+    }
+  }
 }

@@ -162,15 +162,19 @@ TEST_F(BoardTest, ResourcesFolderDecidesWhichCuesSound) {
     }
     EventManager::HandleEvent("nl", 0, -1);  // silent unless listed
   }
-  // No folder at all: every cue stays silent for the run.
-  std::error_code ec;
-  if (!fs::exists(fs::current_path(ec) / "Resources")) {
-    OwnResources folder("unused");
-    SetResourcesFolderForTests(TestHome() / "missing");
-    EventManager::HandleEvent("go", 0, -1);
-    EXPECT_TRUE(EventManager::bSoundsLoaded);
-    EXPECT_TRUE(EventManager::CodeLookup.empty());
-  }
+  // No bundle folder: every cue stays silent for the run, even with a
+  // Resources folder full of cues in the folder the program started from.
+  OwnResources folder("unused");
+  const fs::path started = TestHome() / "started-here";
+  fs::create_directories(started / "Resources");
+  fs::copy_file(TestResources() / "GameOver.wav", started / "Resources" / "GameOver.wav");
+  const fs::path before = fs::current_path();
+  fs::current_path(started);
+  SetResourcesFolderForTests(TestHome() / "missing");
+  EventManager::HandleEvent("go", 0, -1);
+  fs::current_path(before);
+  EXPECT_TRUE(EventManager::bSoundsLoaded);
+  EXPECT_TRUE(EventManager::CodeLookup.empty());
 }
 
 TEST_F(BoardTest, PanFollowsThePiece) {

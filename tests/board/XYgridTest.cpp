@@ -131,12 +131,24 @@ TEST(XYgrid, DegenerateGrids) {
   EXPECT_EQ(empty.Xedge, (std::array<double, 4>{}));  // never set without cells
   EXPECT_EQ(empty.GetState(), "");
 
-  // No width: nothing to turn, nothing changes.
+  // No width: the angle is kept all the same, and the box is a line's.
   XYgrid flat = Straight(3, 3, 0, 100);
   flat.Rotate(45);
+  EXPECT_EQ(flat.Rotation, 45);
+  EXPECT_EQ(flat.Width, 70);
+  EXPECT_EQ(flat.Height, 70);
+  flat.Rotate(0);
   EXPECT_EQ(flat.Rotation, 0);
   EXPECT_EQ(flat.Width, 0);
   EXPECT_EQ(flat.Height, 100);
+
+  // A grid turned, then sized to no width: turning it back still clears
+  // the angle, so no stale angle outlives a new game.
+  XYgrid shrunk = Straight(3, 3, 100, 100);
+  shrunk.Rotate(30);
+  shrunk.SetDimensions(3, 3, 0, 100, true);
+  shrunk.Rotate(0);
+  EXPECT_EQ(shrunk.Rotation, 0);
 }
 
 TEST(XYgrid, StateBytesRoundTrip) {

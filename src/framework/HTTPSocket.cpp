@@ -1,0 +1,198 @@
+#include "framework/HTTPSocket.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <algorithm>
+#include <cctype>
+
+#include "framework/internal/WebAddress.h"
+
+namespace {
+
+// One manager for every socket; it goes with the application object.
+QNetworkAccessManager* Manager() {
+  static QPointer<QNetworkAccessManager> manager;
+  if (!manager) manager = new QNetworkAccessManager(QCoreApplication::instance());
+  return manager;
+}
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+int32_t ErrorCodeFor(QNetworkReply::NetworkError error) {
+  switch (error) {
+    case QNetworkReply::HostNotFoundError:
+      return HTTPSocket::kErrorHostNotFound;
+    case QNetworkReply::TimeoutError:
+      return HTTPSocket::kErrorTimeout;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+      return HTTPSocket::kErrorNoNetwork;
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+      return HTTPSocket::kErrorRefusedAddress;
+    default:
+      return HTTPSocket::kErrorLostConnection;
+  }
+}
+
+// Failures below the HTTP layer (connection, proxy, TLS): the answer, if
+// one began, is not complete.
+bool IsTransportError(QNetworkReply::NetworkError error) {
+  return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+}  // namespace
+
+void InternetHeaders::Add(std::string name, std::string value) {
+  lines_.emplace_back(std::move(name), std::move(value));
+}
+
+std::string InternetHeaders::Value(const std::string& name) const {
+  for (const auto& [key, value] : lines_) {
+    if (SameNameIgnoringCase(key, name)) return value;
+  }
+  return {};
+}
+
+HTTPSocket::HTTPSocket() {
+  timeout_.Action.Bind([this] {
+    if (busy_) Fail(kErrorTimeout);
+  });
+}
+
+HTTPSocket::~HTTPSocket() {
+  Cancel();
+}
+
+void HTTPSocket::SetTimeout(int seconds) {
+  timeoutSeconds_ = std::clamp(seconds, 1, 86400);
+}
+
+void HTTPSocket::Get(const std::string& url) {
+  Cancel();
+  busy_ = true;
+  redirects_ = 0;
+  request_ = std::make_shared<uint64_t>(0);
+  QUrl parsed = ParseWebAddress(url);
+  if (!IsWebUrl(parsed)) {
+    FailLater(kErrorRefusedAddress);
+    return;
+  }
+  timeout_.SetPeriod(timeoutSeconds_ * 1000);
+  timeout_.SetMode(Timer::kModeSingle);
+  Start(parsed);
+}
+
+void HTTPSocket::Cancel() {
+  DropReply();
+  timeout_.SetMode(Timer::kModeOff);
+  busy_ = false;
+  request_.reset();
+  body_.clear();
+}
+
+void HTTPSocket::Start(const QUrl& url) {
+  body_.clear();
+  QNetworkRequest request(url);
+  // Redirects are followed here, so each target passes the address check.
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::ManualRedirectPolicy);
+  reply_ = Manager()->get(request);
+  QObject::connect(reply_, &QNetworkReply::readyRead, reply_, [this] { OnReadyRead(); });
+  QObject::connect(reply_, &QNetworkReply::finished, reply_, [this] { OnFinished(); });
+}
+
+void HTTPSocket::OnReadyRead() {
+  QByteArray chunk = reply_->readAll();
+  if (static_cast<int64_t>(body_.size()) + chunk.size() > kMaxBodyBytes) {
+    Fail(kErrorTooLarge);
+    return;
+  }
+  body_.append(chunk.constData(), static_cast<size_t>(chunk.size()));
+}
+
+void HTTPSocket::OnFinished() {
+  QNetworkReply* reply = reply_;
+  QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (!status.isValid() || IsTransportError(reply->error())) {
+    Fail(ErrorCodeFor(reply->error()));
+    return;
+  }
+  int32_t httpStatus = status.toInt();
+  QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+  if (httpStatus >= 300 && httpStatus < 400 && target.isValid()) {
+    QUrl next = reply->url().resolved(target.toUrl());
+    DropReply();
+    if (++redirects_ > kMaxRedirects || !IsWebUrl(next)) {
+      Fail(kErrorRefusedAddress);
+      return;
+    }
+    Start(next);
+    return;
+  }
+  QByteArray rest = reply->readAll();
+  if (static_cast<int64_t>(body_.size()) + rest.size() > kMaxBodyBytes) {
+    Fail(kErrorTooLarge);
+    return;
+  }
+  body_.append(rest.constData(), static_cast<size_t>(rest.size()));
+
+  // Everything the handler gets is its own: it may destroy this socket.
+  std::string url = reply->url().toString(QUrl::FullyEncoded).toStdString();
+  InternetHeaders headers;
+  for (const auto& [name, value] : reply->rawHeaderPairs()) {
+    headers.Add(name.toStdString(), value.toStdString());
+  }
+  std::string content = std::move(body_);
+  DropReply();
+  timeout_.SetMode(Timer::kModeOff);
+  busy_ = false;
+  request_.reset();
+  body_.clear();
+  PageReceived(url, httpStatus, headers, content);
+}
+
+void HTTPSocket::Fail(int32_t code) {
+  DropReply();
+  timeout_.SetMode(Timer::kModeOff);
+  busy_ = false;
+  request_.reset();
+  body_.clear();
+  // The handler may destroy this socket: nothing is touched after it.
+  Error(code);
+}
+
+void HTTPSocket::FailLater(int32_t code) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  std::weak_ptr<uint64_t> request = request_;
+  QMetaObject::invokeMethod(
+      app,
+      [this, request, code] {
+        // Gone with its socket, or replaced by a newer request.
+        if (request.expired()) return;
+        Fail(code);
+      },
+      Qt::QueuedConnection);
+}
+
+void HTTPSocket::DropReply() {
+  if (!reply_) return;
+  QNetworkReply* reply = reply_;
+  reply_ = nullptr;
+  // Disconnected first: aborting raises finished, which must not reach us.
+  reply->disconnect();
+  if (reply->isRunning()) reply->abort();
+  // May be inside one of its own signals.
+  reply->deleteLater();
+}

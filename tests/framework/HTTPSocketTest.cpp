@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <memory>
+#include <string>
+
+#include "framework/Clock.h"
+#include "framework/HTTPSocket.h"
+#include "support/LocalHttpServer.h"
+
+namespace {
+
+struct Outcomes {
+  int pages = 0;
+  int errors = 0;
+  int32_t status = 0;
+  int32_t code = 0;
+  std::string url;
+  std::string content;
+  std::string contentLength;
+  int Count() const { return pages + errors; }
+};
+
+class HTTPSocketTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    socket = std::make_unique<HTTPSocket>();
+    socket->SetTimeout(30);
+    // Every outcome releases the socket from inside its own handler.
+    socket->PageReceived.Bind([this](const std::string& url, int32_t status,
+                                     const InternetHeaders& headers, const std::string& content) {
+      ++got.pages;
+      got.url = url;
+      got.status = status;
+      got.content = content;
+      got.contentLength = headers.Value("content-LENGTH");
+      socket.reset();
+    });
+    socket->Error.Bind([this](int32_t code) {
+      ++got.errors;
+      got.code = code;
+      socket.reset();
+    });
+  }
+
+  // Fetches and waits for the outcome, then gives a second one its chance.
+  void Fetch(const std::string& url) {
+    socket->Get(url);
+    ASSERT_TRUE(ServeEventsUntil([this] { return got.Count() > 0; })) << url;
+    ServePendingEvents();
+    EXPECT_EQ(got.Count(), 1) << url;
+  }
+
+  LocalHttpServer server;
+  std::unique_ptr<HTTPSocket> socket;
+  Outcomes got;
+};
+
+std::string Redirects(LocalHttpServer& server, int hops) {
+  for (int i = 0; i < hops; ++i) {
+    server.Answer("/hop" + std::to_string(i),
+                  ScriptedAnswer::Redirect("/hop" + std::to_string(i + 1)));
+  }
+  server.Answer("/hop" + std::to_string(hops), ScriptedAnswer::Page(200, "landed"));
+  return "/hop0";
+}
+
+}  // namespace
+
+TEST_F(HTTPSocketTest, PagesAndErrorsFromTheServer) {
+  const std::string megabyte(HTTPSocket::kMaxBodyBytes, 'x');
+  struct Row {
+    std::string path;
+    ScriptedAnswer answer;
+    int32_t status;  // 0: an error is expected
+    int32_t code;
+    std::string content;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"/ok",       ScriptedAnswer::Page(200, "hello"),                 200, 0,   "hello"},
+      {"/missing",  ScriptedAnswer::Page(404, "<html>gone</html>"),     404, 0,   "<html>gone</html>"},
+      {"/broken",   ScriptedAnswer::Page(500, "oops"),                  500, 0,   "oops"},
+      {"/empty",    ScriptedAnswer::Page(200, ""),                      200, 0,   ""},
+      {"/full",     ScriptedAnswer::Page(200, megabyte),                200, 0,   megabyte},
+      {"/over",     ScriptedAnswer::Page(200, megabyte + "y"),          0,   HTTPSocket::kErrorTooLarge, ""},
+      {"/to-file",  ScriptedAnswer::Redirect("file:///etc/passwd"),     0,   HTTPSocket::kErrorRefusedAddress, ""},
+      {"/to-data",  ScriptedAnswer::Redirect("data:text/plain,hi"),     0,   HTTPSocket::kErrorRefusedAddress, ""},
+      {"/to-js",    ScriptedAnswer::Redirect("javascript:alert(1)", 301), 0, HTTPSocket::kErrorRefusedAddress, ""},
+      {"/to-ok",    ScriptedAnswer::Redirect("/ok", 307),               200, 0,   "hello"},
+      {"/closes",   ScriptedAnswer::CloseAtOnce(),                      0,   HTTPSocket::kErrorLostConnection, ""},
+  };
+  // clang-format on
+  for (const Row& row : rows) server.Answer(row.path, row.answer);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    got = {};
+    SetUp();
+    Fetch(server.Url(row.path));
+    EXPECT_EQ(socket, nullptr);
+    if (row.status != 0) {
+      EXPECT_EQ(got.pages, 1);
+      EXPECT_EQ(got.status, row.status);
+      EXPECT_TRUE(got.content == row.content) << got.content.size() << " bytes";
+      EXPECT_EQ(got.contentLength, std::to_string(row.content.size()));
+    } else {
+      EXPECT_EQ(got.errors, 1);
+      EXPECT_EQ(got.code, row.code);
+    }
+  }
+}
+
+TEST_F(HTTPSocketTest, RedirectsAreFollowedUpToFiveTimes) {
+  Fetch(server.Url(Redirects(server, 5)));
+  EXPECT_EQ(got.pages, 1);
+  EXPECT_EQ(got.content, "landed");
+  EXPECT_EQ(got.url, server.Url("/hop5"));
+  EXPECT_EQ(server.Paths().size(), 6u);
+
+  LocalHttpServer longer;
+  got = {};
+  SetUp();
+  Fetch(longer.Url(Redirects(longer, 6)));
+  EXPECT_EQ(got.errors, 1);
+  EXPECT_EQ(got.code, HTTPSocket::kErrorRefusedAddress);
+  EXPECT_EQ(longer.Paths().size(), 6u);  // the sixth hop is never asked for
+}
+
+TEST_F(HTTPSocketTest, ServerThatNeverAnswersTimesOutOnTheProgramClock) {
+  server.Answer("/silent", ScriptedAnswer::NeverAnswer());
+  socket->SetTimeout(5);
+  socket->Get(server.Url("/silent"));
+  ASSERT_TRUE(ServeEventsUntil([this] { return server.Paths().size() == 1; }));
+  ServePendingEvents();
+  Clock::Advance(4999);
+  EXPECT_EQ(got.Count(), 0);
+  ASSERT_NE(socket, nullptr);
+  EXPECT_TRUE(socket->IsBusy());
+  Clock::Advance(1);
+  EXPECT_EQ(got.errors, 1);
+  EXPECT_EQ(got.code, HTTPSocket::kErrorTimeout);
+  EXPECT_EQ(socket, nullptr);  // released in its own handler
+  ServePendingEvents();
+  Clock::Advance(60000);
+  EXPECT_EQ(got.Count(), 1);
+}
+
+TEST_F(HTTPSocketTest, AnswerBeforeTheTimeOutIsAPageAndNothingMore) {
+  server.Answer("/slow", ScriptedAnswer::Page(200, "late", 4000));
+  socket->SetTimeout(5);
+  socket->Get(server.Url("/slow"));
+  ASSERT_TRUE(ServeEventsUntil([this] { return server.Paths().size() == 1; }));
+  Clock::Advance(4000);
+  ASSERT_TRUE(ServeEventsUntil([this] { return got.Count() > 0; }));
+  EXPECT_EQ(got.content, "late");
+  Clock::Advance(10000);
+  ServePendingEvents();
+  EXPECT_EQ(got.Count(), 1);
+}
+
+TEST_F(HTTPSocketTest, RefusedAddressesFailLaterWithoutAsking) {
+  for (const std::string url :
+       {"file:///etc/passwd", "javascript:alert(1)", "data:text/plain,x", "ftp://127.0.0.1/",
+        "http:///no-host", "//127.0.0.1/relative", "", "http://exa mple.com/"}) {
+    SCOPED_TRACE(url);
+    got = {};
+    SetUp();
+    socket->Get(url);
+    EXPECT_EQ(got.Count(), 0);  // never from inside Get
+    ASSERT_TRUE(ServeEventsUntil([this] { return got.Count() > 0; }));
+    ServePendingEvents();
+    EXPECT_EQ(got.errors, 1);
+    EXPECT_EQ(got.code, HTTPSocket::kErrorRefusedAddress);
+  }
+  EXPECT_EQ(server.Connections(), 0);
+}
+
+TEST_F(HTTPSocketTest, ClosedPortIsALostConnection) {
+  int port;
+  {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    port = closed.serverPort();
+  }
+  Fetch("http://127.0.0.1:" + std::to_string(port) + "/x");
+  EXPECT_EQ(got.errors, 1);
+  EXPECT_EQ(got.code, HTTPSocket::kErrorLostConnection);
+}
+
+TEST_F(HTTPSocketTest, NewRequestReplacesTheRunningOneAndDestroyingCancels) {
+  server.Answer("/silent", ScriptedAnswer::NeverAnswer());
+  server.Answer("/ok", ScriptedAnswer::Page(200, "hello"));
+  socket->Get(server.Url("/silent"));
+  Fetch(server.Url("/ok"));
+  EXPECT_EQ(got.pages, 1);
+  EXPECT_EQ(got.content, "hello");
+
+  got = {};
+  SetUp();
+  socket->Get(server.Url("/ok"));
+  socket.reset();  // gone before its answer: no outcome, no crash
+  ServePendingEvents();
+  Clock::Advance(60000);
+  EXPECT_EQ(got.Count(), 0);
+}
