@@ -6,12 +6,9 @@
 
 #include "board/GameCanvas.h"
 #include "controls/cButtonBlack.h"
-#include "framework/Beep.h"
 #include "framework/Canvas.h"
 #include "framework/Clock.h"
-#include "framework/Keyboard.h"
 #include "framework/Keys.h"
-#include "framework/PagePanel.h"
 #include "platform/CarbonWindowAttributes.h"
 #include "storage/PreferenceVariables.h"
 #include "window/winGame.h"
@@ -35,7 +32,7 @@ bool winGame::Event_KeyDown(const std::string& key) {
   if (cOverlay->Visible()) {
     if (key == "\x03" || key == "\r") {
       cButtonBlack* button = nullptr;
-      switch (overlayPage->Value()) {
+      switch (PageShown()) {
         case PageSettings:
           button = btnOK;
           break;
@@ -52,7 +49,7 @@ bool winGame::Event_KeyDown(const std::string& key) {
           break;
       }
       if (button) button->Push();
-    } else if ((key == "." && Keyboard::AsyncCommandKey()) || key == "\x1B") {
+    } else if (key == "\x1B") {
       HideOverlay();
     }
     return true;
@@ -174,7 +171,6 @@ bool winGame::Event_MouseDown(int32_t, int32_t y) {
 
 bool winGame::GameView_MouseDown(GameCanvas&, int32_t, int32_t) {
   if (!btnPause->Enabled()) return false;
-  Beep();
   btnPause->Push();
   return true;
 }

@@ -6,7 +6,6 @@
 
 #include "board/GameCanvas.h"
 #include "controls/EmbossStaticText.h"
-#include "controls/SelectAllEditField.h"
 #include "controls/SmallCheckbox.h"
 #include "controls/SmallPopupBlack.h"
 #include "controls/cButtonBlack.h"
@@ -14,8 +13,6 @@
 #include "controls/cKeyDisplay.h"
 #include "framework/AppInfo.h"
 #include "framework/Canvas.h"
-#include "framework/PagePanel.h"
-#include "framework/Slider.h"
 
 namespace {
 
@@ -73,7 +70,6 @@ void winGame::MakeControls() {
   GameView->FieldHeight = 20;
   GameView->BoardWidth = 300;
   GameView->BoardHeight = 300;
-  GameView->SetTabIndex(12);
   GameView->RowsCleared.Bind([this](int32_t rows) { GameView_RowsCleared(*GameView, rows); });
   GameView->GameOver.Bind([this] { GameView_GameOver(*GameView); });
   GameView->PieceLanded.Bind([this] { GameView_PieceLanded(*GameView); });
@@ -90,77 +86,57 @@ void winGame::MakeControls() {
   GameView->Painted.Bind([this](Graphics& g) { GameView_Painted(*GameView, g); });
 
   cScoreBoard = Make<Canvas>(w, "cScoreBoard", 332, 46, 100, 100);
-  cScoreBoard->SetTabIndex(9);
   cScoreBoard->Paint.Bind([this](Graphics& g) { cScoreBoard_Paint(g); });
 
   cNewLevel = Make<cDoubleBufferCanvas>(w, "cNewLevel", 332, 164, 100, 100);
   cNewLevel->SetVisible(false);
-  cNewLevel->SetTabIndex(4);
   cNewLevel->Paint.Bind([this](Graphics& g) { cNewLevel_Paint(g); });
 
   btnCancelOverlay = Make<cButtonBlack>(w, "btnCancelOverlay", 579, 26, 16, 16);
   btnCancelOverlay->SetVisible(false);
-  btnCancelOverlay->SetTabIndex(200);
   btnCancelOverlay->Action.Bind([this] { btnCancelOverlay_Action(); });
   btnCancelOverlay->PaintBuffer.Bind([this](Graphics& g) { btnCancelOverlay_PaintBuffer(g); });
   btnCancelOverlay->RequestIcon.Bind([this](int32_t m) { return btnCancelOverlay_RequestIcon(m); });
 
   btnHighscoresSmall = Make<cButtonBlack>(w, "btnHighscoresSmall", 375, 6, 24, 24);
-  btnHighscoresSmall->LockRight = true;
   btnHighscoresSmall->SetHelpTag("Highscores");
-  btnHighscoresSmall->SetTabIndex(3);
   btnHighscoresSmall->Action.Bind([this] { btnHighscoresSmall_Action(); });
   btnHighscoresSmall->RequestIcon.Bind(
       [this](int32_t m) { return btnHighscoresSmall_RequestIcon(m); });
 
   btnInfo = Make<cButtonBlack>(w, "btnInfo", 431, 6, 24, 24);
-  btnInfo->LockRight = true;
   btnInfo->SetCaption("Info");
   btnInfo->SetHelpTag(std::string("About ") + AppInfo::kName);
-  btnInfo->SetTabIndex(5);
   btnInfo->Action.Bind([this] { btnInfo_Action(); });
   btnInfo->RequestIcon.Bind([this](int32_t m) { return btnInfo_RequestIcon(m); });
 
   btnNewGame = Make<cButtonBlack>(w, "btnNewGame", 7, 8, 100, 20);
   btnNewGame->SetCaption("New Game...");
   btnNewGame->SetHelpTag("Start a New Game");
-  btnNewGame->SetTabIndex(0);
   btnNewGame->Action.Bind([this] { btnNewGame_Action(); });
   btnNewGame->PaintBuffer.Bind([this](Graphics& g) { btnNewGame_PaintBuffer(g); });
 
   btnPause = Make<cButtonBlack>(w, "btnPause", 113, 6, 24, 24);
   btnPause->SetEnabled(false);
   btnPause->SetHelpTag("Pause/Resume Gameplay");
-  btnPause->SetTabIndex(1);
   btnPause->Action.Bind([this] { btnPause_Action(); });
   btnPause->PaintBuffer.Bind([this](Graphics& g) { btnPause_PaintBuffer(g); });
   btnPause->RequestIcon.Bind([this](int32_t m) { return btnPause_RequestIcon(m); });
 
   btnSettings = Make<cButtonBlack>(w, "btnSettings", 403, 6, 24, 24);
-  btnSettings->LockRight = true;
   btnSettings->SetCaption("Settings...");
   btnSettings->SetHelpTag("Settings");
-  btnSettings->SetTabIndex(4);
   btnSettings->Action.Bind([this] { btnSettings_Action(); });
   btnSettings->RequestIcon.Bind([this](int32_t m) { return btnSettings_RequestIcon(m); });
 
   cGrowHandle = Make<Canvas>(w, "cGrowHandle", 439, 348, 23, 17);
-  cGrowHandle->LockLeft = true;
-  cGrowHandle->LockTop = true;
   cGrowHandle->SetVisible(false);
-  cGrowHandle->SetTabIndex(11);
   cGrowHandle->Open.Bind([this] { cGrowHandle_Open(); });
   cGrowHandle->MouseDown.Bind([this](int x, int y) { return cGrowHandle_MouseDown(x, y); });
 
   cOverlay = Make<Canvas>(w, "cOverlay", kFrameLeft, kFrameTop, 342, 238);
   cOverlay->SetVisible(false);
-  cOverlay->SetTabIndex(46);
   cOverlay->Paint.Bind([this](Graphics& g) { cOverlay_Paint(g); });
-
-  overlayPage = Make<PagePanel>(w, "overlayPage", kFrameLeft + 4, kFrameTop + 3, 331, 232);
-  overlayPage->SetParent(cOverlay);
-  overlayPage->SetTabIndex(46);
-  overlayPage->SetValue(PageSettings);
 
   MakePageControls();
 
@@ -168,14 +144,13 @@ void winGame::MakeControls() {
   cOverlayTitle->TextSize = 12;
   cOverlayTitle->Align = 0;
   cOverlayTitle->SetVisible(false);
-  cOverlayTitle->SetTabIndex(6);
 }
 
 void winGame::MakePageControls() {
   Window& w = *this;
-  auto onPage = [this](Control* control, int32_t page, int32_t tab) {
-    overlayPage->AddToPage(control, page);
-    control->SetTabIndex(tab);
+  auto onPage = [this](Control* control, int32_t page, int32_t) {
+    control->SetParent(cOverlay);
+    pageControls_.push_back({control, page});
   };
 
   btnOK = PageButton(w, "btnOK", 242, 205, 84, 24, "OK", true);
@@ -204,16 +179,6 @@ void winGame::MakePageControls() {
   btnOK2 = PageButton(w, "btnOK2", 242, 205, 84, 24, "OK", true);
   onPage(btnOK2, PageHighscores, 29);
   btnOK2->Action.Bind([this] { btnOK2_Action(); });
-
-  editAddScore =
-      Make<SelectAllEditField>(w, "editAddScore", kFrameLeft + 15, kFrameTop + 178, 219, 22);
-  onPage(editAddScore, PageHighscores, 24);
-  editAddScore->SetVisible(false);
-  editAddScore->SetLimitText(15);
-  editAddScore->TextFont = "System";
-  editAddScore->TextColor = Color::RGB(0, 0, 0);
-  editAddScore->BackColor = Color::RGB(255, 255, 255);
-  editAddScore->SetBorder(true);
 
   cCurrentScore = Make<Canvas>(w, "cCurrentScore", kFrameLeft + 250, kFrameTop + 178, 75, 20);
   onPage(cCurrentScore, PageHighscores, 1);
@@ -343,19 +308,6 @@ void winGame::MakePageControls() {
   onPage(popLevelStart, PageNewGameSetup, 61);
   popLevelStart->Change.Bind([this] { popLevelStart_Change(); });
 
-  sldEffectVolume = Make<Slider>(w, "sldEffectVolume", kFrameLeft + 36, kFrameTop + 154, 135, 23);
-  sldEffectVolume->LockLeft = true;
-  sldEffectVolume->LockTop = true;
-  sldEffectVolume->SetMinimum(1);
-  sldEffectVolume->SetMaximum(100);
-  sldEffectVolume->SetValue(0);
-  sldEffectVolume->SetLineStep(1);
-  sldEffectVolume->SetPageStep(10);
-  sldEffectVolume->LiveScroll = false;
-  onPage(sldEffectVolume, PageSettings, 15);
-  sldEffectVolume->ValueChanged.Bind([this] { sldEffectVolume_ValueChanged(); });
-  sldEffectVolume->KeyDown.Bind(
-      [this](const std::string& key) { return sldEffectVolume_KeyDown(key); });
 }
 
 void winGame::MakeTimers() {

@@ -8,11 +8,8 @@
 #include "effects/VozovOvuzEffectsLibrary.h"
 #include "framework/Canvas.h"
 #include "framework/Graphics.h"
-#include "framework/Mouse.h"
 #include "framework/Numbers.h"
-#include "framework/ResourcePictures.h"
-#include "framework/Screen.h"
-#include "storage/MyWindowManager.h"
+#include "controls/ControlArt.h"
 #include "window/winGame.h"
 
 namespace fx = VozovOvuzEffectsLibrary;
@@ -70,15 +67,11 @@ void winGame::GameView_BackgroundPaint(GameCanvas&, Graphics& g) {
 }
 
 void winGame::cGrowHandle_Open() {
-  PicturePtr grip = ResourcePicture("GrowHandle");
+  PicturePtr grip = ControlArt::Named("GrowHandle");
   if (grip) {
     cGrowHandle->SetBounds(Width() - grip->Width(), Height() - grip->Height(), grip->Width(),
                            grip->Height());
   }
-  cGrowHandle->LockTop = false;
-  cGrowHandle->LockLeft = false;
-  cGrowHandle->LockRight = true;
-  cGrowHandle->LockBottom = true;
   cGrowHandle->Backdrop = grip;
 }
 
@@ -91,18 +84,6 @@ bool winGame::cGrowHandle_MouseDown(int32_t x, int32_t y) {
 }
 
 void winGame::tmrWindowResize_Action() {
-  int32_t s = MyWindowManager::GetScreenForWindow(this);
-  if (s < 0 || s >= ScreenCount()) s = 0;
-  const ScreenInfo screen = Screen(s);
-  const double right = static_cast<double>(screen.AvailableWidth) + screen.AvailableLeft - Left();
-  const double bottom = static_cast<double>(screen.AvailableHeight) + screen.AvailableTop - Top();
-  const int32_t width = ToInt32(
-      std::min(std::max<double>(MinWidth(), static_cast<double>(Mouse::X()) + MouseDownX - Left()), right));
-  const int32_t height = ToInt32(
-      std::min(std::max<double>(MinHeight(), static_cast<double>(Mouse::Y()) + MouseDownY - Top()), bottom));
-  SetSize(width, height);
-  if (!Mouse::ButtonDown()) {
-    bResizing = false;
-    tmrWindowResize->SetMode(Timer::kModeOff);
-  }
+  bResizing = false;
+  tmrWindowResize->SetMode(Timer::kModeOff);
 }

@@ -9,7 +9,7 @@
 #include "framework/Canvas.h"
 #include "framework/Graphics.h"
 #include "framework/Numbers.h"
-#include "framework/ResourcePictures.h"
+#include "controls/ControlArt.h"
 #include "window/winGame.h"
 
 void winGame::ShowOverlay(const std::string& title) {
@@ -99,8 +99,8 @@ void winGame::btnCancelOverlay_Action() { HideOverlay(); }
 void winGame::btnCancelOverlay_PaintBuffer(Graphics&) {}
 
 PicturePtr winGame::btnCancelOverlay_RequestIcon(int32_t multiple) {
-  if (multiple != 1) return ResourcePicture("MiniCloseRetina");
-  PicturePtr art = ResourcePicture("MiniClose");
+  if (multiple != 1) return ControlArt::Named("MiniCloseRetina");
+  PicturePtr art = ControlArt::Named("MiniClose");
   PicturePtr icon = Picture::Make(6, 6);
   if (art && icon) icon->Graphics().DrawPicture(art, 0, 0, 6, 6, 0, 0, art->Width(), art->Height());
   return icon;

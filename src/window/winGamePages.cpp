@@ -7,28 +7,32 @@
 #include "controls/cButtonBlack.h"
 #include "framework/Canvas.h"
 #include "framework/Numbers.h"
-#include "framework/PagePanel.h"
 #include "storage/PreferenceVariables.h"
 #include "window/winGame.h"
 
+void winGame::SelectPage(int32_t page) {
+  pageShown_ = page;
+  for (const auto& [control, onPage] : pageControls_) control->SetVisible(onPage == page);
+}
+
 void winGame::ShowSettings() {
-  overlayPage->SetValue(PageSettings);
+  SelectPage(PageSettings);
   ShowOverlay("Settings");
   btnOK->SetFocus();
 }
 
 void winGame::ShowInfo() {
   PreferenceVariables::bShowRulesAtStartup = false;
-  overlayPage->SetValue(PageAbout);
+  SelectPage(PageAbout);
   ShowOverlay("About");
   btnOK1->SetFocus();
 }
 
 void winGame::ShowHighscores(bool add) {
-  editAddScore->SetVisible(add);
+  SelectPage(PageHighscores);
+  if (editAddScore) editAddScore->SetVisible(add);
   cCurrentScore->SetVisible(add);
   btnOK2->SetCaption(add ? "Add" : "OK");
-  overlayPage->SetValue(PageHighscores);
   ShowOverlay("Highscores");
   btnOK2->SetFocus();
 }
@@ -44,7 +48,7 @@ void winGame::ShowNewGame() {
     }
   }
   if (popLevelStart->Text().empty()) popLevelStart->SetListIndex(0);
-  overlayPage->SetValue(PageNewGameSetup);
+  SelectPage(PageNewGameSetup);
   ShowOverlay("New Game Setup");
   btnStartNewGame->SetFocus();
 }

@@ -3,7 +3,7 @@
 #include "controls/cButtonBlack.h"
 #include "effects/FillRectPlusModule.h"
 #include "framework/Graphics.h"
-#include "framework/ResourcePictures.h"
+#include "controls/ControlArt.h"
 #include "window/winGame.h"
 
 void winGame::btnPause_Action() {
@@ -21,8 +21,8 @@ void winGame::btnPause_PaintBuffer(Graphics& g) {
 }
 
 PicturePtr winGame::btnPause_RequestIcon(int32_t multiple) {
-  if (bPaused) return ResourcePicture(multiple == 1 ? "ButtonPlay" : "ButtonPlayRetina");
-  return ResourcePicture(multiple == 1 ? "ButtonPause" : "ButtonPauseRetina");
+  if (bPaused) return ControlArt::Named(multiple == 1 ? "ButtonPlay" : "ButtonPlayRetina");
+  return ControlArt::Named(multiple == 1 ? "ButtonPause" : "ButtonPauseRetina");
 }
 
 void winGame::btnNewGame_Action() { ShowNewGame(); }
@@ -32,8 +32,8 @@ void winGame::btnNewGame_PaintBuffer(Graphics&) {}
 void winGame::btnHighscoresSmall_Action() { ShowHighscores(false); }
 
 PicturePtr winGame::btnHighscoresSmall_RequestIcon(int32_t multiple) {
-  if (multiple != 1) return ResourcePicture("SmallHighscoreRetina");
-  PicturePtr art = ResourcePicture("SmallHighscore");
+  if (multiple != 1) return ControlArt::Named("SmallHighscoreRetina");
+  PicturePtr art = ControlArt::Named("SmallHighscore");
   if (!art) return nullptr;
   // One clear column more, so the glyph centres as the art intends.
   PicturePtr icon = Picture::Make(art->Width() + 1, art->Height());
@@ -44,11 +44,11 @@ PicturePtr winGame::btnHighscoresSmall_RequestIcon(int32_t multiple) {
 void winGame::btnSettings_Action() { ShowSettings(); }
 
 PicturePtr winGame::btnSettings_RequestIcon(int32_t multiple) {
-  return ResourcePicture(multiple < 2 ? "SmallGear" : "SmallGearRetina");
+  return ControlArt::Named(multiple < 2 ? "SmallGear" : "SmallGearRetina");
 }
 
 void winGame::btnInfo_Action() { ShowInfo(); }
 
 PicturePtr winGame::btnInfo_RequestIcon(int32_t multiple) {
-  return ResourcePicture(multiple < 2 ? "ButtonInfo" : "ButtonInfoRetina");
+  return ControlArt::Named(multiple < 2 ? "ButtonInfo" : "ButtonInfoRetina");
 }

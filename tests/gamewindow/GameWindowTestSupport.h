@@ -16,11 +16,12 @@
 
 #include "board/EventManager.h"
 #include "board/GameCanvas.h"
+#include "controls/EmbossStaticText.h"
 #include "controls/SmallPopupBlack.h"
 #include "controls/cButtonBlack.h"
+#include "controls/cDoubleBufferCanvas.h"
 #include "framework/Canvas.h"
 #include "framework/Clock.h"
-#include "framework/PagePanel.h"
 #include "framework/Random.h"
 #include "storage/PreferenceVariables.h"
 #include "window/winGame.h"
@@ -93,7 +94,7 @@ inline std::filesystem::path ScreenshotFolder() {
 // A window opened as the program opens it, with the settings' defaults, a
 // fixed random sequence and the clock under the test's hand.
 class GameWindowTest : public testing::Test {
- protected:
+ public:
   void SetUp() override {
     DefaultSettings();
     Random::Default().Seed(4242);

@@ -103,7 +103,7 @@ TEST_F(Layout, ShowingAndHidingTheOverlay) {
   win->ShowNewGame();
   EXPECT_EQ(win->cOverlayTitle->Text(), "New Game Setup");
   EXPECT_EQ(Of(win->cOverlay), at);
-  EXPECT_EQ(win->overlayPage->Value(), winGame::PageNewGameSetup);
+  EXPECT_EQ(win->PageShown(), winGame::PageNewGameSetup);
   Click(win->btnCancelOverlay, 8, 8);
   EXPECT_FALSE(win->cOverlay->Visible());
   EXPECT_EQ(win->cOverlay->Left(), -342);

@@ -306,13 +306,26 @@ TEST_F(Play, KeysOnTheStartScreenOpenTheNewGamePage) {
   EXPECT_TRUE(Letter('q'));
   EXPECT_EQ(win->newGamePages, 1);
   EXPECT_TRUE(win->cOverlay->Visible());
-  EXPECT_EQ(win->overlayPage->Value(), winGame::PageNewGameSetup);
+  EXPECT_EQ(win->PageShown(), winGame::PageNewGameSetup);
   // While the page shows, keys go to it: the arrows move nothing.
   EXPECT_TRUE(Left());
   // Escape closes it without starting anything.
   EXPECT_TRUE(Key(Qt::Key_Escape, "\x1B"));
   EXPECT_FALSE(win->cOverlay->Visible());
   EXPECT_FALSE(win->IsGameRunning());
+}
+
+TEST_F(Play, ClicksOnTheStartScreenOfAPausedStartUpGame) {
+  // As when the opening paused the start-up game: a click beside the board
+  // opens the New Game page, a click on the board does nothing at all.
+  win->bPaused = true;
+  Click(win->GameView, 100, 100);
+  EXPECT_EQ(win->newGamePages, 0);
+  Click(win->Widget(), 200, 20);  // in the toolbar band
+  EXPECT_EQ(win->newGamePages, 0);
+  Click(win->Widget(), 1, 200);
+  EXPECT_EQ(win->newGamePages, 1);
+  EXPECT_TRUE(win->cOverlay->Visible());
 }
 
 TEST_F(Play, ControlPeriodClosesAPageAndPlayStaysPaused) {
@@ -478,7 +491,7 @@ TEST_F(Clear, AGameOverWithoutAClearShowsTheHighscoresTenTicksLater) {
   EXPECT_EQ(win->highscores[0].score, 123);
   EXPECT_GE(win->highscores[0].tick - start, 24 + 10);  // the tick of the landing, then 10
   EXPECT_TRUE(win->cOverlay->Visible());
-  EXPECT_EQ(win->overlayPage->Value(), winGame::PageHighscores);
+  EXPECT_EQ(win->PageShown(), winGame::PageHighscores);
 
   // After game over a click on the board does nothing.
   win->HideOverlay();

@@ -27,9 +27,12 @@ class Soak : public GameWindowTest {
     }
     ASSERT_EQ(b.FieldWidth, b.FieldHeight);
     ASSERT_TRUE(b.FieldWidth == 16 || b.FieldWidth == 20 || b.FieldWidth == 24);
-    if (!b.Running()) ASSERT_EQ(w.GameClock->Mode(), Timer::kModeOff);
-    if (w.bPaused) ASSERT_EQ(w.GameClock->Mode(), Timer::kModeOff);
-    if (w.IsGameRunning()) ASSERT_FALSE(w.cOverlay->Visible());
+    if (!b.Running() || w.bPaused) {
+      ASSERT_EQ(w.GameClock->Mode(), Timer::kModeOff);
+    }
+    if (w.IsGameRunning()) {
+      ASSERT_FALSE(w.cOverlay->Visible());
+    }
     ASSERT_EQ(w.btnPause->Enabled(), b.Running() && !w.bStartupOverlay);
     ASSERT_GE(b.score, 0);
     ASSERT_GE(b.iGameTotalTime, 0);
