@@ -1,7 +1,26 @@
 # One static library per folder under src/, named after the folder, from
-# every source in it (subfolders included).
+# every source in it (subfolders included). Layers are declared in
+# dependency order: a layer may depend only on layers declared before it
+# (or on targets from outside, such as Qt's). A declared layer without code
+# yet has no library and is skipped by the layers that name it; any other
+# name stops the configuration.
 function(fenwix_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS;OPTIONS" ${ARGN})
+  set(deps)
+  get_property(declared GLOBAL PROPERTY FENWIX_DECLARED_LAYERS)
+  foreach(dep IN LISTS ARG_DEPS)
+    if(dep IN_LIST declared)
+      if(TARGET ${dep})
+        list(APPEND deps ${dep})
+      endif()
+    elseif(TARGET ${dep} AND NOT dep MATCHES "^[a-z]+$")
+      list(APPEND deps ${dep})
+    else()
+      message(FATAL_ERROR "fenwix_library(${name}): '${dep}' is not a layer declared before it")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY FENWIX_DECLARED_LAYERS ${name})
+
   if(NOT ARG_FOLDERS)
     set(ARG_FOLDERS ${name})
   endif()
@@ -18,17 +37,15 @@ function(fenwix_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  # A layer below without code yet has no library to link.
-  set(deps)
-  foreach(dep IN LISTS ARG_DEPS)
-    if(TARGET ${dep})
-      list(APPEND deps ${dep})
-    endif()
-  endforeach()
   target_link_libraries(${name} PUBLIC ${deps})
   if(ARG_OPTIONS)
     target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
   endif()
+endfunction()
+
+# Declares a layer that has no CMakeLists.txt of its own yet.
+function(fenwix_declare_layer name)
+  set_property(GLOBAL APPEND PROPERTY FENWIX_DECLARED_LAYERS ${name})
 endfunction()
 
 # One GoogleTest program per library, from tests/<folder>/*.cpp.

@@ -1,19 +1,80 @@
 #include "framework/Application.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
 
 #include "framework/Clock.h"
+#include "framework/Window.h"
 
 namespace {
+
 Application* gInstance = nullptr;
+
+// The quit signals only write their number into a pipe; the event loop
+// reads it and quits the ordinary way.
+constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+int gSignalPipe[2] = {-1, -1};
+struct sigaction gOldActions[std::size(kQuitSignals)];
+
+void OnQuitSignal(int signo) {
+  int saved = errno;
+  unsigned char byte = static_cast<unsigned char>(signo);
+  if (gSignalPipe[1] >= 0) {
+    [[maybe_unused]] ssize_t n = write(gSignalPipe[1], &byte, 1);
+  }
+  errno = saved;
 }
 
+bool InstallSignalHandlers() {
+  if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    gSignalPipe[0] = gSignalPipe[1] = -1;
+    return false;
+  }
+  struct sigaction action = {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (size_t i = 0; i < std::size(kQuitSignals); ++i) {
+    sigaction(kQuitSignals[i], &action, &gOldActions[i]);
+  }
+  return true;
+}
+
+void RemoveSignalHandlers() {
+  if (gSignalPipe[0] < 0) return;
+  for (size_t i = 0; i < std::size(kQuitSignals); ++i) {
+    sigaction(kQuitSignals[i], &gOldActions[i], nullptr);
+  }
+  close(gSignalPipe[0]);
+  close(gSignalPipe[1]);
+  gSignalPipe[0] = gSignalPipe[1] = -1;
+}
+
+}  // namespace
+
 Application::Application(int& argc, char** argv)
-    : app_(std::make_unique<QApplication>(argc, argv)) {
+    : ownApp_(std::make_unique<QApplication>(argc, argv)) {
+  Connect();
+}
+
+Application::Application() { Connect(); }
+
+void Application::Connect() {
   gInstance = this;
-  QObject::connect(app_.get(), &QCoreApplication::aboutToQuit, [this] { Close(); });
-  QObject::connect(app_.get(), &QGuiApplication::applicationStateChanged,
+  relay_ = std::make_unique<QObject>();
+  auto* qt = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!qt) return;
+  QObject::connect(qt, &QCoreApplication::aboutToQuit, relay_.get(), [this] { Close(); });
+  QObject::connect(qt, &QGuiApplication::applicationStateChanged, relay_.get(),
                    [this](Qt::ApplicationState state) {
                      if (state == Qt::ApplicationActive) {
                        Activate();
@@ -21,22 +82,66 @@ Application::Application(int& argc, char** argv)
                        Deactivate();
                      }
                    });
+  QObject::connect(qt, &QGuiApplication::commitDataRequest, relay_.get(),
+                   [this](QSessionManager& manager) {
+                     // Asked before closing, as close handlers may talk to
+                     // the player.
+                     bool interact = manager.allowsInteraction();
+                     bool closed = SessionEnding();
+                     if (!closed && interact) manager.cancel();
+                     if (interact) manager.release();
+                   });
+  if (gSignalPipe[0] < 0 && InstallSignalHandlers()) {
+    auto* notifier =
+        new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, relay_.get());
+    QObject::connect(notifier, &QSocketNotifier::activated, relay_.get(), [this] {
+      unsigned char bytes[16];
+      while (read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
+      }
+      Quit();
+    });
+  }
 }
 
 Application::~Application() {
+  relay_.reset();
+  RemoveSignalHandlers();
   if (gInstance == this) gInstance = nullptr;
 }
 
 Application* Application::Instance() { return gInstance; }
 
 int Application::Run() {
-  QTimer::singleShot(0, app_.get(), [this] {
+  QTimer::singleShot(0, relay_.get(), [this] {
     Clock::RunDueTimers();  // timers armed before the loop existed
     Open();
   });
-  return app_->exec();
+  running_ = true;
+  int result = QCoreApplication::exec();
+  running_ = false;
+  return result;
 }
 
-void Application::Quit() { QCoreApplication::quit(); }
+bool Application::CloseWindows() {
+  for (Window* w : Window::AllWindows()) {
+    // A window closed by an earlier one's handlers is gone from the list.
+    auto all = Window::AllWindows();
+    if (std::find(all.begin(), all.end(), w) == all.end()) continue;
+    if (!w->CloseForQuit()) return false;
+  }
+  return true;
+}
+
+bool Application::Quit() {
+  // A window's close handler that quits again is part of this quit.
+  if (quitting_) return true;
+  quitting_ = true;
+  bool closed = CloseWindows();
+  quitting_ = false;
+  if (closed && running_) QCoreApplication::exit(0);
+  return closed;
+}
+
+bool Application::SessionEnding() { return Quit(); }
 
 void Application::DoEvents() { QCoreApplication::processEvents(); }

@@ -6,21 +6,32 @@
 #include "framework/Event.h"
 
 class QApplication;
+class QObject;
 
-// The program's application object: makes the toolkit's application, runs
-// the one event loop and raises Open when it starts and Close when it ends.
+// The program's application object: runs the one event loop, raises Open
+// when it starts and Close when it ends, and quits on request, at the end
+// of the desktop session and on SIGTERM, SIGINT or SIGHUP. Quitting closes
+// every window the ordinary way (CancelClose with appQuitting true, then
+// its close handlers); a window that refuses keeps the program running.
 class Application {
  public:
+  // Makes the toolkit's application.
   Application(int& argc, char** argv);
+  // Adopts the toolkit's application that already exists (tests).
+  Application();
   virtual ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
   static Application* Instance();
 
-  // Raises Open, then serves events until Quit or the last window closes.
+  // Raises Open, then serves events until the application quits.
   int Run();
-  void Quit();
+  // Answers false when a window refused to close; the program goes on.
+  bool Quit();
+  // The desktop session is ending: the same as Quit, except that a refusal
+  // asks the session to cancel its end. Answers false on a refusal.
+  bool SessionEnding();
   // One pass over the pending events; handlers may be re-entered.
   static void DoEvents();
 
@@ -30,5 +41,12 @@ class Application {
   Event<void()> Deactivate;
 
  private:
-  std::unique_ptr<QApplication> app_;
+  void Connect();
+  bool CloseWindows();
+
+  std::unique_ptr<QApplication> ownApp_;
+  // Owns the connections to the toolkit, so none outlives this object.
+  std::unique_ptr<QObject> relay_;
+  bool running_ = false;
+  bool quitting_ = false;
 };

@@ -74,9 +74,12 @@ void Canvas::Refresh() {
   needsPaintEvent_ = true;
   if (widget_->isVisible()) {
     widget_->repaint();
-  } else {
+  } else if (widget_->isVisibleTo(ParentWindow()->Widget())) {
+    // Shown in a window that is not on screen (yet): the backing still
+    // follows, so drawing code works before the window appears.
     PaintNow();
   }
+  // A hidden control paints when it is shown again.
 }
 
 void Canvas::SetBounds(int left, int top, int width, int height) {

@@ -6,15 +6,25 @@
 
 Control::Control(::Window& window, QWidget* widget) : widget_(widget), window_(&window) {}
 
+// The window destroys nested controls before their parents, so the widget
+// is never one that Qt already freed with its parent.
 Control::~Control() { delete widget_; }
 
+bool Control::RaisesEvents() const { return !window_->BeingDestroyed(); }
+
 void Control::SetParent(Control* parent) {
+  for (Control* p = parent; p; p = p->parent_) {
+    if (p == this) return;
+  }
+  if (parent && parent->window_ != window_) return;
   int left = Left(), top = Top();
+  bool hidden = widget_->isHidden();
   parent_ = parent;
   widget_->setParent(parent ? parent->Widget() : window_->Widget());
   SetBounds(left, top, Width(), Height());
-  widget_->raise();
-  widget_->show();
+  window_->Restack(*this);
+  widget_->setVisible(!hidden);
+  window_->ControlsChanged();
 }
 
 int Control::Left() const {
@@ -61,6 +71,8 @@ void Control::SetHelpTag(const std::string& text) {
   widget_->setToolTip(QString::fromStdString(text));
 }
 
-void Control::Refresh() { widget_->repaint(); }
+void Control::Refresh() {
+  if (widget_->isVisible()) widget_->repaint();
+}
 
 void Control::Invalidate() { widget_->update(); }

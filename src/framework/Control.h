@@ -23,8 +23,9 @@ class Control {
 
   ::Window* ParentWindow() const { return window_; }
   Control* Parent() const { return parent_; }
-  // Moves the control into another control (nullptr: the window itself),
-  // keeping its window coordinates.
+  // Moves the control into another control of the same window (nullptr:
+  // the window itself), keeping its window coordinates and visibility.
+  // A move into the control itself or one of its own children is refused.
   void SetParent(Control* parent);
 
   int Left() const;
@@ -53,7 +54,7 @@ class Control {
   void SetHelpTag(const std::string& text);
 
   // Repaints now (raising Paint); Invalidate repaints at the next pass of
-  // the event loop.
+  // the event loop. A hidden control paints when it is shown again.
   virtual void Refresh();
   virtual void Invalidate();
 
@@ -67,13 +68,16 @@ class Control {
   Event<void(int x, int y)> MouseMove;
   Event<void(int x, int y)> MouseEnter;
   Event<void(int x, int y)> MouseExit;
-  // deltaY > 0 scrolls down.
+  // Whole steps: deltaY > 0 scrolls down, deltaX > 0 right.
   Event<bool(int x, int y, int deltaX, int deltaY)> MouseWheel;
   Event<bool(const std::string& key)> KeyDown;
 
   QWidget* Widget() const { return widget_; }
   // Raised by the window once, in the order the controls were made.
   virtual void RaiseOpen() { Open(); }
+  // False once the window has begun to tear its controls down: from then
+  // on the widgets raise no events.
+  bool RaisesEvents() const;
 
  protected:
   Control(::Window& window, QWidget* widget);
@@ -82,7 +86,9 @@ class Control {
   QWidget* widget_;
 
  private:
+  friend class Window;
   ::Window* window_;
   Control* parent_ = nullptr;
   bool acceptFocus_ = false;
+  int order_ = 0;  // place among the window's controls, in making order
 };

@@ -2,15 +2,65 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <algorithm>
 
 #include "framework/Control.h"
 #include "framework/internal/Widgets.h"
 
-Window::Window() : widget_(std::make_unique<WindowWidget>(*this)) {}
+namespace {
+std::vector<Window*>& Registry() {
+  static std::vector<Window*> windows;
+  return windows;
+}
+}  // namespace
+
+Window::Window() : widget_(std::make_unique<WindowWidget>(*this)) { Registry().push_back(this); }
 
 Window::~Window() {
-  // Controls' widgets are children of ours: let them go first.
+  auto& windows = Registry();
+  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+  // The subclass is gone already: no handler may run from here on, not even
+  // for the focus and activation changes that hiding brings.
+  destroying_ = true;
+  widget_->hide();
+  // Deepest controls first, later ones before earlier, so no widget is
+  // freed twice whichever way the controls were nested.
+  std::vector<int> depth(controls_.size(), 0);
+  int deepest = 0;
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    for (Control* p = controls_[i]->Parent(); p; p = p->Parent()) ++depth[i];
+    deepest = std::max(deepest, depth[i]);
+  }
+  for (int d = deepest; d >= 0; --d) {
+    for (size_t i = controls_.size(); i-- > 0;) {
+      if (depth[i] == d) controls_[i].reset();
+    }
+  }
   controls_.clear();
+}
+
+void Window::Adopt(std::unique_ptr<Control> control) {
+  control->order_ = static_cast<int>(controls_.size());
+  controls_.push_back(std::move(control));
+  ControlsChanged();
+}
+
+std::vector<Window*> Window::AllWindows() { return Registry(); }
+
+void Window::Restack(Control& control) {
+  QWidget* w = control.Widget();
+  Control* next = nullptr;
+  for (const auto& c : controls_) {
+    if (c->order_ > control.order_ && c->Widget()->parentWidget() == w->parentWidget()) {
+      next = c.get();
+      break;
+    }
+  }
+  if (next) {
+    w->stackUnder(next->Widget());
+  } else {
+    w->raise();
+  }
 }
 
 QWidget* Window::Widget() const { return widget_.get(); }
@@ -75,7 +125,15 @@ void Window::Hide() { widget_->hide(); }
 
 bool Window::Visible() const { return widget_->isVisible(); }
 
-void Window::Close() { widget_->close(); }
+bool Window::Close() { return widget_->close(); }
+
+bool Window::CloseForQuit() {
+  if (!widget_->isVisible() || closing_) return true;
+  quitting_ = true;
+  bool closed = widget_->close();
+  quitting_ = false;
+  return closed;
+}
 
 void Window::Minimize() { widget_->showMinimized(); }
 

@@ -25,7 +25,7 @@ class Window {
   T* Add(Args&&... args) {
     auto control = std::make_unique<T>(*this, std::forward<Args>(args)...);
     T* raw = control.get();
-    controls_.push_back(std::move(control));
+    Adopt(std::move(control));
     return raw;
   }
   // The first control of that name (and index, for a control set).
@@ -59,8 +59,9 @@ class Window {
   void Show();
   void Hide();
   bool Visible() const;
-  // Asks to close: CancelClose may refuse, then Close is raised.
-  void Close();
+  // Asks to close: CancelClose may refuse, then CloseEvent is raised and
+  // the window hides. Answers whether it closed.
+  bool Close();
   void Minimize();
   bool IsMinimized() const;
   bool FullScreen() const;
@@ -95,14 +96,34 @@ class Window {
   Event<bool(int x, int y, int deltaX, int deltaY)> MouseWheel;
 
   QWidget* Widget() const;
+  // True from the start of the window's destruction on.
+  bool BeingDestroyed() const { return destroying_; }
+
+  // Every window that exists, oldest first.
+  static std::vector<Window*> AllWindows();
 
  private:
   friend class WindowWidget;
+  friend class ControlWidget;
+  friend class Control;
+  friend class Application;
   void RaiseOpenOnce();
+  void Adopt(std::unique_ptr<Control> control);
+  // Closes as part of quitting the application.
+  bool CloseForQuit();
+  // Puts a control's widget in front of the controls made before it and
+  // behind those made after it, among its siblings.
+  void Restack(Control& control);
+  // Something changed the set or nesting of the controls.
+  void ControlsChanged() {}
 
+  // Set before the widget exists: it raises events while it is made.
+  bool destroying_ = false;
+  bool quitting_ = false;  // the close under way comes from quitting
+  bool closing_ = false;   // inside the close handlers
+  bool opened_ = false;
   std::unique_ptr<WindowWidget> widget_;
   std::vector<std::unique_ptr<Control>> controls_;
-  bool opened_ = false;
   bool cursorHidden_ = false;
   int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 32000, maxHeight_ = 32000;
 };

@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
-#include <cmath>
 
 #include "framework/Canvas.h"
 #include "framework/Control.h"
@@ -20,13 +19,26 @@ bool KeyTextOf(const QKeyEvent* e, std::string& text) {
   return true;
 }
 
-int WheelSteps(int angleDelta) {
-  if (angleDelta == 0) return 0;
-  // Qt's positive delta scrolls up; ours scrolls down. Small touchpad
-  // deltas still count as one step.
-  int steps = -static_cast<int>(std::lround(angleDelta / 120.0));
-  if (steps == 0) steps = angleDelta > 0 ? -1 : 1;
-  return steps;
+namespace {
+
+constexpr int kUnitsPerStep = 120;
+
+// Qt counts up and left as positive; a turn back the other way drops what
+// was left over from before.
+int AddAxis(int& rest, int delta) {
+  if ((rest > 0 && delta < 0) || (rest < 0 && delta > 0)) rest = 0;
+  rest += delta;
+  int steps = rest / kUnitsPerStep;
+  rest -= steps * kUnitsPerStep;
+  return -steps;
+}
+
+}  // namespace
+
+QPoint WheelAccumulator::Add(QPoint angleDelta) {
+  int x = AddAxis(restX_, angleDelta.x());
+  int y = AddAxis(restY_, angleDelta.y());
+  return {x, y};
 }
 
 ControlWidget::ControlWidget(Control& control, QWidget* parent)
@@ -36,51 +48,58 @@ ControlWidget::ControlWidget(Control& control, QWidget* parent)
 }
 
 void ControlWidget::mousePressEvent(QMouseEvent* e) {
+  // A click on a control is the control's, taken or not: it never reaches
+  // the window's MouseDown.
+  e->accept();
+  if (!control_.RaisesEvents() || e->button() != Qt::LeftButton) return;
   QPoint p = e->position().toPoint();
-  if (e->button() == Qt::LeftButton && control_.MouseDown(p.x(), p.y())) {
-    captured_ = true;
-    e->accept();
-    return;
-  }
-  e->ignore();
+  captured_ = control_.MouseDown(p.x(), p.y());
 }
 
 void ControlWidget::mouseMoveEvent(QMouseEvent* e) {
+  e->accept();
+  if (!control_.RaisesEvents()) return;
   QPoint p = e->position().toPoint();
-  if (captured_ && (e->buttons() & Qt::LeftButton)) {
-    control_.MouseDrag(p.x(), p.y());
-    e->accept();
+  if (e->buttons() & Qt::LeftButton) {
+    if (captured_) control_.MouseDrag(p.x(), p.y());
     return;
   }
-  if (!(e->buttons() & Qt::LeftButton)) control_.MouseMove(p.x(), p.y());
-  e->ignore();
+  control_.MouseMove(p.x(), p.y());
+  if (!control_.RaisesEvents()) return;
+  control_.ParentWindow()->MouseMove(control_.Left() + p.x(), control_.Top() + p.y());
 }
 
 void ControlWidget::mouseReleaseEvent(QMouseEvent* e) {
-  if (captured_ && e->button() == Qt::LeftButton) {
-    captured_ = false;
-    QPoint p = e->position().toPoint();
-    control_.MouseUp(p.x(), p.y());
-    e->accept();
-    return;
-  }
-  e->ignore();
+  e->accept();
+  if (!captured_ || e->button() != Qt::LeftButton) return;
+  captured_ = false;
+  if (!control_.RaisesEvents()) return;
+  QPoint p = e->position().toPoint();
+  control_.MouseUp(p.x(), p.y());
 }
 
 void ControlWidget::wheelEvent(QWheelEvent* e) {
+  e->accept();
+  if (!control_.RaisesEvents()) return;
+  Window& window = *control_.ParentWindow();
+  QPoint steps = window.widget_->Wheel().Add(e->angleDelta());
+  if (steps.isNull()) return;
   QPoint p = e->position().toPoint();
-  int dx = WheelSteps(e->angleDelta().x());
-  int dy = WheelSteps(e->angleDelta().y());
-  if (control_.MouseWheel(p.x(), p.y(), dx, dy)) {
-    e->accept();
-    return;
+  int wx = control_.Left() + p.x(), wy = control_.Top() + p.y();
+  // The control under the pointer first, then the controls it lies in,
+  // then the window.
+  for (Control* c = &control_; c; c = c->Parent()) {
+    if (c->MouseWheel(wx - c->Left(), wy - c->Top(), steps.x(), steps.y())) return;
+    if (window.BeingDestroyed()) return;
   }
-  e->ignore();
+  window.MouseWheel(wx, wy, steps.x(), steps.y());
 }
 
 void ControlWidget::keyPressEvent(QKeyEvent* e) {
+  // A key that a nested control left passes through its parents on its way
+  // to the window; they do not see it.
   std::string key;
-  if (KeyTextOf(e, key) && control_.KeyDown(key)) {
+  if (hasFocus() && control_.RaisesEvents() && KeyTextOf(e, key) && control_.KeyDown(key)) {
     e->accept();
     return;
   }
@@ -89,22 +108,26 @@ void ControlWidget::keyPressEvent(QKeyEvent* e) {
 
 void ControlWidget::focusInEvent(QFocusEvent* e) {
   QWidget::focusInEvent(e);
+  if (!control_.RaisesEvents()) return;
   control_.GotFocus();
   update();
 }
 
 void ControlWidget::focusOutEvent(QFocusEvent* e) {
   QWidget::focusOutEvent(e);
+  if (!control_.RaisesEvents()) return;
   control_.LostFocus();
   update();
 }
 
 void ControlWidget::enterEvent(QEnterEvent* e) {
+  if (!control_.RaisesEvents()) return;
   QPoint p = e->position().toPoint();
   control_.MouseEnter(p.x(), p.y());
 }
 
 void ControlWidget::leaveEvent(QEvent*) {
+  if (!control_.RaisesEvents()) return;
   QPoint p = mapFromGlobal(QCursor::pos());
   control_.MouseExit(p.x(), p.y());
 }
@@ -113,6 +136,7 @@ CanvasWidget::CanvasWidget(Canvas& canvas, QWidget* parent)
     : ControlWidget(canvas, parent), canvas_(canvas) {}
 
 void CanvasWidget::paintEvent(QPaintEvent*) {
+  if (!canvas_.RaisesEvents()) return;
   canvas_.PaintNow();
   QPainter painter(this);
   painter.drawImage(QPointF(0, 0), canvas_.BackingImage());
@@ -126,16 +150,18 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
 
 void CanvasWidget::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  canvas_.Invalidate();
+  if (canvas_.RaisesEvents()) canvas_.Invalidate();
 }
 
-void CanvasWidget::showEvent(QShowEvent* e) { QWidget::showEvent(e); }
-
 WindowWidget::WindowWidget(Window& window) : QWidget(nullptr), window_(window) {
-  setFocusPolicy(Qt::StrongFocus);
+  // Only controls take the focus from a click; the window takes it only
+  // when asked (Window::SetFocus).
+  setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
+
+bool WindowWidget::Live() const { return !window_.BeingDestroyed(); }
 
 void WindowWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -147,22 +173,31 @@ void WindowWidget::paintEvent(QPaintEvent*) {
 }
 
 void WindowWidget::closeEvent(QCloseEvent* e) {
-  if (window_.CancelClose(false)) {
-    e->ignore();
+  if (!Live() || window_.closing_) {
+    e->accept();
     return;
   }
-  window_.CloseEvent();
-  e->accept();
+  window_.closing_ = true;
+  bool refused = window_.CancelClose(window_.quitting_);
+  if (!refused && Live()) window_.CloseEvent();
+  if (Live()) window_.closing_ = false;
+  if (refused) {
+    e->ignore();
+  } else {
+    e->accept();
+  }
 }
 
 void WindowWidget::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  if (!Live()) return;
   window_.Resizing();
   window_.Resized();
 }
 
 void WindowWidget::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
+  if (!Live()) return;
   if (e->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) {
       window_.Activate();
@@ -180,7 +215,7 @@ void WindowWidget::changeEvent(QEvent* e) {
 
 void WindowWidget::keyPressEvent(QKeyEvent* e) {
   std::string key;
-  if (KeyTextOf(e, key) && window_.KeyDown(key)) {
+  if (Live() && KeyTextOf(e, key) && window_.KeyDown(key)) {
     e->accept();
     return;
   }
@@ -188,31 +223,35 @@ void WindowWidget::keyPressEvent(QKeyEvent* e) {
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* e) {
+  e->accept();
+  if (!Live()) return;
   QPoint p = e->position().toPoint();
   captured_ = e->button() == Qt::LeftButton && window_.MouseDown(p.x(), p.y());
-  e->accept();
 }
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (!Live()) return;
   QPoint p = e->position().toPoint();
-  if (captured_ && (e->buttons() & Qt::LeftButton)) {
-    window_.MouseDrag(p.x(), p.y());
-  } else if (!(e->buttons() & Qt::LeftButton)) {
-    window_.MouseMove(p.x(), p.y());
+  if (e->buttons() & Qt::LeftButton) {
+    if (captured_) window_.MouseDrag(p.x(), p.y());
+    return;
   }
+  window_.MouseMove(p.x(), p.y());
 }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* e) {
-  if (captured_ && e->button() == Qt::LeftButton) {
-    captured_ = false;
-    QPoint p = e->position().toPoint();
-    window_.MouseUp(p.x(), p.y());
-  }
+  if (!captured_ || e->button() != Qt::LeftButton) return;
+  captured_ = false;
+  if (!Live()) return;
+  QPoint p = e->position().toPoint();
+  window_.MouseUp(p.x(), p.y());
 }
 
 void WindowWidget::wheelEvent(QWheelEvent* e) {
-  QPoint p = e->position().toPoint();
-  window_.MouseWheel(p.x(), p.y(), WheelSteps(e->angleDelta().x()),
-                     WheelSteps(e->angleDelta().y()));
   e->accept();
+  if (!Live()) return;
+  QPoint steps = wheel_.Add(e->angleDelta());
+  if (steps.isNull()) return;
+  QPoint p = e->position().toPoint();
+  window_.MouseWheel(p.x(), p.y(), steps.x(), steps.y());
 }

@@ -3,13 +3,27 @@
 // The private Qt widgets behind Window and the controls.
 
 #include <QWidget>
+#include <string>
 
 class Control;
 class Canvas;
 class Window;
 
-// Routes Qt's input to a control's events; what the control leaves
-// unhandled goes on to its parent and the window.
+// Adds up wheel movement until it makes whole steps of 120 units (one
+// notch of a wheel), so the small deltas of a touchpad do not each count as
+// a step. Steps are ours: down and right positive.
+class WheelAccumulator {
+ public:
+  QPoint Add(QPoint angleDelta);
+  void Reset() { restX_ = restY_ = 0; }
+
+ private:
+  int restX_ = 0;
+  int restY_ = 0;
+};
+
+// Routes Qt's input to a control's events. Keys the control leaves go on to
+// the window; clicks stay with the control.
 class ControlWidget : public QWidget {
  public:
   ControlWidget(Control& control, QWidget* parent);
@@ -36,7 +50,6 @@ class CanvasWidget : public ControlWidget {
  protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
-  void showEvent(QShowEvent* e) override;
 
  private:
   Canvas& canvas_;
@@ -45,6 +58,10 @@ class CanvasWidget : public ControlWidget {
 class WindowWidget : public QWidget {
  public:
   explicit WindowWidget(Window& window);
+
+  // The window's share of the wheel: one running sum per window, whichever
+  // control the pointer is over.
+  WheelAccumulator& Wheel() { return wheel_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -58,11 +75,12 @@ class WindowWidget : public QWidget {
   void wheelEvent(QWheelEvent* e) override;
 
  private:
+  bool Live() const;
   Window& window_;
+  WheelAccumulator wheel_;
   bool captured_ = false;
 };
 
 // Shared by the widgets: the key text of a Qt key event, if it has one.
 class QKeyEvent;
 bool KeyTextOf(const QKeyEvent* e, std::string& text);
-int WheelSteps(int angleDelta);

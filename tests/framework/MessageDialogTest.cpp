@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/MessageDialog.h"
+
+namespace {
+
+struct AnswererGuard {
+  explicit AnswererGuard(MessageDialog::Answerer a) {
+    MessageDialog::SetAnswererForTests(std::move(a));
+  }
+  ~AnswererGuard() { MessageDialog::SetAnswererForTests(nullptr); }
+};
+
+// The reset dialog of the highscores page.
+MessageDialog ClearDialog() {
+  MessageDialog d;
+  d.Message = "Are you sure you want to clear out the highscores?";
+  d.Explanation = "This can not be undone.";
+  d.ActionButton.Caption = "Clear";
+  d.CancelButton.Visible = true;
+  return d;
+}
+
+}  // namespace
+
+TEST(MessageDialog, StartsWithOnlyTheActionButton) {
+  MessageDialog d;
+  EXPECT_TRUE(d.ActionButton.Visible);
+  EXPECT_EQ(d.ActionButton.Caption, "OK");
+  EXPECT_FALSE(d.CancelButton.Visible);
+  EXPECT_EQ(d.CancelButton.Caption, "Cancel");
+  EXPECT_FALSE(d.AlternateActionButton.Visible);
+}
+
+TEST(MessageDialog, AnswererPressesOnlyShownButtons) {
+  MessageDialog d = ClearDialog();
+  std::string seen;
+  MessageDialogButton* (*pick)(MessageDialog&) = nullptr;
+  AnswererGuard guard([&](MessageDialog& shown) {
+    seen = shown.Message;
+    return pick(shown);
+  });
+  // clang-format off
+  const struct { MessageDialogButton* (*pick)(MessageDialog&); MessageDialogButton* want; } cases[] = {
+      {[](MessageDialog& x) { return &x.ActionButton; }, &d.ActionButton},
+      {[](MessageDialog& x) { return &x.CancelButton; }, &d.CancelButton},
+      {[](MessageDialog& x) { return &x.AlternateActionButton; }, nullptr},  // hidden
+      {[](MessageDialog&) -> MessageDialogButton* { return nullptr; }, nullptr},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    pick = c.pick;
+    EXPECT_EQ(d.ShowModal(), c.want);
+  }
+  EXPECT_EQ(seen, "Are you sure you want to clear out the highscores?");
+  MessageDialog other;
+  pick = [](MessageDialog&) -> MessageDialogButton* {
+    static MessageDialogButton foreign{true, "x"};
+    return &foreign;
+  };
+  EXPECT_EQ(other.ShowModal(), nullptr);  // not one of its own
+}
+
+// The real dialog, answered from inside its own loop.
+TEST(MessageDialog, RealDialogShowsPlainTextAndAnswersThePressedButton) {
+  struct Seen {
+    std::vector<std::string> labels;
+    std::vector<std::string> buttons;
+    bool plain = true;
+  } seen;
+  auto answer = [&seen](std::function<void(QMessageBox*)> press) {
+    QTimer::singleShot(0, [&seen, press] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      seen = Seen{};
+      for (QLabel* l : box->findChildren<QLabel*>()) {
+        if (l->text().isEmpty()) continue;
+        seen.labels.push_back(l->text().toStdString());
+        seen.plain = seen.plain && l->textFormat() == Qt::PlainText;
+      }
+      for (QAbstractButton* b : box->buttons()) seen.buttons.push_back(b->text().toStdString());
+      press(box);
+    });
+  };
+  auto clickCaption = [](const std::string& caption) {
+    return [caption](QMessageBox* box) {
+      for (QAbstractButton* b : box->buttons()) {
+        if (b->text().toStdString() == caption) b->click();
+      }
+    };
+  };
+
+  MessageDialog offer;
+  offer.Message = "Fenwix <b>1.3</b> is available for download.";
+  offer.Explanation = "You have <a href=\"x\">Fenwix</a> 1.0";
+  offer.ActionButton.Caption = "Update";
+  offer.CancelButton.Visible = true;
+  offer.CancelButton.Caption = "Ignore";
+  offer.AlternateActionButton.Visible = true;
+  offer.AlternateActionButton.Caption = "Ignore All Updates";
+
+  answer(clickCaption("Ignore All Updates"));
+  EXPECT_EQ(offer.ShowModal(), &offer.AlternateActionButton);
+  EXPECT_TRUE(seen.plain);
+  std::sort(seen.labels.begin(), seen.labels.end());
+  EXPECT_EQ(seen.labels, (std::vector<std::string>{"Fenwix <b>1.3</b> is available for download.",
+                                                   "You have <a href=\"x\">Fenwix</a> 1.0"}));
+  std::sort(seen.buttons.begin(), seen.buttons.end());
+  EXPECT_EQ(seen.buttons, (std::vector<std::string>{"Ignore", "Ignore All Updates", "Update"}));
+
+  answer(clickCaption("Update"));
+  EXPECT_EQ(offer.ShowModal(), &offer.ActionButton);
+  answer([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+  EXPECT_EQ(offer.ShowModal(), &offer.CancelButton);
+  answer([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+  EXPECT_EQ(offer.ShowModal(), &offer.ActionButton);  // the default button
+
+  MessageDialog thanks;
+  thanks.Message = "No update is needed. You have the latest version of Fenwix.";
+  thanks.ActionButton.Caption = "Thank You";
+  answer([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+  EXPECT_EQ(thanks.ShowModal(), &thanks.ActionButton);  // the only way out
+  EXPECT_EQ(seen.buttons, (std::vector<std::string>{"Thank You"}));
+}
