@@ -36,8 +36,8 @@ int32_t LineScore(int32_t rows) {
 void winGame::AddPoints(int64_t points) {
   // A restored record may carry any score; it stops at the top, never wraps.
   int64_t sum = static_cast<int64_t>(GameView->score) + points;
-  GameView->score = static_cast<int32_t>(
-      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  GameView->score = static_cast<int32_t>(std::clamp<int64_t>(
+      sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void winGame::GameClock_Action() {
@@ -67,7 +67,9 @@ void winGame::GameView_NewLevel(GameCanvas& board) {
   }
 }
 
-void winGame::tmrNewLevelTimeout_Action() { cNewLevel->SetVisible(false); }
+void winGame::tmrNewLevelTimeout_Action() {
+  cNewLevel->SetVisible(false);
+}
 
 void winGame::GameView_RowsCleared(GameCanvas& board, int32_t rows) {
   AddPoints(LineScore(rows));
@@ -85,7 +87,9 @@ void winGame::GameView_ScoreboardNeedsUpdate(GameCanvas& board) {
   board.DrawScoreBoard(&cScoreBoard->Graphics(), false);
 }
 
-void winGame::UpdateScore() { GameView->DrawScoreBoard(&cScoreBoard->Graphics(), true); }
+void winGame::UpdateScore() {
+  GameView->DrawScoreBoard(&cScoreBoard->Graphics(), true);
+}
 
 void winGame::GameView_PieceLanded(GameCanvas& board) {
   EventManager::HandleEvent("ds", board.GetSoundPan(), -1);

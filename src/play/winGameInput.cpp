@@ -191,6 +191,10 @@ void winGame::tmrAutoHideCursor_Action() {
   if (!bPaused) HideCursor();
 }
 
-void winGame::ShowCursorAgain() { SetCursorHidden(false); }
+void winGame::ShowCursorAgain() {
+  SetCursorHidden(false);
+}
 
-void winGame::HideCursor() { SetCursorHidden(true); }
+void winGame::HideCursor() {
+  SetCursorHidden(true);
+}

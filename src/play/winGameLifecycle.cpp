@@ -14,9 +14,13 @@ void winGame::Event_Open() {
   GameView->ReDrawBoard();
 }
 
-void winGame::Event_Resized() { AlignControls(); }
+void winGame::Event_Resized() {
+  AlignControls();
+}
 
-void winGame::Event_Resizing() { AlignControls(); }
+void winGame::Event_Resizing() {
+  AlignControls();
+}
 
 void winGame::tmrStartUpTimer_Action() {}
 

@@ -88,7 +88,9 @@ bool winGame::IsGameRunning() {
   return GameClock && GameClock->Mode() != Timer::kModeOff && !bPaused;
 }
 
-bool winGame::GameView_IsRunning(GameCanvas&) { return IsGameRunning(); }
+bool winGame::GameView_IsRunning(GameCanvas&) {
+  return IsGameRunning();
+}
 
 void winGame::GameView_Open(GameCanvas&) {}
 

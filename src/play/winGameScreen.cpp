@@ -11,7 +11,9 @@
 #include "framework/Numbers.h"
 #include "window/winGame.h"
 
-void winGame::GameView_DrawOverlay(GameCanvas&, Graphics& g) { DrawPausedScreen(g); }
+void winGame::GameView_DrawOverlay(GameCanvas&, Graphics& g) {
+  DrawPausedScreen(g);
+}
 
 void winGame::DrawPausedScreen(Graphics& g) {
   if (!GameView->grid) return;
@@ -46,7 +48,8 @@ void winGame::DrawPausedScreen(Graphics& g) {
   g.PenWidth = g.PenHeight = 1;
   g.DrawRect(0, 0, w, h);
 
-  const int32_t firstSize = ToInt32((GameView->grid->SourceWidth + GameView->grid->SourceHeight) * 0.07);
+  const int32_t firstSize =
+      ToInt32((GameView->grid->SourceWidth + GameView->grid->SourceHeight) * 0.07);
   g.TextFont = GameView->GetScoreFont();
   g.TextSize = firstSize;
   double total = 0;

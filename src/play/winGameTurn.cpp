@@ -20,7 +20,8 @@ constexpr int32_t kTurnTicks = 20;
 void winGame::ToggleRotate() {
   // A turn still under way ends before the next one starts.
   if (tmrAnimateRotate->Mode() != Timer::kModeOff) FinishBoardTurn();
-  const bool counterClockwise = GameView->RotateToRight ? GameView->IsRotated : !GameView->IsRotated;
+  const bool counterClockwise =
+      GameView->RotateToRight ? GameView->IsRotated : !GameView->IsRotated;
   GameView->IsRotated = !GameView->IsRotated;
   DoVisualRotate(counterClockwise ? -90 : 90);
 }
@@ -42,7 +43,8 @@ void winGame::DoVisualRotate(double angle) {
   dDestRot = angle + GameView->grid->Rotation;
 
   pAnimRotScoreBoardCache = Picture::Make(cScoreBoard->Width(), cScoreBoard->Height());
-  if (pAnimRotScoreBoardCache) GameView->DrawScoreBoard(&pAnimRotScoreBoardCache->Graphics(), false);
+  if (pAnimRotScoreBoardCache)
+    GameView->DrawScoreBoard(&pAnimRotScoreBoardCache->Graphics(), false);
 
   pAnimRotNewLevelCache = nullptr;
   if (cNewLevel->Visible()) {
@@ -51,6 +53,7 @@ void winGame::DoVisualRotate(double angle) {
   }
 
   EventManager::HandleEvent("rb", 0, -1);
+  iRotateFrameTick = 0;
   tmrAnimateRotate->SetPeriod(1);
   tmrAnimateRotate->SetMode(Timer::kModeMultiple);
 }
@@ -58,7 +61,12 @@ void winGame::DoVisualRotate(double angle) {
 void winGame::tmrAnimateRotate_Action() {
   const double h = static_cast<double>(iRotateAnimEnd - Ticks()) / iRotateAnimLength;
   const double l = h > 0 ? h : 0;
-  GameView->grid->Rotate(dSourceRot * l + dDestRot * (1 - l));
+  const double angle = dSourceRot * l + dDestRot * (1 - l);
+  // The angle moves once a tick: a firing within the same tick would draw
+  // the very frame already on screen.
+  if (h > 0 && iRotateFrameTick == Ticks()) return;
+  iRotateFrameTick = Ticks();
+  GameView->grid->Rotate(angle);
   GameView->ReDrawBoard();
   if (h <= 0) FinishBoardTurn();
 }

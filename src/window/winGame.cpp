@@ -13,6 +13,7 @@
 #include "controls/cKeyDisplay.h"
 #include "framework/AppInfo.h"
 #include "framework/Canvas.h"
+#include "framework/Slider.h"
 
 namespace {
 
@@ -239,10 +240,11 @@ void winGame::MakePageControls() {
   struct KeyPlace {
     int32_t index, x, width, tab;
   };
-  for (const KeyPlace& k : {KeyPlace{4, 259, 60, 11}, KeyPlace{0, 21, 30, 6},
-                            KeyPlace{2, 146, 30, 9}, KeyPlace{3, 55, 30, 7},
-                            KeyPlace{1, 112, 30, 8}, KeyPlace{5, 200, 30, 10}}) {
-    auto* display = Make<cKeyDisplay>(w, "cKeyInput", kFrameLeft + k.x, kFrameTop + 65, k.width, 30);
+  for (const KeyPlace& k :
+       {KeyPlace{4, 259, 60, 11}, KeyPlace{0, 21, 30, 6}, KeyPlace{2, 146, 30, 9},
+        KeyPlace{3, 55, 30, 7}, KeyPlace{1, 112, 30, 8}, KeyPlace{5, 200, 30, 10}}) {
+    auto* display =
+        Make<cKeyDisplay>(w, "cKeyInput", kFrameLeft + k.x, kFrameTop + 65, k.width, 30);
     display->Index = k.index;
     display->HandleInput = true;
     onPage(display, PageSettings, k.tab);
@@ -263,7 +265,8 @@ void winGame::MakePageControls() {
   Canvas21121 = Label(w, "Canvas21121", 112, 100, 64, 15, "Rotate", 9, 1);
   onPage(Canvas21121, PageSettings, 0);
 
-  chkSFXSpatial = Make<SmallCheckbox>(w, "chkSFXSpatial", kFrameLeft + 115, kFrameTop + 129, 57, 19);
+  chkSFXSpatial =
+      Make<SmallCheckbox>(w, "chkSFXSpatial", kFrameLeft + 115, kFrameTop + 129, 57, 19);
   chkSFXSpatial->SetHelpTag(
       "Pan the sounds relative to the position of the current piece on the board");
   onPage(chkSFXSpatial, PageSettings, 13);
@@ -297,17 +300,30 @@ void winGame::MakePageControls() {
   Canvas211211 = Label(w, "Canvas211211", 32, 44, 272, 15, "Click the keys to configure.", 9, 1);
   onPage(Canvas211211, PageSettings, 3);
 
-  popBoardSize = Make<SmallPopupBlack>(w, "popBoardSize", kFrameLeft + 130, kFrameTop + 70, 155, 20);
+  popBoardSize =
+      Make<SmallPopupBlack>(w, "popBoardSize", kFrameLeft + 130, kFrameTop + 70, 155, 20);
   popBoardSize->AutoRefresh = false;
   onPage(popBoardSize, PageNewGameSetup, 60);
   popBoardSize->Open.Bind([this] { popBoardSize_Open(); });
   popBoardSize->Change.Bind([this] { popBoardSize_Change(); });
 
-  popLevelStart = Make<SmallPopupBlack>(w, "popLevelStart", kFrameLeft + 130, kFrameTop + 125, 87, 20);
+  popLevelStart =
+      Make<SmallPopupBlack>(w, "popLevelStart", kFrameLeft + 130, kFrameTop + 125, 87, 20);
   popLevelStart->AutoRefresh = false;
   onPage(popLevelStart, PageNewGameSetup, 61);
   popLevelStart->Change.Bind([this] { popLevelStart_Change(); });
 
+  sldEffectVolume = Make<Slider>(w, "sldEffectVolume", kFrameLeft + 36, kFrameTop + 154, 135, 23);
+  sldEffectVolume->SetMinimum(1);
+  sldEffectVolume->SetMaximum(100);
+  sldEffectVolume->SetValue(0);
+  sldEffectVolume->SetLineStep(1);
+  sldEffectVolume->SetPageStep(10);
+  sldEffectVolume->SetLiveScroll(false);
+  onPage(sldEffectVolume, PageSettings, 15);
+  sldEffectVolume->ValueChanged.Bind([this] { sldEffectVolume_ValueChanged(); });
+  sldEffectVolume->KeyDown.Bind(
+      [this](const std::string& key) { return sldEffectVolume_KeyDown(key); });
 }
 
 void winGame::MakeTimers() {

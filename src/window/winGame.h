@@ -60,6 +60,8 @@ class winGame : public Window {
   PicturePtr pAnimRotScoreBoardCache, pAnimRotNewLevelCache;
   int32_t dRotateBy = 0;
   int32_t iDropStartY = 0;
+  // The tick whose frame of the board turn was drawn last.
+  int32_t iRotateFrameTick = 0;
   // A game that ended while its last rows still blinked: the highscore
   // step waits for their score.
   bool bHighscoreAfterClear = false;
@@ -83,7 +85,7 @@ class winGame : public Window {
   SmallCheckbox* chkSoundEffects = nullptr;
   SmallCheckbox* chkSFXSpatial = nullptr;
   SmallCheckbox* chkSoftwaeUpdateCheck = nullptr;
-  Canvas* cVolumeIcon = nullptr;  // a set of one, index 0
+  Canvas* cVolumeIcon = nullptr;            // a set of one, index 0
   std::array<cKeyDisplay*, 6> cKeyInput{};  // by set index
   Canvas* cSettingsDiv = nullptr;
   Canvas* cSettingsDiv1 = nullptr;

@@ -9,7 +9,7 @@
 #include "framework/Canvas.h"
 #include "framework/Graphics.h"
 #include "framework/Numbers.h"
-#include "controls/ControlArt.h"
+#include "framework/ResourcePictures.h"
 #include "window/winGame.h"
 
 namespace fx = VozovOvuzEffectsLibrary;
@@ -51,10 +51,11 @@ void winGame::RenderBackdrop() {
   if (!backdrop || !strip) return;
   const int32_t half = ToInt32(ToolbarStrip / 2.0);
   Graphics& sg = strip->Graphics();
-  sg.DrawPicture(fx::GradientWipe(1, half, true, {Color::FromHex(0x878787), Color::FromHex(0x3C3C3C)}),
-                 0, 0);
-  sg.DrawPicture(fx::GradientWipe(1, half, true, {Color::FromHex(0x2C2C2C), Color::FromHex(0x3A3A3A)}),
-                 0, half);
+  sg.DrawPicture(
+      fx::GradientWipe(1, half, true, {Color::FromHex(0x878787), Color::FromHex(0x3C3C3C)}), 0, 0);
+  sg.DrawPicture(
+      fx::GradientWipe(1, half, true, {Color::FromHex(0x2C2C2C), Color::FromHex(0x3A3A3A)}), 0,
+      half);
   sg.SetPixel(0, ToolbarStrip - 1, Color::RGB(0, 0, 0));
   backdrop->Graphics().DrawPicture(strip, 0, 0, backdrop->Width(), ToolbarStrip, 0, 0, 1,
                                    ToolbarStrip);
@@ -67,7 +68,7 @@ void winGame::GameView_BackgroundPaint(GameCanvas&, Graphics& g) {
 }
 
 void winGame::cGrowHandle_Open() {
-  PicturePtr grip = ControlArt::Named("GrowHandle");
+  PicturePtr grip = ResourcePictures::Named("GrowHandle");
   if (grip) {
     cGrowHandle->SetBounds(Width() - grip->Width(), Height() - grip->Height(), grip->Width(),
                            grip->Height());

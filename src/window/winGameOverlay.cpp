@@ -9,7 +9,7 @@
 #include "framework/Canvas.h"
 #include "framework/Graphics.h"
 #include "framework/Numbers.h"
-#include "controls/ControlArt.h"
+#include "framework/ResourcePictures.h"
 #include "window/winGame.h"
 
 void winGame::ShowOverlay(const std::string& title) {
@@ -65,9 +65,9 @@ void winGame::cOverlay_Paint(Graphics& g) {
     mg.ForeColor = Color::RGB(0, 0, 0);
 
     // The title band: light at the top, its lower half darker.
-    PicturePtr band = VozovOvuzEffectsLibrary::GradientWipe(
-        1, d * cOverlayTitle->Height() + 4 * d, true,
-        {Color::FromHex(0xBABABA), Color::FromHex(0x000000)});
+    PicturePtr band =
+        VozovOvuzEffectsLibrary::GradientWipe(1, d * cOverlayTitle->Height() + 4 * d, true,
+                                              {Color::FromHex(0xBABABA), Color::FromHex(0x000000)});
     if (band) {
       const int32_t bw = band->Width();
       const int32_t bh = band->Height();
@@ -94,13 +94,15 @@ void winGame::cOverlay_Paint(Graphics& g) {
   }
 }
 
-void winGame::btnCancelOverlay_Action() { HideOverlay(); }
+void winGame::btnCancelOverlay_Action() {
+  HideOverlay();
+}
 
 void winGame::btnCancelOverlay_PaintBuffer(Graphics&) {}
 
 PicturePtr winGame::btnCancelOverlay_RequestIcon(int32_t multiple) {
-  if (multiple != 1) return ControlArt::Named("MiniCloseRetina");
-  PicturePtr art = ControlArt::Named("MiniClose");
+  if (multiple != 1) return ResourcePictures::Named("MiniCloseRetina");
+  PicturePtr art = ResourcePictures::Named("MiniClose");
   PicturePtr icon = Picture::Make(6, 6);
   if (art && icon) icon->Graphics().DrawPicture(art, 0, 0, 6, 6, 0, 0, art->Width(), art->Height());
   return icon;

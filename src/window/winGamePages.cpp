@@ -76,19 +76,29 @@ void winGame::btnStartNewGame_Action() {
   tmrNewGame->SetMode(Timer::kModeSingle);
 }
 
-void winGame::btnOK_Action() { HideOverlay(); }
+void winGame::btnOK_Action() {
+  HideOverlay();
+}
 
-void winGame::btnOK1_Action() { HideOverlay(); }
+void winGame::btnOK1_Action() {
+  HideOverlay();
+}
 
-void winGame::btnOK2_Action() { HideOverlay(); }
+void winGame::btnOK2_Action() {
+  HideOverlay();
+}
 
-void winGame::btnNewGame2_Action() { ShowNewGame(); }
+void winGame::btnNewGame2_Action() {
+  ShowNewGame();
+}
 
 void winGame::chkDropGuide_Open() {}
 void winGame::chkDropGuide_Action() {}
 void winGame::cInfo_Paint(Graphics&) {}
 void winGame::cInfo_MouseMove(int32_t, int32_t) {}
-bool winGame::cInfo_MouseDown(int32_t, int32_t) { return false; }
+bool winGame::cInfo_MouseDown(int32_t, int32_t) {
+  return false;
+}
 void winGame::cHighscore_Paint(Graphics&) {}
 void winGame::cCurrentScore_Paint(Graphics&) {}
 void winGame::chkSoundEffects_Open() {}
@@ -109,4 +119,6 @@ void winGame::chkSoftwaeUpdateCheck_Action() {}
 void winGame::cSettingsDiv1_Open() {}
 void winGame::cSettingsDiv1_Paint(Graphics&) {}
 void winGame::sldEffectVolume_ValueChanged() {}
-bool winGame::sldEffectVolume_KeyDown(const std::string&) { return false; }
+bool winGame::sldEffectVolume_KeyDown(const std::string&) {
+  return false;
+}

@@ -9,7 +9,9 @@
 #include "framework/Numbers.h"
 #include "window/winGame.h"
 
-void winGame::cScoreBoard_Paint(Graphics& g) { GameView->DrawScoreBoard(&g, false); }
+void winGame::cScoreBoard_Paint(Graphics& g) {
+  GameView->DrawScoreBoard(&g, false);
+}
 
 void winGame::cNewLevel_Paint(Graphics& g) {
   const int32_t gw = g.Width();

@@ -3,7 +3,7 @@
 #include "controls/cButtonBlack.h"
 #include "effects/FillRectPlusModule.h"
 #include "framework/Graphics.h"
-#include "controls/ControlArt.h"
+#include "framework/ResourcePictures.h"
 #include "window/winGame.h"
 
 void winGame::btnPause_Action() {
@@ -21,19 +21,23 @@ void winGame::btnPause_PaintBuffer(Graphics& g) {
 }
 
 PicturePtr winGame::btnPause_RequestIcon(int32_t multiple) {
-  if (bPaused) return ControlArt::Named(multiple == 1 ? "ButtonPlay" : "ButtonPlayRetina");
-  return ControlArt::Named(multiple == 1 ? "ButtonPause" : "ButtonPauseRetina");
+  if (bPaused) return ResourcePictures::Named(multiple == 1 ? "ButtonPlay" : "ButtonPlayRetina");
+  return ResourcePictures::Named(multiple == 1 ? "ButtonPause" : "ButtonPauseRetina");
 }
 
-void winGame::btnNewGame_Action() { ShowNewGame(); }
+void winGame::btnNewGame_Action() {
+  ShowNewGame();
+}
 
 void winGame::btnNewGame_PaintBuffer(Graphics&) {}
 
-void winGame::btnHighscoresSmall_Action() { ShowHighscores(false); }
+void winGame::btnHighscoresSmall_Action() {
+  ShowHighscores(false);
+}
 
 PicturePtr winGame::btnHighscoresSmall_RequestIcon(int32_t multiple) {
-  if (multiple != 1) return ControlArt::Named("SmallHighscoreRetina");
-  PicturePtr art = ControlArt::Named("SmallHighscore");
+  if (multiple != 1) return ResourcePictures::Named("SmallHighscoreRetina");
+  PicturePtr art = ResourcePictures::Named("SmallHighscore");
   if (!art) return nullptr;
   // One clear column more, so the glyph centres as the art intends.
   PicturePtr icon = Picture::Make(art->Width() + 1, art->Height());
@@ -41,14 +45,18 @@ PicturePtr winGame::btnHighscoresSmall_RequestIcon(int32_t multiple) {
   return icon;
 }
 
-void winGame::btnSettings_Action() { ShowSettings(); }
-
-PicturePtr winGame::btnSettings_RequestIcon(int32_t multiple) {
-  return ControlArt::Named(multiple < 2 ? "SmallGear" : "SmallGearRetina");
+void winGame::btnSettings_Action() {
+  ShowSettings();
 }
 
-void winGame::btnInfo_Action() { ShowInfo(); }
+PicturePtr winGame::btnSettings_RequestIcon(int32_t multiple) {
+  return ResourcePictures::Named(multiple < 2 ? "SmallGear" : "SmallGearRetina");
+}
+
+void winGame::btnInfo_Action() {
+  ShowInfo();
+}
 
 PicturePtr winGame::btnInfo_RequestIcon(int32_t multiple) {
-  return ControlArt::Named(multiple < 2 ? "ButtonInfo" : "ButtonInfoRetina");
+  return ResourcePictures::Named(multiple < 2 ? "ButtonInfo" : "ButtonInfoRetina");
 }

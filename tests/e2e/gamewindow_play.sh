@@ -70,17 +70,39 @@ shot newgame
 xdotool key Return
 sleep 1
 shot playing
-playing=$(grey playing 175 40)
-check "the game runs, no start screen ($playing)" "[ $playing -lt 120 ]"
+changed=$(differ start playing 301x301+25+35)
+check "the game runs, no start screen ($changed pixels changed)" "[ $changed -gt 45000 ]"
+
+# The board's two edge strips of a shot, as one signature.
+edges() {
+  echo "$(convert "$out/$1.png" -crop 4x301+25+35 +repage -format '%#' info:)" \
+    "$(convert "$out/$1.png" -crop 4x301+322+35 +repage -format '%#' info:)"
+}
+# Takes shot $1 until its edges stop changing and differ from (or match,
+# with "same") those of shot $2: a turn lasts a third of a second, longer
+# on a busy machine.
+settled() {
+  local previous="" now reference=""
+  [ -n "${2:-}" ] && reference=$(edges "$2")
+  for _ in $(seq 50); do
+    sleep 0.3
+    shot "$1"
+    now=$(edges "$1")
+    if [ "$now" = "$previous" ]; then
+      [ -z "$reference" ] && return 0
+      [ "${3:-}" = same ] && [ "$now" = "$reference" ] && return 0
+      [ "${3:-}" != same ] && [ "$now" != "$reference" ] && return 0
+    fi
+    previous=$now
+  done
+}
 
 # "t" turns the board: the shaded strip moves from one edge to the other.
-shot before
+settled before
 xdotool key t
-sleep 1
-shot turned
+settled turned before
 xdotool key t
-sleep 1
-shot back
+settled back before same
 left=$(differ before turned 4x301+25+35)
 right=$(differ before turned 4x301+322+35)
 check "one turn moves the shade (left $left, right $right pixels differ)" \

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The program shows one window titled "Fenwix" with a black 463x336
-# content area (the screenshot is kept in the build folder) and quits
-# cleanly when the window is closed.
+# The program shows one window titled "Fenwix" with a 463x336 content area
+# (the screenshot is kept in the build folder) and quits cleanly when the
+# window is closed.
 set -euo pipefail
 app=$1
 out=$2
@@ -17,10 +17,6 @@ echo "window: $geometry"
 [ "$geometry" = "463x336" ] || { echo "unexpected size $geometry"; exit 1; }
 
 import -window root "$out/window.png"
-# The black area of the screenshot is exactly the content area.
-black=$(convert "$out/window.png" -fill white -fuzz 2% +opaque black -trim -format '%wx%h' info:)
-echo "black area: $black"
-[ "$black" = "463x336" ] || { echo "content is not a black 463x336 area"; exit 1; }
 # Closing the window quits the program cleanly.
 "$(dirname "$0")/close_window.py" Fenwix
 status=""

@@ -20,6 +20,7 @@
 #include "controls/SmallPopupBlack.h"
 #include "controls/cButtonBlack.h"
 #include "controls/cDoubleBufferCanvas.h"
+#include "effects/RetinaSupport.h"
 #include "framework/Canvas.h"
 #include "framework/Clock.h"
 #include "framework/Random.h"
@@ -99,6 +100,7 @@ class GameWindowTest : public testing::Test {
     DefaultSettings();
     Random::Default().Seed(4242);
     Canvas::SetBackingScaleForTests(scale);
+    RetinaSupport::lastRetinaMultiple = 0;
     win = std::make_unique<TestWindow>();
     win->Show();
     Clock::Advance(1);
@@ -107,6 +109,7 @@ class GameWindowTest : public testing::Test {
   void TearDown() override {
     win.reset();
     Canvas::SetBackingScaleForTests(0);
+    RetinaSupport::lastRetinaMultiple = 0;
   }
 
   static void DefaultSettings() {

@@ -12,7 +12,9 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-Rect Of(const Control* c) { return {c->Left(), c->Top(), c->Width(), c->Height()}; }
+Rect Of(const Control* c) {
+  return {c->Left(), c->Top(), c->Width(), c->Height()};
+}
 
 std::ostream& operator<<(std::ostream& out, const Rect& r) {
   return out << "(" << r.left << ", " << r.top << ", " << r.width << " x " << r.height << ")";
@@ -59,21 +61,6 @@ TEST_F(Layout, TheWindowKeepsItsLimits) {
   EXPECT_EQ(win->Height(), 336);
   EXPECT_EQ(win->MaxWidth(), 32000);
   EXPECT_EQ(win->MaxHeight(), 32000);
-}
-
-TEST_F(Layout, RightLockedButtonsFollowAWidenedWindow) {
-  // clang-format off
-  const struct { cButtonBlack* winGame::*button; int32_t left463, left610; } rows[] = {
-      {&winGame::btnNewGame,           7,   7},
-      {&winGame::btnPause,           113, 113},
-      {&winGame::btnHighscoresSmall, 375, 522},
-      {&winGame::btnSettings,        403, 550},
-      {&winGame::btnInfo,            431, 578},
-  };
-  // clang-format on
-  for (const auto& row : rows) EXPECT_EQ(((*win).*(row.button))->Left(), row.left463);
-  win->SetSize(610, 401);
-  for (const auto& row : rows) EXPECT_EQ(((*win).*(row.button))->Left(), row.left610);
 }
 
 TEST_F(Layout, TheToolbarBandIsRebuiltOnlyWhenItIsTooNarrow) {

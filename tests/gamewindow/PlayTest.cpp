@@ -1,6 +1,7 @@
 // A game played through the window: start, clock, keys, pause and resume,
 // clears and turns, drops and the end of a game.
 
+#include <cmath>
 #include <functional>
 
 #include "gamewindow/GameWindowTestSupport.h"
@@ -107,8 +108,7 @@ TEST_F(Play, EachPlayKeyMovesTurnsOrDropsThePiece) {
     EXPECT_TRUE(row.press(*this));
     EXPECT_EQ(BoardAccess::X(Board()), 8 + row.dx);
     EXPECT_EQ(Board().mCurrentY, 5 + row.dy);
-    const Array2D<bool> want =
-        row.turn == 0 ? corner : corner.QuarterTurned(row.turn > 0);
+    const Array2D<bool> want = row.turn == 0 ? corner : corner.QuarterTurned(row.turn > 0);
     EXPECT_TRUE(BoardAccess::Piece(Board()) == want);
     EXPECT_EQ(Board().score, score + row.points);
     EXPECT_EQ(CuePlays(row.cue), cues + row.cues);
@@ -155,6 +155,7 @@ TEST_F(Play, TheDropGuardNeedsMoreThanFifteenTicksSinceTheLastPress) {
     Clock::AdvanceTicks(row.apart - 13);
     EXPECT_TRUE(Letter('d'));
     EXPECT_EQ(win->bAnimatingBoard, row.secondDrops);
+    Clock::Advance(300);
   }
   // A refused press counts as a press: held down, the key drops no more.
   StartGame();
@@ -241,7 +242,8 @@ TEST_F(Play, TheWheelMovesAndTurnsOnlyARunningGame) {
     BoardAccess::SetPiece(Board(), GameCanvas::kCorner3, 8, 5);
     Wheel(Board().Widget(), row.dx, row.dy);
     EXPECT_EQ(BoardAccess::X(Board()), 8 + row.moved);
-    EXPECT_TRUE(BoardAccess::Piece(Board()) == (row.turn == 0 ? corner : corner.QuarterTurned(row.turn > 0)));
+    EXPECT_TRUE(BoardAccess::Piece(Board()) ==
+                (row.turn == 0 ? corner : corner.QuarterTurned(row.turn > 0)));
   }
   win->PauseGame();
   BoardAccess::SetPiece(Board(), GameCanvas::kCorner3, 8, 5);
@@ -328,11 +330,11 @@ TEST_F(Play, ClicksOnTheStartScreenOfAPausedStartUpGame) {
   EXPECT_TRUE(win->cOverlay->Visible());
 }
 
-TEST_F(Play, ControlPeriodClosesAPageAndPlayStaysPaused) {
+TEST_F(Play, EscapeClosesAPageAndPlayStaysPaused) {
   StartGame();
   win->ShowSettings();
   EXPECT_TRUE(win->bPaused);
-  EXPECT_TRUE(Key(Qt::Key_Period, ".", Qt::ControlModifier));
+  EXPECT_TRUE(Key(Qt::Key_Escape, "\x1B"));
   EXPECT_FALSE(win->cOverlay->Visible());
   EXPECT_TRUE(win->bPaused);
   // Return on the settings page pushes its OK button.
@@ -429,7 +431,7 @@ TEST_F(Clear, TheTurnWidensTheCanvasAndDrawsTheSidePanelsInPlace) {
   // Halfway through, the grid stands halfway and the cached score board
   // lies in the canvas exactly where the score board is.
   Clock::AdvanceTicks(10);
-  EXPECT_NEAR(Board().grid->Rotation, -45, 5);
+  EXPECT_NEAR(std::fmod(Board().grid->Rotation + 360, 360), 315, 5);
   const QImage& canvas = Board().BackingImage();
   const QImage cache = win->pAnimRotScoreBoardCache->ImageForReading();
   const int32_t x = win->cScoreBoard->Left() - Board().Left();
@@ -510,11 +512,18 @@ TEST_F(Clear, AGameOverWithAFinalClearWaitsForItsScore) {
   EXPECT_FALSE(Board().Running());
   EXPECT_TRUE(Board().IsAnimating());
   EXPECT_TRUE(win->highscores.empty());
-  FinishBlink();
+  // The blink shows five frames 116 ms apart, then removes the row.
+  Clock::Advance(579);
+  EXPECT_EQ(Board().score, 0);
+  Clock::Advance(1);
+  EXPECT_FALSE(Board().IsAnimating());
   EXPECT_EQ(Board().score, 40);
+  const int32_t scored = Ticks();
+  Clock::AdvanceTicks(9);
   EXPECT_TRUE(win->highscores.empty());
-  Clock::AdvanceTicks(10);
+  Clock::Advance(17);
   ASSERT_EQ(win->highscores.size(), 1u);
+  EXPECT_GE(win->highscores[0].tick - scored, 10);
   EXPECT_EQ(win->highscores[0].score, 40);
   EXPECT_EQ(win->highscores[0].lines, 1);
 }

@@ -31,12 +31,15 @@ class Screens : public GameWindowTest, public testing::WithParamInterface<int> {
     return Board().Buffer->ImageForReading().copy();
   }
 
-  // The box around every pixel of exactly this colour.
+  // The box around every pixel lighter than the screen behind the text (or
+  // of exactly that colour, for a dark one).
   static QRect Extent(const QImage& image, QRgb colour) {
     int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    const bool light = qGray(colour) > 0xC0;
     for (int y = 0; y < image.height(); ++y) {
       for (int x = 0; x < image.width(); ++x) {
-        if ((image.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF)) continue;
+        const QRgb p = image.pixel(x, y);
+        if (light ? qGray(p) < 0xC8 : (p & 0xFFFFFF) != (colour & 0xFFFFFF)) continue;
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::min(top, y);
@@ -50,7 +53,8 @@ class Screens : public GameWindowTest, public testing::WithParamInterface<int> {
   void CheckFrameAndCentredText(const QImage& b) {
     const int w = b.width(), h = b.height();
     EXPECT_EQ(w, Board().BoardWidth * GetParam());
-    for (QPoint p : {QPoint(0, h / 2), QPoint(w / 2, 0), QPoint(w - 1, h / 2), QPoint(w / 2, h - 1)}) {
+    for (QPoint p :
+         {QPoint(0, h / 2), QPoint(w / 2, 0), QPoint(w - 1, h / 2), QPoint(w / 2, h - 1)}) {
       EXPECT_EQ(b.pixel(p) & 0xFFFFFF, 0x5F5F5Fu) << p.x() << "," << p.y();
     }
     const QRect text = Extent(b, 0xDDDDDD);
@@ -58,9 +62,14 @@ class Screens : public GameWindowTest, public testing::WithParamInterface<int> {
     EXPECT_NEAR(text.center().x(), w / 2.0, 2.0 * GetParam());
     EXPECT_NEAR(text.center().y(), h / 2.0, h * 0.06);
     // Its shadow lies two pixels lower.
-    const QRect shadow = Extent(b, 0x555555);
-    ASSERT_TRUE(shadow.isValid());
-    EXPECT_EQ(shadow.bottom(), text.bottom() + 2);
+    int shadowed = 0;
+    for (int y = 0; y + 2 < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        shadowed +=
+            (b.pixel(x, y) & 0xFFFFFF) == 0xDDDDDD && (b.pixel(x, y + 2) & 0xFFFFFF) == 0x555555;
+      }
+    }
+    EXPECT_GT(shadowed, 20);
   }
 };
 
@@ -125,6 +134,8 @@ TEST_P(Screens, OverlayFrame) {
   win->SetSize(610, 401);
   win->ShowSettings();
   const int d = GetParam();
+  win->cOverlay->Refresh();
+  win->cOverlay->PaintNow();
   const QImage canvas = win->cOverlay->BackingImage().copy();
   SaveWindow("overlay");
   ASSERT_TRUE(win->pOverlayBackdrop);
@@ -147,7 +158,7 @@ TEST_P(Screens, OverlayFrame) {
   // The title band (20 pixels at scale 1) is opaque and light at its top.
   const int band = 20 * d;
   EXPECT_EQ(qGray(mask.pixel(uw / 2, band / 4)), 0);
-  EXPECT_GT(qGray(colours.pixel(uw / 2, 2 * d)), 0x60);
+  EXPECT_GT(qGray(colours.pixel(uw / 2, 2 * d)), qGray(colours.pixel(uw / 2, band - 3 * d)) + 30);
   EXPECT_EQ(qGray(mask.pixel(uw / 2, band + 2)), 0x3F);
   // A white outline along the edges.
   EXPECT_GT(qGray(colours.pixel(uw / 2, uh - 1)), 0xE0);

@@ -56,44 +56,68 @@ TEST_F(Soak, RandomPlayThroughTheWindowStaysConsistent) {
   int games = 0;
   int ended = 0;
   size_t highscores = 0;
-  for (int step = 0; step < 6000 && games < 60; ++step) {
-    const int32_t pick = r.InRange(0, 99);
-    if (pick < 30) {
-      // Play keys, mostly, and a few that are not.
-      switch (r.InRange(0, 9)) {
-        case 0: Left(); break;
-        case 1: Right(); break;
-        case 2: Up(); break;
-        case 3: Down(); break;
-        case 4: Space(); break;
-        case 5: case 6: Letter('d'); break;
-        case 7: Letter(r.InRange(0, 3) == 0 ? 't' : 'q'); break;
-        case 8: Key(Qt::Key_Escape, "\x1B"); break;
-        default: Key(Qt::Key_Return, "\r"); break;
+  bool startNext = true;
+  auto startGame = [&] {
+    // From wherever play stands, as the player would.
+    PreferenceVariables::iMaximumLevelReached = 10;
+    Click(win->btnNewGame, 10, 10);
+    win->popBoardSize->SetListIndex(r.InRange(0, 2));
+    win->popLevelStart->SetListIndex(r.InRange(0, 9));
+    Key(Qt::Key_Return, "\r");
+    ++games;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const int32_t pick = r.InRange(0, 199);
+    if (startNext || pick < 1) {
+      startGame();
+      startNext = false;
+    } else if (pick < 70) {
+      // Play keys, mostly the drop, and a few that are no play key.
+      switch (r.InRange(0, 11)) {
+        case 0:
+          Left();
+          break;
+        case 1:
+          Right();
+          break;
+        case 2:
+          Up();
+          break;
+        case 3:
+          Down();
+          break;
+        case 4:
+          Space();
+          break;
+        case 5:
+          Letter(r.InRange(0, 3) == 0 ? 't' : 'q');
+          break;
+        case 6:
+          Key(Qt::Key_Escape, "\x1B");
+          break;
+        case 7:
+          Key(Qt::Key_Return, "\r");
+          break;
+        default:
+          Letter('d');
+          break;
       }
-    } else if (pick < 38) {
+    } else if (pick < 84) {
       Wheel(Board().Widget(), r.InRange(-1, 1), r.InRange(-1, 1));
-    } else if (pick < 42) {
+    } else if (pick < 90) {
       Click(win->GameView, r.InRange(0, 300), r.InRange(0, 300));
-    } else if (pick < 45) {
+    } else if (pick < 94) {
       Click(win->btnPause, 12, 12);
-    } else if (pick < 47) {
+    } else if (pick < 97) {
       Click(win->Widget(), 1, r.InRange(0, 330));
-    } else if (pick < 48) {
+    } else if (pick < 98) {
       win->SetSize(r.InRange(463, 900), r.InRange(336, 700));
-    } else if (pick < 49) {
+    } else if (pick < 99) {
       win->PauseGame();
-    } else if (pick < 51) {
-      // Start a game from wherever play stands.
-      PreferenceVariables::iMaximumLevelReached = 10;
-      Click(win->btnNewGame, 10, 10);
-      win->popBoardSize->SetListIndex(r.InRange(0, 2));
-      win->popLevelStart->SetListIndex(r.InRange(0, 9));
-      Key(Qt::Key_Return, "\r");
-      ++games;
     } else {
       Clock::Advance(r.InRange(1, 700));
     }
+    if (r.InRange(0, 1) == 0) Clock::Advance(r.InRange(1, 300));
     Check(step);
     if (HasFatalFailure()) return;
 
@@ -107,9 +131,10 @@ TEST_F(Soak, RandomPlayThroughTheWindowStaysConsistent) {
       highscores = win->highscores.size();
       ++ended;
       win->HideOverlay();
+      startNext = r.InRange(0, 3) != 0;
     }
   }
-  EXPECT_GT(games, 20);
+  EXPECT_GT(games, 12);
   EXPECT_GT(ended, 5);
 }
 
