@@ -176,6 +176,8 @@ class GameCanvas : public Canvas {
   // (x, y); a width or height of 0 is the cell size.
   void DrawBlock(::Graphics& g, int32_t x, int32_t y, Color colour, bool ghost, int32_t width,
                  int32_t height);
+  // The backdrop, grown with the board and never shrunk.
+  PicturePtr pBackFade;
 
  private:
   bool CellFilled(int32_t column, int32_t row) const;
@@ -208,7 +210,6 @@ class GameCanvas : public Canvas {
   void NotePieceArea(int32_t column, int32_t row);
 
   std::vector<bool> RowVisible;
-  PicturePtr pBackFade;
   int32_t DrawMode = 0;  // 0 render everything, 2 only the falling piece moved
   bool bPulledScoreFont = false;
   PicturePtr pNoise;

@@ -1,6 +1,6 @@
 #include "controls/SmallCheckboxSupport.h"
 
-#include "controls/ControlArt.h"
+#include "framework/ResourcePictures.h"
 #include "effects/VozovOvuzEffectsLibrary.h"
 #include "effects/VozovOvuzUtilityLibrary.h"
 
@@ -13,8 +13,8 @@ PicturePtr pBoxUncheckedDown;
 
 void LoadCheckboxPictures() {
   if (pBoxChecked) return;
-  PicturePtr checked = ControlArt::Named("BoxChecked");
-  PicturePtr unchecked = ControlArt::Named("BoxUnchecked");
+  PicturePtr checked = ResourcePictures::Named("BoxChecked");
+  PicturePtr unchecked = ResourcePictures::Named("BoxUnchecked");
   pBoxChecked = VozovOvuzUtilityLibrary::CopyPictureDeep(checked);
   VozovOvuzEffectsLibrary::Brightness(pBoxChecked, 25);
   pBoxUnchecked = VozovOvuzUtilityLibrary::CopyPictureDeep(unchecked);

@@ -7,6 +7,7 @@
 #include "effects/VozovOvuzEffectsLibrary.h"
 #include "framework/Graphics.h"
 #include "framework/Numbers.h"
+#include "framework/PopupMenu.h"
 #include "framework/Window.h"
 
 namespace {
@@ -126,32 +127,45 @@ void SmallPopupBlack::Push() {
   bPressed = true;
   Render();
   Refresh();
+  const int32_t chosen = ShowMenu();
+  bPressed = false;
+  Render();
+  if (chosen >= 0) {
+    // Also when it is the row already selected.
+    iListIndex = chosen;
+    UpdateCaption();
+    Change();
+  }
+  Refresh();
+}
 
-  // Place the menu so the selected row lies over the control. An index
-  // past the last row is placed as the last row.
-  const int32_t last = ListCount() - 1;
-  const int32_t selected = std::min(iListIndex, last);
+int32_t SmallPopupBlack::ShowMenu() {
+  ::Window* w = ParentWindow();
+  if (!menu) menu = w->Add<PopupMenu>();
+  menu->Rows.clear();
+  for (size_t i = 0; i < sRowTitle.size(); ++i) {
+    const bool separator = sRowTitle[i] == "-";
+    const bool enabled = !separator && i < bRowEnabled.size() && bRowEnabled[i];
+    menu->AddRow(sRowTitle[i], static_cast<int>(i), enabled,
+                 static_cast<int32_t>(i) == iListIndex);
+  }
+
+  // Place the menu so the selected row lies over the control: 19 pixels
+  // per row and 13 per separator above it. An index past the last row is
+  // placed as the last row.
+  const int32_t selected = std::min(iListIndex, ListCount() - 1);
   int32_t separators = 0;
   for (int32_t i = 0; i <= selected; ++i) {
     if (sRowTitle[i] == "-") ++separators;
   }
   int32_t above = selected - separators;
   if (above < 0) above = separators = 0;
-  const ::Window* w = ParentWindow();
   const int32_t top = Top() + w->Top() - 19 * above - 13 * separators - 1;
   const int32_t left = std::max(w->Left(), Left() + w->Left() - 18);
-  (void)top;
-  (void)left;
-  const int32_t chosen = -1;  // the menu itself comes with the framework's pop-up menu
 
-  bPressed = false;
-  Render();
-  if (chosen >= 0) {
-    iListIndex = chosen;
-    UpdateCaption();
-    Change();
-  }
-  Refresh();
+  const int row = menu->PopUp(left, top);
+  if (row < 0 || static_cast<size_t>(row) >= menu->Rows.size()) return -1;
+  return menu->Rows[row].Tag;
 }
 
 void SmallPopupBlack::Event_Paint(::Graphics& g) {

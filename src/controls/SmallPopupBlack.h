@@ -9,6 +9,8 @@
 #include "framework/Event.h"
 #include "framework/Picture.h"
 
+class PopupMenu;
+
 // The program's popup menu: a capsule in the black button's look with the
 // selected row's title at its left and an up-and-down arrow at its right.
 // A click, or Space, Return or Enter while focused, opens a pop-up menu of
@@ -83,6 +85,8 @@ class SmallPopupBlack : public Canvas {
   // True when the caption changed.
   bool UpdateCaption();
   bool ValidRow(int32_t index) const;
+  // Shows the rows as a menu; the chosen row, or -1 when dismissed.
+  int32_t ShowMenu();
 
   std::vector<std::string> sRowTitle;
   std::vector<std::any> vRowTag;
@@ -93,4 +97,6 @@ class SmallPopupBlack : public Canvas {
   bool HasFocus = false;
   int32_t retinaMultiple = 1;
   int32_t lastRetinaMultiple = 0;
+  // Made on the first Push and filled afresh for each.
+  PopupMenu* menu = nullptr;
 };

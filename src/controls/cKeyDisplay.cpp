@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "controls/ControlArt.h"
+#include "framework/ResourcePictures.h"
 #include "effects/RetinaSupport.h"
 #include "effects/VozovOvuzEffectsLibrary.h"
 #include "framework/Graphics.h"
@@ -41,7 +41,7 @@ std::string LabelOf(int32_t key) {
 // The arrow art pointing the way of an arrow key, as the mask of a new
 // picture (dark art opaque).
 PicturePtr ArrowGlyph(int32_t key) {
-  PicturePtr art = ControlArt::Named("KeyboardArrow");
+  PicturePtr art = ResourcePictures::Named("KeyboardArrow");
   if (!art) return nullptr;
   PicturePtr p = Picture::Make(art->Width(), art->Height());
   if (!p) return nullptr;
@@ -179,8 +179,8 @@ void cKeyDisplay::Event_Paint(::Graphics& g) { Draw(&g); }
 void cKeyDisplay::BuildBack(int32_t width, int32_t height, int32_t m) {
   pBack = nullptr;
   bBackDown = bHasFocus;
-  PicturePtr surface = ControlArt::Named("KeySurface");
-  PicturePtr maskArt = ControlArt::Named("KeyMask");
+  PicturePtr surface = ResourcePictures::Named("KeySurface");
+  PicturePtr maskArt = ResourcePictures::Named("KeyMask");
   if (!surface || !maskArt) return;
   // The art is never enlarged: the cap is composed at the art's resolution.
   const double s = std::min({1.0, static_cast<double>(width) / surface->Width(),

@@ -43,9 +43,13 @@ void WaitTicks(int32_t n) {
 }
 
 // Every armed timer, fired earliest first. In the program one precise
-// QTimer wakes the event loop for the next due timer.
+// QTimer wakes the event loop for the next due timer. It is armed again
+// before each action runs, so a nested event loop inside an action (a
+// dialog, a pop-up menu, DoEvents) keeps the other timers going; a timer
+// whose own action is running waits until it returns.
 struct TimerScheduler {
   std::vector<Timer*> armed;
+  std::vector<Timer*> running;
   uint64_t nextSequence = 1;
   QTimer* driver = nullptr;
 
@@ -55,10 +59,18 @@ struct TimerScheduler {
     return *instance;
   }
 
+  bool IsRunning(const Timer* t) const {
+    return std::find(running.begin(), running.end(), t) != running.end();
+  }
+
+  void Forget(Timer* t) {
+    running.erase(std::remove(running.begin(), running.end(), t), running.end());
+  }
+
   Timer* NextDue(int64_t limit) {
     Timer* best = nullptr;
     for (Timer* t : armed) {
-      if (t->dueMicros_ > limit) continue;
+      if (t->dueMicros_ > limit || IsRunning(t)) continue;
       if (!best || t->dueMicros_ < best->dueMicros_ ||
           (t->dueMicros_ == best->dueMicros_ && t->sequence_ < best->sequence_)) {
         best = t;
@@ -77,8 +89,12 @@ struct TimerScheduler {
       t->dueMicros_ = next;
       t->sequence_ = nextSequence++;
     }
-    // The timer may be destroyed by its own handler: touch nothing after.
+    running.push_back(t);
+    Reschedule();
+    // The timer may be destroyed by its own handler (its destructor then
+    // leaves the running list): touch nothing of it after.
     t->Action();
+    Forget(t);
   }
 
   void RunDue(int64_t limit) {
@@ -92,7 +108,10 @@ struct TimerScheduler {
   }
 
   void Reschedule() {
-    if (gVirtual || !QCoreApplication::instance()) return;
+    if (gVirtual || !QCoreApplication::instance()) {
+      if (driver) driver->stop();
+      return;
+    }
     if (!driver) {
       driver = new QTimer(QCoreApplication::instance());
       driver->setSingleShot(true);
@@ -139,7 +158,10 @@ Timer::Timer(int periodMs, int mode) {
   SetMode(mode);
 }
 
-Timer::~Timer() { Disarm(); }
+Timer::~Timer() {
+  Disarm();
+  TimerScheduler::Get().Forget(this);
+}
 
 void Timer::SetPeriod(int milliseconds) {
   milliseconds = std::max(1, milliseconds);

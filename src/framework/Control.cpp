@@ -20,7 +20,7 @@ void Control::SetParent(Control* parent) {
   int left = Left(), top = Top();
   bool hidden = widget_->isHidden();
   parent_ = parent;
-  widget_->setParent(parent ? parent->Widget() : window_->Widget());
+  widget_->setParent(parent ? parent->HostFor(*this) : window_->Widget());
   SetBounds(left, top, Width(), Height());
   window_->Restack(*this);
   widget_->setVisible(!hidden);
@@ -37,10 +37,17 @@ int Control::Width() const { return widget_->width(); }
 
 int Control::Height() const { return widget_->height(); }
 
+QWidget* Control::HostFor(const Control&) const { return widget_; }
+
 void Control::SetBounds(int left, int top, int width, int height) {
   int ox = parent_ ? parent_->Left() : 0;
   int oy = parent_ ? parent_->Top() : 0;
+  QSize before = widget_->size();
   widget_->setGeometry(left - ox, top - oy, std::max(0, width), std::max(0, height));
+  QSize after = widget_->size();
+  if (after != before) {
+    window_->ApplyLocks(this, after.width() - before.width(), after.height() - before.height());
+  }
 }
 
 bool Control::Visible() const { return !widget_->isHidden(); }

@@ -38,6 +38,18 @@ class Control {
   void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
   virtual void SetBounds(int left, int top, int width, int height);
 
+  // Edge locks: when the window (or the control this one lies in) changes
+  // size, a control locked right keeps its distance to the right edge, and
+  // one locked left and right keeps both and stretches; the same for top
+  // and bottom. Unlocked, it keeps its place.
+  bool LockLeft = false;
+  bool LockTop = false;
+  bool LockRight = false;
+  bool LockBottom = false;
+  // Place in the tab order among the controls of its window, or of the
+  // control or page it lies in; equal values go in the order of making.
+  int TabIndex = 0;
+
   bool Visible() const;
   void SetVisible(bool visible);
   bool Enabled() const;
@@ -87,6 +99,10 @@ class Control {
 
  private:
   friend class Window;
+  friend class PagePanel;
+  // The widget that holds the widget of a child control (a page panel puts
+  // each child on its page).
+  virtual QWidget* HostFor(const Control& child) const;
   ::Window* window_;
   Control* parent_ = nullptr;
   bool acceptFocus_ = false;

@@ -12,6 +12,8 @@
 
 namespace {
 
+std::function<bool(const std::string&)> gHostFilter;
+
 // One manager for every socket; it goes with the application object.
 QNetworkAccessManager* Manager() {
   static QPointer<QNetworkAccessManager> manager;
@@ -103,6 +105,10 @@ void HTTPSocket::Cancel() {
 
 void HTTPSocket::Start(const QUrl& url) {
   body_.clear();
+  if (gHostFilter && !gHostFilter(url.host().toStdString())) {
+    FailLater(kErrorHostNotFound);
+    return;
+  }
   QNetworkRequest request(url);
   // Redirects are followed here, so each target passes the address check.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -184,6 +190,10 @@ void HTTPSocket::FailLater(int32_t code) {
         Fail(code);
       },
       Qt::QueuedConnection);
+}
+
+void HTTPSocket::SetHostFilterForTests(std::function<bool(const std::string& host)> filter) {
+  gHostFilter = std::move(filter);
 }
 
 void HTTPSocket::DropReply() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -66,6 +67,11 @@ class HTTPSocket {
              const std::string& content)>
       PageReceived;
   Event<void(int32_t code)> Error;
+
+  // Tests keep every request on their own machine: a host the filter
+  // refuses is not asked and the request fails as if it had no address.
+  // Null lets every host through.
+  static void SetHostFilterForTests(std::function<bool(const std::string& host)> filter);
 
  private:
   void Start(const QUrl& url);

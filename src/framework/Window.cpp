@@ -14,7 +14,11 @@ std::vector<Window*>& Registry() {
 }
 }  // namespace
 
-Window::Window() : widget_(std::make_unique<WindowWidget>(*this)) { Registry().push_back(this); }
+Window::Window() : widget_(std::make_unique<WindowWidget>(*this)) {
+  Registry().push_back(this);
+  contentWidth_ = widget_->Content()->width();
+  contentHeight_ = widget_->Content()->height();
+}
 
 Window::~Window() {
   auto& windows = Registry();
@@ -63,7 +67,7 @@ void Window::Restack(Control& control) {
   }
 }
 
-QWidget* Window::Widget() const { return widget_.get(); }
+QWidget* Window::Widget() const { return widget_->Content(); }
 
 Control* Window::FindControl(const std::string& name, int index) const {
   for (const auto& c : controls_) {
@@ -78,33 +82,114 @@ void Window::SetTitle(const std::string& title) {
   widget_->setWindowTitle(QString::fromStdString(title));
 }
 
+// The frame's geometry is that of the menu bar and content area together.
 int Window::Left() const { return widget_->geometry().x(); }
-int Window::Top() const { return widget_->geometry().y(); }
-int Window::Width() const { return widget_->width(); }
-int Window::Height() const { return widget_->height(); }
+int Window::Top() const { return widget_->geometry().y() + widget_->BarHeight(); }
+int Window::Width() const { return contentWidth_; }
+int Window::Height() const { return contentHeight_; }
 
 void Window::SetBounds(int left, int top, int width, int height) {
-  widget_->setGeometry(left, top, std::clamp(width, minWidth_, maxWidth_),
-                       std::clamp(height, minHeight_, maxHeight_));
+  int bar = widget_->BarHeight();
+  widget_->setGeometry(left, top - bar, std::clamp(width, minWidth_, maxWidth_),
+                       std::clamp(height, minHeight_, maxHeight_) + bar);
+  widget_->LayoutFrame();
 }
 
 void Window::SetSize(int width, int height) {
   widget_->resize(std::clamp(width, minWidth_, maxWidth_),
-                  std::clamp(height, minHeight_, maxHeight_));
+                  std::clamp(height, minHeight_, maxHeight_) + widget_->BarHeight());
+  widget_->LayoutFrame();
 }
 
-void Window::SetPosition(int left, int top) { widget_->move(left, top); }
+void Window::SetPosition(int left, int top) {
+  QRect g = widget_->geometry();
+  g.moveTo(left, top - widget_->BarHeight());
+  widget_->setGeometry(g);
+}
 
 void Window::SetMinimumSize(int width, int height) {
   minWidth_ = std::max(0, width);
   minHeight_ = std::max(0, height);
-  widget_->setMinimumSize(minWidth_, minHeight_);
+  ApplySizeLimits();
 }
 
 void Window::SetMaximumSize(int width, int height) {
   maxWidth_ = std::max(minWidth_, width);
   maxHeight_ = std::max(minHeight_, height);
-  widget_->setMaximumSize(std::min(maxWidth_, QWIDGETSIZE_MAX), std::min(maxHeight_, QWIDGETSIZE_MAX));
+  ApplySizeLimits();
+}
+
+void Window::ApplySizeLimits() {
+  int bar = widget_->BarHeight();
+  widget_->setMinimumSize(minWidth_, minHeight_ + bar);
+  widget_->setMaximumSize(std::min(maxWidth_, QWIDGETSIZE_MAX),
+                          std::min(maxHeight_ + bar, QWIDGETSIZE_MAX));
+  widget_->LayoutFrame();
+}
+
+void Window::SetMenuBarVisible(bool visible) {
+  if (visible == menuBarVisible_) return;
+  menuBarVisible_ = visible;
+  ApplySizeLimits();
+}
+
+void Window::ContentResized(bool fromWindowSystem) {
+  QWidget* content = widget_->Content();
+  int dw = content->width() - contentWidth_;
+  int dh = content->height() - contentHeight_;
+  if (dw == 0 && dh == 0) return;
+  contentWidth_ = content->width();
+  contentHeight_ = content->height();
+  ApplyLocks(nullptr, dw, dh);
+  if (destroying_) return;
+  if (fromWindowSystem) Resizing();
+  if (destroying_) return;
+  Resized();
+}
+
+void Window::ApplyLocks(const Control* parent, int dw, int dh) {
+  for (const auto& c : controls_) {
+    if (c->Parent() != parent) continue;
+    int left = c->Left(), top = c->Top(), width = c->Width(), height = c->Height();
+    if (c->LockRight) {
+      if (c->LockLeft) {
+        width += dw;
+      } else {
+        left += dw;
+      }
+    }
+    if (c->LockBottom) {
+      if (c->LockTop) {
+        height += dh;
+      } else {
+        top += dh;
+      }
+    }
+    if (left != c->Left() || top != c->Top() || width != c->Width() || height != c->Height()) {
+      c->SetBounds(left, top, width, height);
+    }
+  }
+}
+
+void Window::ApplyTabOrder() {
+  // Depth first through the nesting; siblings (the window's own controls,
+  // a control's children, a page panel's controls) by TabIndex, then by
+  // the order they were made.
+  std::vector<QWidget*> chain;
+  auto visit = [&](auto&& self, const Control* parent) -> void {
+    std::vector<Control*> level;
+    for (const auto& c : controls_) {
+      if (c->Parent() == parent) level.push_back(c.get());
+    }
+    std::stable_sort(level.begin(), level.end(),
+                     [](const Control* a, const Control* b) { return a->TabIndex < b->TabIndex; });
+    for (Control* c : level) {
+      if (c->Widget()->focusPolicy() & Qt::TabFocus) chain.push_back(c->Widget());
+      self(self, c);
+    }
+  };
+  visit(visit, nullptr);
+  for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void Window::RaiseOpenOnce() {
@@ -116,6 +201,7 @@ void Window::RaiseOpenOnce() {
 
 void Window::Show() {
   RaiseOpenOnce();
+  ApplyTabOrder();
   widget_->show();
   widget_->raise();
   widget_->activateWindow();
@@ -154,14 +240,14 @@ bool Window::IsActive() const { return widget_->isActiveWindow(); }
 
 void Window::Refresh() {
   for (const auto& c : controls_) c->Invalidate();
-  widget_->repaint();
+  widget_->Content()->repaint();
 }
 
-void Window::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
+void Window::SetFocus() { widget_->Content()->setFocus(Qt::OtherFocusReason); }
 
-int Window::MouseX() const { return widget_->mapFromGlobal(QCursor::pos()).x(); }
+int Window::MouseX() const { return widget_->Content()->mapFromGlobal(QCursor::pos()).x(); }
 
-int Window::MouseY() const { return widget_->mapFromGlobal(QCursor::pos()).y(); }
+int Window::MouseY() const { return widget_->Content()->mapFromGlobal(QCursor::pos()).y(); }
 
 void Window::SetCursorHidden(bool hidden) {
   cursorHidden_ = hidden;

@@ -12,8 +12,12 @@ class Control;
 class QWidget;
 class WindowWidget;
 
-// A top-level window. It owns its controls, which it makes with Add; later
-// controls lie in front of earlier ones. Sizes are of the content area.
+// A top-level window: a menu bar above a content area that holds the
+// controls. It owns its controls, which it makes with Add; later controls
+// lie in front of earlier ones. Places and sizes (the window's own, its
+// limits and every control's) are of the content area, below the menu bar.
+// On every change of the content size the controls' edge locks are applied,
+// then Resizing and Resized are raised.
 class Window {
  public:
   Window();
@@ -48,6 +52,9 @@ class Window {
   int MaxHeight() const { return maxHeight_; }
   void SetMinimumSize(int width, int height);
   void SetMaximumSize(int width, int height);
+  // Hiding the menu bar gives its room to the content area.
+  bool MenuBarVisible() const { return menuBarVisible_; }
+  void SetMenuBarVisible(bool visible);
 
   bool HasBackColor = true;
   Color BackColor = Color::RGB(255, 255, 255);
@@ -95,6 +102,7 @@ class Window {
   Event<void(int x, int y)> MouseMove;
   Event<bool(int x, int y, int deltaX, int deltaY)> MouseWheel;
 
+  // The content area's widget, which holds the controls' widgets.
   QWidget* Widget() const;
   // True from the start of the window's destruction on.
   bool BeingDestroyed() const { return destroying_; }
@@ -105,6 +113,7 @@ class Window {
  private:
   friend class WindowWidget;
   friend class ControlWidget;
+  friend class WindowContent;
   friend class Control;
   friend class Application;
   void RaiseOpenOnce();
@@ -116,6 +125,14 @@ class Window {
   void Restack(Control& control);
   // Something changed the set or nesting of the controls.
   void ControlsChanged() {}
+  // The content area changed size: edge locks, then the resize events.
+  void ContentResized(bool fromWindowSystem);
+  // Moves and stretches the children of parent (nullptr: the window's own
+  // controls) by their edge locks for a change of its size.
+  void ApplyLocks(const Control* parent, int dw, int dh);
+  // Sets Qt's tab chain from the controls' TabIndex values.
+  void ApplyTabOrder();
+  void ApplySizeLimits();
 
   // Set before the widget exists: it raises events while it is made.
   bool destroying_ = false;
@@ -125,5 +142,7 @@ class Window {
   std::unique_ptr<WindowWidget> widget_;
   std::vector<std::unique_ptr<Control>> controls_;
   bool cursorHidden_ = false;
+  bool menuBarVisible_ = true;
+  int contentWidth_ = 0, contentHeight_ = 0;  // as last laid out
   int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 32000, maxHeight_ = 32000;
 };

@@ -26,6 +26,7 @@ class TestBoard : public GameCanvas {
   using GameCanvas::DeleteRow;
   using GameCanvas::FlattenCurrentPiece;
   using GameCanvas::GameLost;
+  using GameCanvas::InitVariablesToBoard;
   using GameCanvas::InternalRotateLeft;
   using GameCanvas::LastLastShapeNumber;
   using GameCanvas::LastShapeNumber;
@@ -38,6 +39,7 @@ class TestBoard : public GameCanvas {
   using GameCanvas::mRunning;
   using GameCanvas::mStartLevel;
   using GameCanvas::NewPiece;
+  using GameCanvas::pBackFade;
   using GameCanvas::RowsFilled;
   using GameCanvas::ShapeMatrix;
 

@@ -3,8 +3,22 @@
 #include <memory>
 #include <vector>
 
+#include <QEventLoop>
+#include <QTimer>
+#include <functional>
+
+#include "framework/Application.h"
 #include "framework/Clock.h"
 #include "framework/Timer.h"
+
+namespace {
+
+struct RealTime {
+  RealTime() { Clock::UseRealTime(); }
+  ~RealTime() { Clock::UseVirtualTime(); }
+};
+
+}  // namespace
 
 TEST(Ticks, NeverZeroAndAdvanceWithVirtualTime) {
   int32_t before = Ticks();
@@ -96,4 +110,59 @@ TEST(Timer, WaitTicksDelaysTimersUntilTheNextAdvance) {
   EXPECT_EQ(fired, 0);
   Clock::Advance(0);
   EXPECT_EQ(fired, 1);
+}
+
+// A dialog, a pop-up menu or DoEvents inside one timer's action runs a
+// nested event loop; the other timers must go on firing in it. The timer
+// whose action is running waits until its action is over.
+TEST(Timer, OthersKeepFiringInANestedLoopInsideAnAction) {
+  using NestedLoop = std::function<void(const bool& done)>;
+  const struct {
+    const char* name;
+    NestedLoop run;
+  } loops[] = {
+      {"modal loop",
+       [](const bool& done) {
+         QEventLoop loop;
+         QTimer poll;
+         QObject::connect(&poll, &QTimer::timeout, [&] {
+           if (done) loop.quit();
+         });
+         poll.start(1);
+         loop.exec();
+       }},
+      {"DoEvents",
+       [](const bool& done) {
+         while (!done) Application::DoEvents();
+       }},
+  };
+  for (const auto& kind : loops) {
+    RealTime real;
+    Timer outer(1, Timer::kModeMultiple);
+    Timer awaited(20, Timer::kModeSingle);
+    int entries = 0;
+    bool inside = false, reentered = false, fired = false, gaveUp = false, done = false;
+    // Only a stalled scheduler lets this fire: the test then fails instead
+    // of hanging.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] { gaveUp = done = true; });
+    giveUp.start(10000);
+    awaited.Action.Bind([&] { fired = done = true; });
+    outer.Action.Bind([&] {
+      reentered = reentered || inside;
+      if (++entries > 1) {
+        outer.SetMode(Timer::kModeOff);
+        return;
+      }
+      inside = true;
+      kind.run(done);
+      inside = false;
+    });
+    while (entries < 2 && !gaveUp) Application::DoEvents();
+    EXPECT_TRUE(fired) << kind.name;
+    EXPECT_FALSE(gaveUp) << kind.name;
+    EXPECT_FALSE(reentered) << kind.name;
+    EXPECT_EQ(entries, 2) << kind.name;  // the outer timer goes on afterwards
+  }
 }

@@ -24,6 +24,8 @@ struct Outcomes {
 class HTTPSocketTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Nothing leaves this machine, also where a redirect points.
+    HTTPSocket::SetHostFilterForTests([](const std::string& host) { return host == "127.0.0.1"; });
     socket = std::make_unique<HTTPSocket>();
     socket->SetTimeout(30);
     // Every outcome releases the socket from inside its own handler.
@@ -42,6 +44,8 @@ class HTTPSocketTest : public ::testing::Test {
       socket.reset();
     });
   }
+
+  void TearDown() override { HTTPSocket::SetHostFilterForTests(nullptr); }
 
   // Fetches and waits for the outcome, then gives a second one its chance.
   void Fetch(const std::string& url) {
@@ -87,6 +91,7 @@ TEST_F(HTTPSocketTest, PagesAndErrorsFromTheServer) {
       {"/to-file",  ScriptedAnswer::Redirect("file:///etc/passwd"),     0,   HTTPSocket::kErrorRefusedAddress, ""},
       {"/to-data",  ScriptedAnswer::Redirect("data:text/plain,hi"),     0,   HTTPSocket::kErrorRefusedAddress, ""},
       {"/to-js",    ScriptedAnswer::Redirect("javascript:alert(1)", 301), 0, HTTPSocket::kErrorRefusedAddress, ""},
+      {"/elsewhere", ScriptedAnswer::Redirect("http://fenwix.invalid/"), 0, HTTPSocket::kErrorHostNotFound, ""},
       {"/to-ok",    ScriptedAnswer::Redirect("/ok", 307),               200, 0,   "hello"},
       {"/closes",   ScriptedAnswer::CloseAtOnce(),                      0,   HTTPSocket::kErrorLostConnection, ""},
   };

@@ -21,11 +21,11 @@ inline bool ShowActive(Window& w) {
 // A key as the window system delivers it: to the focused control, passed on
 // to the window while nobody takes it.
 inline void PressKey(Window& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QTest::keyClick(w.Widget()->windowHandle(), key, modifiers);
+  QTest::keyClick(w.Widget()->window()->windowHandle(), key, modifiers);
 }
 
 inline void TypeText(Window& w, const std::string& text) {
-  for (char c : text) QTest::keyClick(w.Widget()->windowHandle(), c);
+  for (char c : text) QTest::keyClick(w.Widget()->window()->windowHandle(), c);
 }
 
 // A left click at a point of the control (its own coordinates).

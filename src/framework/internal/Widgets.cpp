@@ -153,23 +153,85 @@ void CanvasWidget::resizeEvent(QResizeEvent* e) {
   if (canvas_.RaisesEvents()) canvas_.Invalidate();
 }
 
-WindowWidget::WindowWidget(Window& window) : QWidget(nullptr), window_(window) {
-  // Only controls take the focus from a click; the window takes it only
-  // when asked (Window::SetFocus).
+WindowContent::WindowContent(Window& window, QWidget* frame) : QWidget(frame), window_(window) {
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
-  setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-bool WindowWidget::Live() const { return !window_.BeingDestroyed(); }
-
-void WindowWidget::paintEvent(QPaintEvent*) {
+void WindowContent::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (window_.HasBackColor) {
     Color c = window_.BackColor;
     painter.fillRect(rect(), QColor(c.red, c.green, c.blue));
   }
   if (window_.Backdrop) painter.drawImage(QPointF(0, 0), window_.Backdrop->Composite());
+}
+
+void WindowContent::mousePressEvent(QMouseEvent* e) {
+  e->accept();
+  if (window_.BeingDestroyed()) return;
+  QPoint p = e->position().toPoint();
+  captured_ = e->button() == Qt::LeftButton && window_.MouseDown(p.x(), p.y());
+}
+
+void WindowContent::mouseMoveEvent(QMouseEvent* e) {
+  e->accept();
+  if (window_.BeingDestroyed()) return;
+  QPoint p = e->position().toPoint();
+  if (e->buttons() & Qt::LeftButton) {
+    if (captured_) window_.MouseDrag(p.x(), p.y());
+    return;
+  }
+  window_.MouseMove(p.x(), p.y());
+}
+
+void WindowContent::mouseReleaseEvent(QMouseEvent* e) {
+  e->accept();
+  if (!captured_ || e->button() != Qt::LeftButton) return;
+  captured_ = false;
+  if (window_.BeingDestroyed()) return;
+  QPoint p = e->position().toPoint();
+  window_.MouseUp(p.x(), p.y());
+}
+
+void WindowContent::wheelEvent(QWheelEvent* e) {
+  e->accept();
+  if (window_.BeingDestroyed()) return;
+  QPoint steps = window_.widget_->Wheel().Add(e->angleDelta());
+  if (steps.isNull()) return;
+  QPoint p = e->position().toPoint();
+  window_.MouseWheel(p.x(), p.y(), steps.x(), steps.y());
+}
+
+WindowWidget::WindowWidget(Window& window)
+    : QWidget(nullptr),
+      window_(window),
+      bar_(new QMenuBar(this)),
+      content_(new WindowContent(window, this)) {
+  // Only controls take the focus from a click; the window takes it only
+  // when asked (Window::SetFocus).
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  bar_->hide();
+  content_->setGeometry(rect());
+}
+
+bool WindowWidget::Live() const { return !window_.BeingDestroyed(); }
+
+int WindowWidget::BarHeight() const {
+  if (!window_.MenuBarVisible() || bar_->actions().isEmpty() || bar_->isNativeMenuBar()) return 0;
+  int h = bar_->heightForWidth(width());
+  return h > 0 ? h : bar_->sizeHint().height();
+}
+
+void WindowWidget::LayoutFrame(bool fromWindowSystem) {
+  int bar = BarHeight();
+  if (!bar_->isNativeMenuBar()) {
+    bar_->setGeometry(0, 0, width(), bar);
+    bar_->setVisible(bar > 0);
+  }
+  content_->setGeometry(0, bar, width(), std::max(0, height() - bar));
+  if (Live()) window_.ContentResized(fromWindowSystem);
 }
 
 void WindowWidget::closeEvent(QCloseEvent* e) {
@@ -190,9 +252,7 @@ void WindowWidget::closeEvent(QCloseEvent* e) {
 
 void WindowWidget::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (!Live()) return;
-  window_.Resizing();
-  window_.Resized();
+  LayoutFrame(e->spontaneous());
 }
 
 void WindowWidget::changeEvent(QEvent* e) {
@@ -222,36 +282,9 @@ void WindowWidget::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
-void WindowWidget::mousePressEvent(QMouseEvent* e) {
-  e->accept();
-  if (!Live()) return;
-  QPoint p = e->position().toPoint();
-  captured_ = e->button() == Qt::LeftButton && window_.MouseDown(p.x(), p.y());
-}
-
-void WindowWidget::mouseMoveEvent(QMouseEvent* e) {
-  if (!Live()) return;
-  QPoint p = e->position().toPoint();
-  if (e->buttons() & Qt::LeftButton) {
-    if (captured_) window_.MouseDrag(p.x(), p.y());
-    return;
-  }
-  window_.MouseMove(p.x(), p.y());
-}
-
-void WindowWidget::mouseReleaseEvent(QMouseEvent* e) {
-  if (!captured_ || e->button() != Qt::LeftButton) return;
-  captured_ = false;
-  if (!Live()) return;
-  QPoint p = e->position().toPoint();
-  window_.MouseUp(p.x(), p.y());
-}
-
-void WindowWidget::wheelEvent(QWheelEvent* e) {
-  e->accept();
-  if (!Live()) return;
-  QPoint steps = wheel_.Add(e->angleDelta());
-  if (steps.isNull()) return;
-  QPoint p = e->position().toPoint();
-  window_.MouseWheel(p.x(), p.y(), steps.x(), steps.y());
+bool WindowWidget::focusNextPrevChild(bool next) {
+  // TabIndex values are plain fields: the chain is set from them whenever
+  // it is about to be followed.
+  if (Live()) window_.ApplyTabOrder();
+  return QWidget::focusNextPrevChild(next);
 }

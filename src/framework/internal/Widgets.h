@@ -3,6 +3,7 @@
 // The private Qt widgets behind Window and the controls.
 
 #include <QWidget>
+#include <QMenuBar>
 #include <string>
 
 class Control;
@@ -55,30 +56,55 @@ class CanvasWidget : public ControlWidget {
   Canvas& canvas_;
 };
 
-class WindowWidget : public QWidget {
+// The content area: paints the window's background and takes the clicks,
+// moves and wheel turns that fall outside the controls.
+class WindowContent : public QWidget {
  public:
-  explicit WindowWidget(Window& window);
-
-  // The window's share of the wheel: one running sum per window, whichever
-  // control the pointer is over.
-  WheelAccumulator& Wheel() { return wheel_; }
+  WindowContent(Window& window, QWidget* frame);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
-  void changeEvent(QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
 
  private:
+  Window& window_;
+  bool captured_ = false;
+};
+
+// The top-level widget: the menu bar above the content area. It takes the
+// keys nobody else took, the close requests and the window's state changes.
+class WindowWidget : public QWidget {
+ public:
+  explicit WindowWidget(Window& window);
+
+  WindowContent* Content() const { return content_; }
+  QMenuBar* Bar() const { return bar_; }
+  // The menu bar's share of the height: 0 while it is hidden, empty or
+  // shown by the desktop outside the window.
+  int BarHeight() const;
+  // Places the menu bar and the content area for the current size.
+  void LayoutFrame(bool fromWindowSystem = false);
+
+  // The window's share of the wheel: one running sum per window, whichever
+  // control the pointer is over.
+  WheelAccumulator& Wheel() { return wheel_; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
   bool Live() const;
   Window& window_;
+  QMenuBar* bar_;
+  WindowContent* content_;
   WheelAccumulator wheel_;
-  bool captured_ = false;
 };
 
 // Shared by the widgets: the key text of a Qt key event, if it has one.

@@ -1,0 +1,278 @@
+// Every frame of a random game, whatever shortcuts drew it, shows exactly
+// what a board rendering the same state from scratch shows.
+
+#include <QImage>
+#include <cmath>
+#include <filesystem>
+
+#include "board/BoardTestSupport.h"
+#include "effects/FillRectPlusModule.h"
+#include "effects/RetinaSupport.h"
+#include "framework/Canvas.h"
+#include "framework/Clock.h"
+#include "framework/Graphics.h"
+#include "framework/Numbers.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// The board as a window binds it: a black background, the shaded edge that
+// becomes the bottom at the next turn, a veil while play stops, and side
+// panels drawn over the board while it turns.
+struct Handlers {
+  bool running = true;
+  bool turning = false;
+  PicturePtr panel;
+
+  void Bind(GameCanvas& b) {
+    b.BackgroundPaint.Bind([](Graphics& g) {
+      g.ForeColor = Color::RGB(0, 0, 0);
+      g.FillRect(0, 0, g.Width(), g.Height());
+    });
+    b.BoardBackPaint.Bind([&b](Graphics& g) {
+      const double rotation = b.grid->Rotation;
+      if (ToInt32(rotation) % 90 != 0) return;
+      const int32_t s = ToInt32((g.Width() + g.Height()) / 2.0 * 0.015);
+      int32_t n = ToInt32(rotation + (b.RotateToRight == b.IsRotated ? 0 : 180));
+      while (n < 0) n += 360;
+      while (n >= 360) n -= 360;
+      FillRectPlusModule::FillRectPlusSetup(Color::RGB(0, 0, 0), 0.15);
+      if (n == 0) FillRectPlusModule::FillRectPlus(g, 0, 0, s, g.Height());
+      if (n == 180) FillRectPlusModule::FillRectPlus(g, g.Width() - s, 0, s, g.Height());
+    });
+    b.IsRunning.Bind([this] { return running; });
+    b.DrawOverlay.Bind([](Graphics& g) {
+      // Drawn twice, the veil would be darker: it must be drawn once.
+      g.FillRectTranslucent(0, 0, g.Width(), g.Height(), Color::RGB(40, 40, 40), 0.5);
+      g.ForeColor = Color::RGB(255, 255, 255);
+      g.FillRect(g.Width() / 4.0, g.Height() / 3.0, g.Width() / 2.0, 6);
+    });
+    b.Painted.Bind([this](Graphics& g) {
+      if (turning && panel) g.DrawPicture(panel, g.Width() - 50, 12);
+    });
+  }
+};
+
+// What the canvas shows, the window's black behind it: a repaint leaves the
+// canvas clear outside the board, where the window's background shows.
+QImage Shown(const QImage& backing) {
+  QImage image = backing.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) row[x] |= 0xFF000000u;
+  }
+  return image;
+}
+
+class EveryFrameTest : public BoardTest {
+ protected:
+  void SetUp() override {
+    BoardTest::SetUp();
+    reference = window.Add<TestBoard>();
+    reference->RaiseOpen();
+    panelCanvas = window.Add<Canvas>();
+    panelCanvas->SetBounds(0, 0, 110, 110);
+    handlers.panel = Picture::Make(40, 40);
+    handlers.panel->Graphics().ForeColor = Color::RGB(200, 30, 90);
+    handlers.panel->Graphics().FillOval(0, 0, 40, 40);
+    handlers.Bind(*board);
+    refHandlers.panel = handlers.panel;
+    refHandlers.Bind(*reference);
+    // The window draws the score board, preview included, after every
+    // fixed piece: the preview's blocks share the board's cache.
+    board->ScoreboardNeedsUpdate.Bind(
+        [this] { board->DrawScoreBoard(&panelCanvas->Graphics(), false); });
+  }
+  void TearDown() override { Canvas::SetBackingScaleForTests(0); }
+
+  // The board laid out at `side` points in a canvas `extra` points wider.
+  void Layout(int side, int extra) {
+    board->SetBounds(0, 0, side + extra, side);
+    board->BoardWidth = board->BoardHeight = side;
+    board->UpdateToDimensions();
+  }
+
+  // Renders the game's present state on the reference board, from scratch,
+  // and compares what the two canvases show.
+  void ExpectSameAsFromScratch(const std::string& what) {
+    board->PaintNow();
+    TestBoard& r = *reference;
+    refHandlers.running = handlers.running;
+    refHandlers.turning = handlers.turning;
+    r.SetBounds(board->Left(), board->Top(), board->Width(), board->Height());
+    r.FieldWidth = board->FieldWidth;
+    r.FieldHeight = board->FieldHeight;
+    r.BoardWidth = board->BoardWidth;
+    r.BoardHeight = board->BoardHeight;
+    r.RotateToRight = board->RotateToRight;
+    r.IsRotated = board->IsRotated;
+    r.ShowGhost = board->ShowGhost;
+    r.InitVariablesToBoard();  // every row shown
+    r.mBlockField = board->mBlockField;
+    r.SetPiece(board->mCurrentPieceType, board->mCurrentX, board->mCurrentY);
+    r.mCurrentPiece = board->mCurrentPiece;
+    if (board->IsAnimating()) {
+      // A blink frame: the board as it was fixed, the full rows shown or not.
+      r.mCurrentPiece = Array2D<bool>();
+      const bool hidden = board->AnimationFrame == board->AnimationCache2;
+      for (int32_t row = 0; row <= board->yBoardBounds; ++row) {
+        if (hidden && board->RowIsFull(row)) r.FillRow(row, 0);
+      }
+    }
+    // A new backing scale is learnt by a first draw; then the game's grid,
+    // turned or not, and nothing kept from earlier frames.
+    const std::pair<int, double> scale{RetinaSupport::lastRetinaMultiple, board->BackingScale()};
+    if (scale != referenceScale) r.ReDrawBoard();
+    referenceScale = scale;
+    *r.grid = *board->grid;
+    r.BlockWidth = board->BlockWidth;
+    r.BlockHeight = board->BlockHeight;
+    r.pBackFade = board->pBackFade;  // the backdrop grows, never shrinks
+    r.Buffer = nullptr;
+    r.BoardBuffer = nullptr;
+    r.ClearBlockCache();
+    r.ReDrawBoard();
+    r.PaintNow();
+    const QImage got = Shown(board->BackingImage());
+    const QImage want = Shown(r.BackingImage());
+    ASSERT_EQ(got.size(), want.size()) << what;
+    if (got == want) return;
+    int differ = 0, fx = -1, fy = -1;
+    for (int y = 0; y < got.height(); ++y) {
+      for (int x = 0; x < got.width(); ++x) {
+        if (got.pixel(x, y) == want.pixel(x, y)) continue;
+        if (differ++ == 0) fx = x, fy = y;
+      }
+    }
+    // Kept for looking at: what the game showed and what it should have.
+    std::filesystem::path folder = TestResources().parent_path().parent_path() / "screenshots";
+    std::filesystem::create_directories(folder);
+    got.save(QString::fromStdString((folder / "every-frame-got.png").string()));
+    want.save(QString::fromStdString((folder / "every-frame-want.png").string()));
+    FAIL() << what << ": " << differ << " pixels differ, the first at " << fx << "," << fy;
+  }
+
+  void Turn(Random& rnd) {
+    // As the window turns the board: widened canvas, frames at growing
+    // angles up to the quarter turn, then the cells turned and laid out.
+    const int side = board->BoardWidth;
+    const int left = board->Left(), width = board->Width();
+    const double by = (board->RotateToRight == board->IsRotated) ? 90 : -90;
+    board->IsRotated = !board->IsRotated;
+    board->SetBounds(left - 40, board->Top(), width + 80, board->Height());
+    handlers.turning = true;
+    const int frames = rnd.InRange(2, 5);
+    for (int i = 1; i <= frames; ++i) {
+      board->grid->Rotate(by * i / frames);
+      board->ReDrawBoard();
+      ExpectSameAsFromScratch("turn frame " + std::to_string(i));
+      if (i == 1 && rnd.InRange(0, 1) == 0 && board->Running()) {
+        board->MoveLeft();  // the wheel still moves the piece meanwhile
+        ExpectSameAsFromScratch("move while turning");
+      }
+    }
+    handlers.turning = false;
+    board->grid->Rotate(0);
+    by > 0 ? board->RotateBoardRight() : board->RotateBoardLeft();
+    board->SetBounds(left, board->Top(), width, board->Height());
+    board->BoardWidth = board->BoardHeight = side;
+    board->UpdateToDimensions();
+  }
+
+  void PlayRandomGame(int scale) {
+    RetinaSupport::lastRetinaMultiple = 0;
+    Canvas::SetBackingScaleForTests(scale);
+    int currentScale = scale;
+    Random rnd(40 + scale);
+    const int32_t sizes[] = {16, 20, 24};
+    Layout(300, 0);
+    StartGame(sizes[scale % 3], 3, 17);
+    board->ShowGhost = true;
+    board->ReDrawBoard();
+    ExpectSameAsFromScratch("start");
+    for (int step = 0; step < 120 && !HasFatalFailure(); ++step) {
+      const int pick = rnd.InRange(0, 99);
+      std::string what;
+      if (board->IsAnimating()) {
+        what = "blink step";
+        Clock::Advance(116);
+      } else if (!board->Running()) {
+        what = "new game";
+        board->FieldWidth = board->FieldHeight = sizes[rnd.InRange(0, 2)];
+        handlers.running = true;
+        board->Start(rnd.InRange(1, 8));
+      } else if (!handlers.running) {
+        what = pick < 70 ? "turn while paused" : "resume";
+        if (pick < 70) {
+          Turn(rnd);
+        } else {
+          handlers.running = true;
+          board->ReDrawBoard();
+        }
+      } else if (pick < 22) {
+        what = "move left";
+        board->MoveLeft();
+      } else if (pick < 44) {
+        what = "move right";
+        board->MoveRight();
+      } else if (pick < 50) {
+        what = "turn piece left";
+        board->RotateLeft();
+      } else if (pick < 56) {
+        what = "turn piece right";
+        board->RotateRight();
+      } else if (pick < 72) {
+        what = "game cycle";
+        board->GameCycle();
+      } else if (pick < 75) {
+        what = "hard drop";
+        board->DropPiece();
+      } else if (pick < 80) {
+        // A nearly full bottom row and a one-cell piece over its gap.
+        what = "clear";
+        const int32_t gap = rnd.InRange(0, board->xBoardBounds);
+        board->FillRow(board->yBoardBounds, rnd.InRange(1, 6), {gap});
+        board->ReDrawBoard();
+        board->SetPiece(GameCanvas::kEleminator, gap, 0);
+        while (!board->PieceHasLanded()) board->GameCycle();
+        board->GameCycle();
+      } else if (pick < 84) {
+        what = "quarter turn";
+        Turn(rnd);
+      } else if (pick < 88) {
+        what = "resize";
+        const int side = rnd.InRange(150, 330);
+        Layout(side, rnd.InRange(0, 2) * 37);
+        if (rnd.InRange(0, 1) == 0) board->MoveLeft();  // before any repaint
+      } else if (pick < 91) {
+        what = "scale change";
+        currentScale = 3 - currentScale;
+        Canvas::SetBackingScaleForTests(currentScale);
+      } else if (pick < 94) {
+        what = "pause";
+        handlers.running = false;
+        board->ReDrawBoard();
+        board->Refresh();  // a later repaint must not draw the veil again
+      } else if (pick < 97) {
+        what = "guide switched";
+        board->ShowGhost = !board->ShowGhost;
+        board->ReDrawBoard();
+      } else {
+        what = "repaint";
+        board->Refresh();
+      }
+      ExpectSameAsFromScratch("step " + std::to_string(step) + ", " + what);
+    }
+  }
+
+  TestBoard* reference = nullptr;
+  Canvas* panelCanvas = nullptr;
+  Handlers handlers, refHandlers;
+  std::pair<int, double> referenceScale{0, 0};
+};
+
+}  // namespace
+
+TEST_F(EveryFrameTest, ARandomGameAtScaleOne) { PlayRandomGame(1); }
+
+TEST_F(EveryFrameTest, ARandomGameAtScaleTwo) { PlayRandomGame(2); }

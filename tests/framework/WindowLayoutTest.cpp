@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+#include "framework/Canvas.h"
+#include "framework/PagePanel.h"
+#include "framework/Window.h"
+
+namespace {
+
+struct Bounds {
+  int left, top, width, height;
+  friend bool operator==(const Bounds&, const Bounds&) = default;
+};
+
+Bounds BoundsOf(const Control& c) { return {c.Left(), c.Top(), c.Width(), c.Height()}; }
+
+std::ostream& operator<<(std::ostream& out, const Bounds& b) {
+  return out << b.left << "," << b.top << " " << b.width << "x" << b.height;
+}
+
+void ShowActive(Window& w) {
+  w.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.Widget()->window()));
+}
+
+}  // namespace
+
+TEST(EdgeLocks, ControlsFollowTheEdgesTheyAreLockedToBeforeResized) {
+  // clang-format off
+  struct Case { bool left, top, right, bottom; Bounds after; };
+  const Case cases[] = {
+      {false, false, false, false, {300, 200, 40, 30}},   // no lock: stays
+      {true,  true,  false, false, {300, 200, 40, 30}},
+      {false, false, true,  false, {400, 200, 40, 30}},   // keeps its right margin
+      {false, false, false, true,  {300, 250, 40, 30}},
+      {false, false, true,  true,  {400, 250, 40, 30}},   // the resize grip's corner
+      {true,  false, true,  false, {300, 200, 140, 30}},  // stretches
+      {true,  true,  true,  true,  {300, 200, 140, 80}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    Window w;
+    w.SetMinimumSize(100, 100);
+    w.SetSize(400, 300);
+    auto* control = w.Add<Canvas>();
+    control->SetBounds(300, 200, 40, 30);
+    control->LockLeft = c.left;
+    control->LockTop = c.top;
+    control->LockRight = c.right;
+    control->LockBottom = c.bottom;
+    Bounds seen{};
+    w.Resized.Bind([&] { seen = BoundsOf(*control); });
+    w.SetSize(500, 350);
+    EXPECT_EQ(w.Width(), 500);
+    EXPECT_EQ(w.Height(), 350);
+    EXPECT_EQ(seen, c.after);
+    w.SetSize(400, 300);  // and back
+    EXPECT_EQ(BoundsOf(*control), (Bounds{300, 200, 40, 30}));
+  }
+}
+
+TEST(EdgeLocks, ControlsInsideAControlFollowItsSize) {
+  Window w;
+  w.SetSize(400, 300);
+  auto* frame = w.Add<Canvas>();
+  auto* corner = w.Add<Canvas>();
+  frame->SetBounds(10, 10, 200, 100);
+  frame->LockLeft = frame->LockRight = true;
+  corner->SetBounds(180, 20, 20, 20);
+  corner->SetParent(frame);
+  corner->LockRight = true;
+  w.SetSize(450, 300);
+  EXPECT_EQ(BoundsOf(*frame), (Bounds{10, 10, 250, 100}));
+  EXPECT_EQ(BoundsOf(*corner), (Bounds{230, 20, 20, 20}));
+}
+
+TEST(TabOrder, TabFollowsTabIndexThroughControlsAndTheShownPage) {
+  Window w;
+  w.SetSize(400, 300);
+  auto* panel = w.Add<PagePanel>();
+  auto* third = w.Add<Canvas>();
+  auto* first = w.Add<Canvas>();
+  auto* pageB = w.Add<Canvas>();
+  auto* pageA = w.Add<Canvas>();
+  auto* otherPage = w.Add<Canvas>();
+  auto* notFocusable = w.Add<Canvas>();
+  panel->SetBounds(0, 100, 200, 100);
+  for (Canvas* c : {third, first, pageB, pageA, otherPage}) c->SetAcceptFocus(true);
+  first->TabIndex = 1;
+  panel->TabIndex = 2;
+  third->TabIndex = 3;
+  notFocusable->TabIndex = 0;
+  pageB->TabIndex = 9;  // within the page
+  pageA->TabIndex = 4;
+  panel->AddToPage(*pageB, 0);
+  panel->AddToPage(*pageA, 0);
+  panel->AddToPage(*otherPage, 1);
+  ShowActive(w);
+  first->SetFocus();
+  std::vector<Control*> seen;
+  for (int i = 0; i < 4; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (Control* c : {first, pageA, pageB, third, otherPage}) {
+      if (c->HasFocus()) seen.push_back(c);
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<Control*>{pageA, pageB, third, first}));
+}
+
+TEST(PagePanelTest, ValueShowsOnePageAndPageControlsKeepWindowCoordinates) {
+  Window w;
+  w.SetSize(300, 200);
+  auto* frame = w.Add<Canvas>();
+  auto* panel = w.Add<PagePanel>();
+  auto* a = w.Add<Canvas>();
+  auto* b = w.Add<Canvas>();
+  frame->SetBounds(50, 40, 200, 150);
+  panel->SetBounds(54, 43, 150, 100);
+  panel->SetParent(frame);
+  a->SetBounds(60, 50, 10, 10);
+  b->SetBounds(80, 70, 10, 10);
+  panel->AddToPage(*a, 0);
+  panel->AddToPage(*b, 4);
+  EXPECT_EQ(panel->PageOf(*a), 0);
+  EXPECT_EQ(panel->PageOf(*b), 4);
+  EXPECT_EQ(panel->PageOf(*frame), -1);
+  EXPECT_EQ(BoundsOf(*b), (Bounds{80, 70, 10, 10}));
+  ShowActive(w);
+  EXPECT_TRUE(a->Widget()->isVisible());
+  EXPECT_FALSE(b->Widget()->isVisible());
+  panel->SetValue(4);
+  EXPECT_FALSE(a->Widget()->isVisible());
+  EXPECT_TRUE(b->Widget()->isVisible());
+  EXPECT_TRUE(b->Visible());  // its own flag is untouched
+  panel->SetValue(3);          // a page without controls
+  EXPECT_FALSE(b->Widget()->isVisible());
+  frame->SetLeft(10);  // the frame carries the panel and its pages
+  EXPECT_EQ(BoundsOf(*b), (Bounds{40, 70, 10, 10}));
+}
+
+TEST(PagePanelTest, PagesAreTransparent) {
+  Window w;
+  w.BackColor = Color::RGB(0, 0, 0);
+  w.SetSize(100, 100);
+  auto* behind = w.Add<Canvas>();
+  auto* panel = w.Add<PagePanel>();
+  auto* onPage = w.Add<Canvas>();
+  behind->SetBounds(0, 0, 100, 100);
+  behind->Paint.Bind([](Graphics& g) {
+    g.ForeColor = Color::RGB(255, 0, 0);
+    g.FillRect(0, 0, g.Width(), g.Height());
+  });
+  panel->SetBounds(10, 10, 80, 80);
+  onPage->SetBounds(20, 20, 10, 10);
+  onPage->Paint.Bind([](Graphics& g) {
+    g.ForeColor = Color::RGB(0, 0, 255);
+    g.FillRect(0, 0, g.Width(), g.Height());
+  });
+  panel->AddToPage(*onPage, 0);
+  ShowActive(w);
+  QImage shot = w.Widget()->grab().toImage();
+  EXPECT_EQ(QColor(shot.pixel(50, 50)), QColor(255, 0, 0));  // through the page
+  EXPECT_EQ(QColor(shot.pixel(25, 25)), QColor(0, 0, 255));
+}
+
+TEST(WindowFrame, ContentCoordinatesWithoutMenus) {
+  Window w;
+  w.SetSize(463, 336);
+  EXPECT_EQ(w.Widget()->window()->height(), 336);  // no menus: no bar
+  w.SetMenuBarVisible(false);
+  EXPECT_FALSE(w.MenuBarVisible());
+  EXPECT_EQ(w.Height(), 336);
+}
