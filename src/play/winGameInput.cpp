@@ -9,6 +9,7 @@
 #include "framework/Canvas.h"
 #include "framework/Clock.h"
 #include "framework/Keys.h"
+#include "framework/PagePanel.h"
 #include "platform/CarbonWindowAttributes.h"
 #include "storage/PreferenceVariables.h"
 #include "window/winGame.h"
@@ -32,7 +33,7 @@ bool winGame::Event_KeyDown(const std::string& key) {
   if (cOverlay->Visible()) {
     if (key == "\x03" || key == "\r") {
       cButtonBlack* button = nullptr;
-      switch (PageShown()) {
+      switch (overlayPage->Value()) {
         case PageSettings:
           button = btnOK;
           break;

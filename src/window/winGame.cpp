@@ -6,6 +6,7 @@
 
 #include "board/GameCanvas.h"
 #include "controls/EmbossStaticText.h"
+#include "controls/SelectAllEditField.h"
 #include "controls/SmallCheckbox.h"
 #include "controls/SmallPopupBlack.h"
 #include "controls/cButtonBlack.h"
@@ -13,6 +14,7 @@
 #include "controls/cKeyDisplay.h"
 #include "framework/AppInfo.h"
 #include "framework/Canvas.h"
+#include "framework/PagePanel.h"
 #include "framework/Slider.h"
 
 namespace {
@@ -67,6 +69,7 @@ void winGame::MakeControls() {
   Window& w = *this;
 
   GameView = Make<GameCanvas>(w, "GameView", 0, 36, 300, 300);
+  GameView->TabIndex = 12;
   GameView->FieldWidth = 20;
   GameView->FieldHeight = 20;
   GameView->BoardWidth = 300;
@@ -87,37 +90,46 @@ void winGame::MakeControls() {
   GameView->Painted.Bind([this](Graphics& g) { GameView_Painted(*GameView, g); });
 
   cScoreBoard = Make<Canvas>(w, "cScoreBoard", 332, 46, 100, 100);
+  cScoreBoard->TabIndex = 9;
   cScoreBoard->Paint.Bind([this](Graphics& g) { cScoreBoard_Paint(g); });
 
   cNewLevel = Make<cDoubleBufferCanvas>(w, "cNewLevel", 332, 164, 100, 100);
+  cNewLevel->TabIndex = 4;
   cNewLevel->SetVisible(false);
   cNewLevel->Paint.Bind([this](Graphics& g) { cNewLevel_Paint(g); });
 
   btnCancelOverlay = Make<cButtonBlack>(w, "btnCancelOverlay", 579, 26, 16, 16);
+  btnCancelOverlay->TabIndex = 200;
   btnCancelOverlay->SetVisible(false);
   btnCancelOverlay->Action.Bind([this] { btnCancelOverlay_Action(); });
   btnCancelOverlay->PaintBuffer.Bind([this](Graphics& g) { btnCancelOverlay_PaintBuffer(g); });
   btnCancelOverlay->RequestIcon.Bind([this](int32_t m) { return btnCancelOverlay_RequestIcon(m); });
 
   btnHighscoresSmall = Make<cButtonBlack>(w, "btnHighscoresSmall", 375, 6, 24, 24);
+  btnHighscoresSmall->LockRight = true;
+  btnHighscoresSmall->TabIndex = 3;
   btnHighscoresSmall->SetHelpTag("Highscores");
   btnHighscoresSmall->Action.Bind([this] { btnHighscoresSmall_Action(); });
   btnHighscoresSmall->RequestIcon.Bind(
       [this](int32_t m) { return btnHighscoresSmall_RequestIcon(m); });
 
   btnInfo = Make<cButtonBlack>(w, "btnInfo", 431, 6, 24, 24);
+  btnInfo->LockRight = true;
+  btnInfo->TabIndex = 5;
   btnInfo->SetCaption("Info");
   btnInfo->SetHelpTag(std::string("About ") + AppInfo::kName);
   btnInfo->Action.Bind([this] { btnInfo_Action(); });
   btnInfo->RequestIcon.Bind([this](int32_t m) { return btnInfo_RequestIcon(m); });
 
   btnNewGame = Make<cButtonBlack>(w, "btnNewGame", 7, 8, 100, 20);
+  btnNewGame->TabIndex = 0;
   btnNewGame->SetCaption("New Game...");
   btnNewGame->SetHelpTag("Start a New Game");
   btnNewGame->Action.Bind([this] { btnNewGame_Action(); });
   btnNewGame->PaintBuffer.Bind([this](Graphics& g) { btnNewGame_PaintBuffer(g); });
 
   btnPause = Make<cButtonBlack>(w, "btnPause", 113, 6, 24, 24);
+  btnPause->TabIndex = 1;
   btnPause->SetEnabled(false);
   btnPause->SetHelpTag("Pause/Resume Gameplay");
   btnPause->Action.Bind([this] { btnPause_Action(); });
@@ -125,23 +137,35 @@ void winGame::MakeControls() {
   btnPause->RequestIcon.Bind([this](int32_t m) { return btnPause_RequestIcon(m); });
 
   btnSettings = Make<cButtonBlack>(w, "btnSettings", 403, 6, 24, 24);
+  btnSettings->LockRight = true;
+  btnSettings->TabIndex = 4;
   btnSettings->SetCaption("Settings...");
   btnSettings->SetHelpTag("Settings");
   btnSettings->Action.Bind([this] { btnSettings_Action(); });
   btnSettings->RequestIcon.Bind([this](int32_t m) { return btnSettings_RequestIcon(m); });
 
   cGrowHandle = Make<Canvas>(w, "cGrowHandle", 439, 348, 23, 17);
+  cGrowHandle->LockLeft = true;
+  cGrowHandle->LockTop = true;
+  cGrowHandle->TabIndex = 11;
   cGrowHandle->SetVisible(false);
   cGrowHandle->Open.Bind([this] { cGrowHandle_Open(); });
   cGrowHandle->MouseDown.Bind([this](int x, int y) { return cGrowHandle_MouseDown(x, y); });
 
   cOverlay = Make<Canvas>(w, "cOverlay", kFrameLeft, kFrameTop, 342, 238);
+  cOverlay->TabIndex = 46;
   cOverlay->SetVisible(false);
   cOverlay->Paint.Bind([this](Graphics& g) { cOverlay_Paint(g); });
+
+  overlayPage = Make<PagePanel>(w, "overlayPage", kFrameLeft + 4, kFrameTop + 3, 331, 232);
+  overlayPage->SetParent(cOverlay);
+  overlayPage->TabIndex = 46;
+  overlayPage->SetValue(PageSettings);
 
   MakePageControls();
 
   cOverlayTitle = Make<EmbossStaticText>(w, "cOverlayTitle", 609, 25, 342, 16);
+  cOverlayTitle->TabIndex = 6;
   cOverlayTitle->TextSize = 12;
   cOverlayTitle->Align = 0;
   cOverlayTitle->SetVisible(false);
@@ -149,9 +173,9 @@ void winGame::MakeControls() {
 
 void winGame::MakePageControls() {
   Window& w = *this;
-  auto onPage = [this](Control* control, int32_t page, int32_t) {
-    control->SetParent(cOverlay);
-    pageControls_.push_back({control, page});
+  auto onPage = [this](Control* control, int32_t page, int32_t tab) {
+    overlayPage->AddToPage(*control, page);
+    control->TabIndex = tab;
   };
 
   btnOK = PageButton(w, "btnOK", 242, 205, 84, 24, "OK", true);
@@ -180,6 +204,13 @@ void winGame::MakePageControls() {
   btnOK2 = PageButton(w, "btnOK2", 242, 205, 84, 24, "OK", true);
   onPage(btnOK2, PageHighscores, 29);
   btnOK2->Action.Bind([this] { btnOK2_Action(); });
+
+  editAddScore =
+      Make<SelectAllEditField>(w, "editAddScore", kFrameLeft + 15, kFrameTop + 178, 219, 22);
+  onPage(editAddScore, PageHighscores, 24);
+  editAddScore->SetVisible(false);
+  editAddScore->SetLimitText(15);
+  editAddScore->SetTextFont("System");
 
   cCurrentScore = Make<Canvas>(w, "cCurrentScore", kFrameLeft + 250, kFrameTop + 178, 75, 20);
   onPage(cCurrentScore, PageHighscores, 1);
@@ -320,6 +351,8 @@ void winGame::MakePageControls() {
   sldEffectVolume->SetLineStep(1);
   sldEffectVolume->SetPageStep(10);
   sldEffectVolume->SetLiveScroll(false);
+  sldEffectVolume->LockLeft = true;
+  sldEffectVolume->LockTop = true;
   onPage(sldEffectVolume, PageSettings, 15);
   sldEffectVolume->ValueChanged.Bind([this] { sldEffectVolume_ValueChanged(); });
   sldEffectVolume->KeyDown.Bind(

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "framework/Picture.h"
@@ -154,10 +153,6 @@ class winGame : public Window {
   virtual void RenderBackdrop();
   virtual bool IsGameRunning();
 
-  // Shows the controls of one overlay page and hides the others.
-  void SelectPage(int32_t page);
-  int32_t PageShown() const { return pageShown_; }
-
   // The clock's period in milliseconds at a level.
   static int32_t ClockPeriodForLevel(int32_t level);
 
@@ -258,9 +253,6 @@ class winGame : public Window {
   void tmrHighscoreAfterClear_Action();
 
  private:
-  std::vector<std::pair<Control*, int32_t>> pageControls_;
-  int32_t pageShown_ = PageSettings;
-
   void MakeControls();
   void MakePageControls();
   void MakeTimers();

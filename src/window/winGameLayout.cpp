@@ -73,6 +73,10 @@ void winGame::cGrowHandle_Open() {
     cGrowHandle->SetBounds(Width() - grip->Width(), Height() - grip->Height(), grip->Width(),
                            grip->Height());
   }
+  cGrowHandle->LockTop = false;
+  cGrowHandle->LockLeft = false;
+  cGrowHandle->LockRight = true;
+  cGrowHandle->LockBottom = true;
   cGrowHandle->Backdrop = grip;
 }
 

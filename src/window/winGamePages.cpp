@@ -7,30 +7,26 @@
 #include "controls/cButtonBlack.h"
 #include "framework/Canvas.h"
 #include "framework/Numbers.h"
+#include "framework/PagePanel.h"
 #include "storage/PreferenceVariables.h"
 #include "window/winGame.h"
 
-void winGame::SelectPage(int32_t page) {
-  pageShown_ = page;
-  for (const auto& [control, onPage] : pageControls_) control->SetVisible(onPage == page);
-}
-
 void winGame::ShowSettings() {
-  SelectPage(PageSettings);
+  overlayPage->SetValue(PageSettings);
   ShowOverlay("Settings");
   btnOK->SetFocus();
 }
 
 void winGame::ShowInfo() {
   PreferenceVariables::bShowRulesAtStartup = false;
-  SelectPage(PageAbout);
+  overlayPage->SetValue(PageAbout);
   ShowOverlay("About");
   btnOK1->SetFocus();
 }
 
 void winGame::ShowHighscores(bool add) {
-  SelectPage(PageHighscores);
-  if (editAddScore) editAddScore->SetVisible(add);
+  overlayPage->SetValue(PageHighscores);
+  editAddScore->SetVisible(add);
   cCurrentScore->SetVisible(add);
   btnOK2->SetCaption(add ? "Add" : "OK");
   ShowOverlay("Highscores");
@@ -48,7 +44,7 @@ void winGame::ShowNewGame() {
     }
   }
   if (popLevelStart->Text().empty()) popLevelStart->SetListIndex(0);
-  SelectPage(PageNewGameSetup);
+  overlayPage->SetValue(PageNewGameSetup);
   ShowOverlay("New Game Setup");
   btnStartNewGame->SetFocus();
 }

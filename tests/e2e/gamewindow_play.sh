@@ -73,44 +73,56 @@ shot playing
 changed=$(differ start playing 301x301+25+35)
 check "the game runs, no start screen ($changed pixels changed)" "[ $changed -gt 45000 ]"
 
-# The board's two edge strips of a shot, as one signature.
-edges() {
-  echo "$(convert "$out/$1.png" -crop 4x301+25+35 +repage -format '%#' info:)" \
-    "$(convert "$out/$1.png" -crop 4x301+322+35 +repage -format '%#' info:)"
+# The share of a board edge strip (4 pixels wide, x = $2) in the grey of
+# the shade, which marks the edge that the next turn brings to the bottom.
+shaded() {
+  convert "$out/$1.png" -crop "4x301+$2+35" +repage -colorspace gray \
+    -fx 'u>0.75 && u<0.9' -format '%[fx:int(100*mean)]' info:
 }
-# Takes shot $1 until its edges stop changing and differ from (or match,
-# with "same") those of shot $2: a turn lasts a third of a second, longer
-# on a busy machine.
+# Which edge of a shot's board is shaded: left, right or none.
+shade_side() {
+  local left right
+  left=$(shaded "$1" 25)
+  right=$(shaded "$1" 322)
+  if [ "$left" -gt 50 ] && [ "$right" -lt 20 ]; then
+    echo left
+  elif [ "$right" -gt 50 ] && [ "$left" -lt 20 ]; then
+    echo right
+  else
+    echo none
+  fi
+}
+# Takes shot $1 until its shaded edge is $2 ("any": either edge): a turn
+# lasts a third of a second, longer on a busy machine.
 settled() {
-  local previous="" now reference=""
-  [ -n "${2:-}" ] && reference=$(edges "$2")
+  local side
   for _ in $(seq 50); do
     sleep 0.3
     shot "$1"
-    now=$(edges "$1")
-    if [ "$now" = "$previous" ]; then
-      [ -z "$reference" ] && return 0
-      [ "${3:-}" = same ] && [ "$now" = "$reference" ] && return 0
-      [ "${3:-}" != same ] && [ "$now" != "$reference" ] && return 0
+    side=$(shade_side "$1")
+    if [ "$2" = any ]; then
+      [ "$side" != none ] && return 0
+    elif [ "$side" = "$2" ]; then
+      return 0
     fi
-    previous=$now
   done
 }
 
-# "t" turns the board: the shaded strip moves from one edge to the other.
-settled before
+# "t" turns the board: the shade moves from one edge to the other, and a
+# second "t" brings it back.
+settled before any
+first=$(shade_side before)
+other=left
+[ "$first" = left ] && other=right
+check "one edge is shaded ($first)" "[ $first != none ]"
 xdotool key t
-settled turned before
+settled turned "$other"
+turned=$(shade_side turned)
+check "one turn moves the shade ($first to $turned)" "[ $turned = $other ]"
 xdotool key t
-settled back before same
-left=$(differ before turned 4x301+25+35)
-right=$(differ before turned 4x301+322+35)
-check "one turn moves the shade (left $left, right $right pixels differ)" \
-  "[ $left -gt 100 ] && [ $right -gt 100 ]"
-left=$(differ before back 4x301+25+35)
-right=$(differ before back 4x301+322+35)
-check "a second turn brings it back (left $left, right $right pixels differ)" \
-  "[ $left -eq 0 ] && [ $right -eq 0 ]"
+settled back "$first"
+back=$(shade_side back)
+check "a second turn brings it back ($turned to $back)" "[ $back = $first ]"
 
 [ "$failed" = 0 ] || exit 1
 echo "all passed"

@@ -23,6 +23,7 @@
 #include "effects/RetinaSupport.h"
 #include "framework/Canvas.h"
 #include "framework/Clock.h"
+#include "framework/PagePanel.h"
 #include "framework/Random.h"
 #include "storage/PreferenceVariables.h"
 #include "window/winGame.h"

@@ -63,6 +63,21 @@ TEST_F(Layout, TheWindowKeepsItsLimits) {
   EXPECT_EQ(win->MaxHeight(), 32000);
 }
 
+TEST_F(Layout, RightLockedButtonsFollowAWidenedWindow) {
+  // clang-format off
+  const struct { cButtonBlack* winGame::*button; int32_t left463, left610; } rows[] = {
+      {&winGame::btnNewGame,           7,   7},
+      {&winGame::btnPause,           113, 113},
+      {&winGame::btnHighscoresSmall, 375, 522},
+      {&winGame::btnSettings,        403, 550},
+      {&winGame::btnInfo,            431, 578},
+  };
+  // clang-format on
+  for (const auto& row : rows) EXPECT_EQ(((*win).*(row.button))->Left(), row.left463);
+  win->SetSize(610, 401);
+  for (const auto& row : rows) EXPECT_EQ(((*win).*(row.button))->Left(), row.left610);
+}
+
 TEST_F(Layout, TheToolbarBandIsRebuiltOnlyWhenItIsTooNarrow) {
   win->SetSize(800, 400);
   PicturePtr band = win->Backdrop;
@@ -90,7 +105,7 @@ TEST_F(Layout, ShowingAndHidingTheOverlay) {
   win->ShowNewGame();
   EXPECT_EQ(win->cOverlayTitle->Text(), "New Game Setup");
   EXPECT_EQ(Of(win->cOverlay), at);
-  EXPECT_EQ(win->PageShown(), winGame::PageNewGameSetup);
+  EXPECT_EQ(win->overlayPage->Value(), winGame::PageNewGameSetup);
   Click(win->btnCancelOverlay, 8, 8);
   EXPECT_FALSE(win->cOverlay->Visible());
   EXPECT_EQ(win->cOverlay->Left(), -342);

@@ -308,7 +308,7 @@ TEST_F(Play, KeysOnTheStartScreenOpenTheNewGamePage) {
   EXPECT_TRUE(Letter('q'));
   EXPECT_EQ(win->newGamePages, 1);
   EXPECT_TRUE(win->cOverlay->Visible());
-  EXPECT_EQ(win->PageShown(), winGame::PageNewGameSetup);
+  EXPECT_EQ(win->overlayPage->Value(), winGame::PageNewGameSetup);
   // While the page shows, keys go to it: the arrows move nothing.
   EXPECT_TRUE(Left());
   // Escape closes it without starting anything.
@@ -493,7 +493,7 @@ TEST_F(Clear, AGameOverWithoutAClearShowsTheHighscoresTenTicksLater) {
   EXPECT_EQ(win->highscores[0].score, 123);
   EXPECT_GE(win->highscores[0].tick - start, 24 + 10);  // the tick of the landing, then 10
   EXPECT_TRUE(win->cOverlay->Visible());
-  EXPECT_EQ(win->PageShown(), winGame::PageHighscores);
+  EXPECT_EQ(win->overlayPage->Value(), winGame::PageHighscores);
 
   // After game over a click on the board does nothing.
   win->HideOverlay();
