@@ -23,6 +23,13 @@ void SetMessageHookForTests(std::function<void(const std::string&)> hook) {
   gHook = std::move(hook);
 }
 
+namespace {
+int gBeeps = 0;
+}
+
+int BeepCountForTests() { return gBeeps; }
+
 void Beep() {
+  ++gBeeps;
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
