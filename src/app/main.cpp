@@ -1,9 +1,6 @@
-#include "framework/Application.h"
-#include "window/winGame.h"
+#include "app/App.h"
 
 int main(int argc, char** argv) {
-  Application app(argc, argv);
-  winGame window;
-  app.Open.Bind([&] { window.Show(); });
+  App app(argc, argv);
   return app.Run();
 }

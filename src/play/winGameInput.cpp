@@ -8,6 +8,8 @@
 #include "controls/cButtonBlack.h"
 #include "framework/Canvas.h"
 #include "framework/Clock.h"
+#include "framework/Dialogs.h"
+#include "framework/Keyboard.h"
 #include "framework/Keys.h"
 #include "framework/PagePanel.h"
 #include "platform/CarbonWindowAttributes.h"
@@ -50,7 +52,7 @@ bool winGame::Event_KeyDown(const std::string& key) {
           break;
       }
       if (button) button->Push();
-    } else if (key == "\x1B") {
+    } else if ((key == "." && Keyboard::AsyncCommandKey()) || key == "\x1B") {
       HideOverlay();
     }
     return true;
@@ -172,6 +174,7 @@ bool winGame::Event_MouseDown(int32_t, int32_t y) {
 
 bool winGame::GameView_MouseDown(GameCanvas&, int32_t, int32_t) {
   if (!btnPause->Enabled()) return false;
+  Beep();
   btnPause->Push();
   return true;
 }
@@ -179,7 +182,7 @@ bool winGame::GameView_MouseDown(GameCanvas&, int32_t, int32_t) {
 void winGame::GameView_MouseMove(GameCanvas&, int32_t, int32_t) {}
 
 void winGame::Event_MouseMove(int32_t, int32_t) {
-  if (CursorHidden()) {
+  if (MouseCursor() != ::MouseCursor::None) {
     ShowCursorAgain();
     if (!bPaused) tmrAutoHideCursor->SetMode(Timer::kModeSingle);
   }

@@ -8,8 +8,11 @@
 #include "effects/VozovOvuzEffectsLibrary.h"
 #include "framework/Canvas.h"
 #include "framework/Graphics.h"
+#include "framework/Mouse.h"
 #include "framework/Numbers.h"
 #include "framework/ResourcePictures.h"
+#include "framework/Screen.h"
+#include "storage/MyWindowManager.h"
 #include "window/winGame.h"
 
 namespace fx = VozovOvuzEffectsLibrary;
@@ -89,6 +92,19 @@ bool winGame::cGrowHandle_MouseDown(int32_t x, int32_t y) {
 }
 
 void winGame::tmrWindowResize_Action() {
-  bResizing = false;
-  tmrWindowResize->SetMode(Timer::kModeOff);
+  int32_t s = MyWindowManager::GetScreenForWindow(this);
+  if (s < 0) s = 0;
+  const ScreenInfo screen = Screen(s);
+  // The right and bottom edges follow the pointer, never past the screen's
+  // free area; the screen wins over the minimum size.
+  const double right = static_cast<double>(screen.AvailableWidth) + screen.AvailableLeft - Left();
+  const double bottom = static_cast<double>(screen.AvailableHeight) + screen.AvailableTop - Top();
+  const double wanted = static_cast<double>(Mouse::ScreenX()) + MouseDownX - Left();
+  const double wantedHeight = static_cast<double>(Mouse::ScreenY()) + MouseDownY - Top();
+  SetSize(ToInt32(std::min(std::max<double>(MinWidth(), wanted), right)),
+          ToInt32(std::min(std::max<double>(MinHeight(), wantedHeight), bottom)));
+  if (!Mouse::ButtonDown()) {
+    bResizing = false;
+    tmrWindowResize->SetMode(Timer::kModeOff);
+  }
 }

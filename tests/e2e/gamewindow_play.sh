@@ -17,10 +17,13 @@ start_app "$app" || { echo "window did not appear"; exit 1; }
 info=$(xwininfo -name Fenwix)
 wx=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
 wy=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-size=$(awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}' <<<"$info")
-[ "$size" = "463x336" ] || { echo "unexpected window size $size"; exit 1; }
+width=$(awk '/Width:/ {print $2}' <<<"$info")
+height=$(awk '/Height:/ {print $2}' <<<"$info")
+[ "$width" = "463" ] || { echo "unexpected window width $width"; exit 1; }
+# The content area lies below the menu bar.
+wy=$((wy + height - 336))
 
-# A shot of the window alone.
+# A shot of the window's content area alone.
 shot() {
   import -window root "$out/root.png"
   convert "$out/root.png" -crop "463x336+$wx+$wy" +repage "$out/$1.png"

@@ -1,6 +1,8 @@
 // The window laid out for its size: board, side panels, overlay frame,
 // toolbar band and the buttons locked to the right edge.
 
+#include "framework/Mouse.h"
+#include "framework/Screen.h"
 #include "gamewindow/GameWindowTestSupport.h"
 
 namespace {
@@ -91,6 +93,45 @@ TEST_F(Layout, TheToolbarBandIsRebuiltOnlyWhenItIsTooNarrow) {
   EXPECT_EQ(QColor(strip.pixel(10, 17)).rgb(), QColor(0x2C, 0x2C, 0x2C).rgb());
   EXPECT_EQ(QColor(strip.pixel(10, 34)).rgb(), QColor(0, 0, 0).rgb());
   EXPECT_GT(qGray(strip.pixel(10, 16)), qGray(strip.pixel(10, 17)));
+}
+
+TEST_F(Layout, TheResizeGripFollowsThePointerWithinTheScreen) {
+  SetScreensForTests({ScreenInfo{0, 0, 1920, 1080, 0, 25, 1920, 1055}});
+  win->SetPosition(100, 100);
+  const int32_t left = win->Left(), top = win->Top();
+  StartGame();
+  // Grabbed 3 points left of the grip's right edge and 7 above its bottom.
+  win->cGrowHandle_MouseDown(win->cGrowHandle->Width() - 3, win->cGrowHandle->Height() - 7);
+  EXPECT_TRUE(win->bResizing);
+  // clang-format off
+  const struct { int x, y; int32_t w, h; } rows[] = {
+      {left + 600, top + 400, 603, 407},                     // follows, keeping the offset
+      {5000, 5000, 1920 - left, 1080 - top},                 // stops at the screen's free area
+      {0, 0, 463, 336},                                      // never below the minimum
+  };
+  // clang-format on
+  const int32_t y = Board().mCurrentY;
+  for (const auto& row : rows) {
+    Mouse::SetForTests(Mouse::State{row.x, row.y, true});
+    Clock::Advance(100);
+    EXPECT_EQ(win->Width(), row.w) << row.x;
+    EXPECT_EQ(win->Height(), row.h) << row.y;
+  }
+  // The game waits while the grip is dragged, and clicks do nothing.
+  Clock::Advance(1000);
+  EXPECT_EQ(Board().mCurrentY, y);
+  win->PauseGame();
+  Click(win->Widget(), 1, 200);
+  EXPECT_TRUE(win->bPaused);
+  // Let go between two ticks: one last step, then the drag is over.
+  Mouse::SetForTests(Mouse::State{left + 700, top + 500, false});
+  Clock::Advance(100);
+  EXPECT_EQ(win->Width(), 703);
+  EXPECT_EQ(win->Height(), 507);
+  EXPECT_FALSE(win->bResizing);
+  EXPECT_EQ(win->tmrWindowResize->Mode(), Timer::kModeOff);
+  Mouse::SetForTests(std::nullopt);
+  SetScreensForTests({});
 }
 
 TEST_F(Layout, ShowingAndHidingTheOverlay) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "framework/Dialogs.h"
+#include "framework/Keyboard.h"
 #include "gamewindow/GameWindowTestSupport.h"
 
 namespace {
@@ -275,8 +277,11 @@ TEST_F(Play, PauseAndResumeByButtonBoardClickKeyAndWindowClick) {
     SCOPED_TRACE(row.name);
     StartGame();
     Clock::Advance(2000);
+    const int beeps = BeepCountForTests();
     row.pause(*this);
     EXPECT_TRUE(win->bPaused);
+    // A click on the board beeps.
+    EXPECT_EQ(BeepCountForTests() - beeps, std::string(row.name).rfind("board", 0) == 0 ? 1 : 0);
     EXPECT_EQ(win->GameClock->Mode(), Timer::kModeOff);
     EXPECT_TRUE(win->btnPause->Enabled());
     const int32_t y = Board().mCurrentY;
@@ -328,6 +333,19 @@ TEST_F(Play, ClicksOnTheStartScreenOfAPausedStartUpGame) {
   Click(win->Widget(), 1, 200);
   EXPECT_EQ(win->newGamePages, 1);
   EXPECT_TRUE(win->cOverlay->Visible());
+}
+
+TEST_F(Play, ControlPeriodClosesAPageAndPlayStaysPaused) {
+  StartGame();
+  win->ShowSettings();
+  EXPECT_TRUE(win->bPaused);
+  EXPECT_TRUE(Key(Qt::Key_Period, "."));  // a plain period does nothing
+  EXPECT_TRUE(win->cOverlay->Visible());
+  Keyboard::SetCommandKeyForTests(true);
+  EXPECT_TRUE(Key(Qt::Key_Period, ".", Qt::ControlModifier));
+  Keyboard::SetCommandKeyForTests(std::nullopt);
+  EXPECT_FALSE(win->cOverlay->Visible());
+  EXPECT_TRUE(win->bPaused);
 }
 
 TEST_F(Play, EscapeClosesAPageAndPlayStaysPaused) {
