@@ -234,6 +234,34 @@ TEST_P(Screens, ThePauseButtonIsTintedGreenWhilePaused) {
   EXPECT_LE(tint(), 1);
 }
 
+TEST_P(Screens, TheEdgeThatTheNextTurnBringsDownIsShaded) {
+  const int d = GetParam();
+  StartGame();
+  BoardAccess::ClearField(Board());
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
+  // 301 points: a strip of 4 pixels, 9 at double scale.
+  const int strip = d == 1 ? 4 : 9;
+  // clang-format off
+  const struct { bool toRight, rotated; bool left; } rows[] = {
+      {true, true, true}, {false, false, true}, {true, false, false}, {false, true, false},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    Board().RotateToRight = row.toRight;
+    Board().IsRotated = row.rotated;
+    const QImage b = BoardPicture();
+    const int w = b.width();
+    const int shaded = row.left ? strip - 1 : w - strip;
+    const int plain = row.left ? strip : w - strip - 1;
+    const int other = row.left ? w - 1 : 0;
+    for (int y : {b.height() / 3, b.height() * 2 / 3}) {
+      EXPECT_LT(qGray(b.pixel(shaded, y)), qGray(b.pixel(plain, y)) - 15) << row.left << " " << y;
+      EXPECT_NEAR(qGray(b.pixel(other, y)), qGray(b.pixel(plain, y)), 12) << row.left << " " << y;
+    }
+    if (row.left && row.rotated) Save(b, "shade");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scale, Screens, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& info) {
                            return "x" + std::to_string(info.param);
