@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "framework/StateReset.h"
+
 namespace {
 std::function<void(const std::string&)> gHook;
+[[maybe_unused]] const bool kReset = StateReset::Register([] { gHook = nullptr; });
 }
 
 void MsgBox(const std::string& message) {
