@@ -1,8 +1,7 @@
 #include "app/App.h"
 
 #include "app/MenuBar1.h"
-#include "framework/AppInfo.h"
-#include "framework/Window.h"
+#include "window/winGame.h"
 
 App::App(int& argc, char** argv) : Application(argc, argv) {
   SetMenuBar(std::make_unique<MenuBar1>());
@@ -12,13 +11,6 @@ App::App(int& argc, char** argv) : Application(argc, argv) {
 App::~App() = default;
 
 void App::Event_Open() {
-  window_ = std::make_unique<Window>();
-  Window& w = *window_;
-  w.SetTitle(AppInfo::kName);
-  w.HasBackColor = true;
-  w.BackColor = Color::RGB(0, 0, 0);
-  w.SetMinimumSize(463, 336);
-  w.SetMaximumSize(32000, 32000);
-  w.SetSize(463, 336);
-  w.Show();
+  window_ = std::make_unique<winGame>();
+  window_->Show();
 }

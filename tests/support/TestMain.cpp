@@ -18,6 +18,7 @@
 #include "framework/Fonts.h"
 #include "framework/HTTPSocket.h"
 #include "framework/Keyboard.h"
+#include "framework/Mouse.h"
 #include "framework/Random.h"
 #include "framework/Screen.h"
 #include "framework/ShowURL.h"
@@ -57,6 +58,8 @@ void ResetState() {
   Date::SetNowForTests(3900000000.0);
   SetResourcesFolderForTests(FENWIX_TEST_RESOURCES);
   Keyboard::SetShiftKeyForTests(std::nullopt);
+  Keyboard::SetCommandKeyForTests(std::nullopt);
+  Mouse::SetForTests(std::nullopt);
   Canvas::SetBackingScaleForTests(0);
   SetInstalledFontsForTests({});
   SetScreensForTests({});
