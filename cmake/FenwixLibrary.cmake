@@ -1,11 +1,11 @@
 # One static library per folder under src/, named after the folder, from
-# every source in it (subfolders included). Layers are declared in
+# every source in it (subfolders included) but those named in EXCLUDE. Layers are declared in
 # dependency order: a layer may depend only on layers declared before it
 # (or on targets from outside, such as Qt's). A declared layer without code
 # yet has no library and is skipped by the layers that name it; any other
 # name stops the configuration.
 function(fenwix_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS;OPTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS;OPTIONS;EXCLUDE" ${ARGN})
   set(deps)
   get_property(declared GLOBAL PROPERTY FENWIX_DECLARED_LAYERS)
   foreach(dep IN LISTS ARG_DEPS)
@@ -29,6 +29,9 @@ function(fenwix_library name)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
          ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${excluded}$")
   endforeach()
   set(cpp_sources ${sources})
   list(FILTER cpp_sources INCLUDE REGEX "\\.cpp$")

@@ -1,6 +1,7 @@
 #include "board/EventManager.h"
 
 #include "framework/Numbers.h"
+#include "framework/StateReset.h"
 #include "storage/PreferenceVariables.h"
 
 namespace EventManager {
@@ -13,6 +14,16 @@ std::vector<FolderItem> fSound;
 std::vector<std::string> sSoundName;
 
 namespace {
+
+// The table is made again on the next cue.
+[[maybe_unused]] const bool kReset = StateReset::Register([] {
+  CodeLookup.clear();
+  EventSound.clear();
+  EventVolume.clear();
+  bSoundsLoaded = false;
+  fSound.clear();
+  sSoundName.clear();
+});
 
 std::string BaseName(const std::string& name) {
   return name.substr(0, name.find('.'));

@@ -4,6 +4,7 @@
 
 #include "effects/RetinaSupport.h"
 #include "effects/VozovOvuzEffectsLibrary.h"
+#include "framework/Application.h"
 #include "framework/Graphics.h"
 #include "framework/Numbers.h"
 
@@ -72,7 +73,7 @@ void FillMask(Picture& buffer, bool enabled) {
 }
 
 Color FocusRingColor() {
-  Color highlight = Color::RGB(56, 117, 215);
+  const Color highlight = HighlightColor();
   return Color::HSV(highlight.Hue(), 1.0, highlight.Value());
 }
 

@@ -24,7 +24,7 @@ PicturePtr Buffer(const PicturePtr& old, int32_t width, int32_t height, int32_t 
 void DrawBody(Graphics& g, int32_t w, int32_t h, bool down);
 // The light lower edge, then the main outline in mainColour.
 void DrawOutlines(Graphics& g, int32_t w, int32_t h, Color mainColour);
-// The focus ring in the system highlight hue at full saturation.
+// The focus ring in FocusRingColor.
 void DrawFocusRing(Graphics& g, int32_t w, int32_t h);
 // Caption text size for a picture h backing pixels tall at scale m.
 double CaptionTextSize(int32_t h, int32_t m);
@@ -32,7 +32,7 @@ double CaptionTextSize(int32_t h, int32_t m);
 // disabled.
 void FillMask(Picture& buffer, bool enabled);
 
-// The focus ring's colour (exposed for tests).
+// The focus ring's colour: the desktop's highlight hue at full saturation.
 Color FocusRingColor();
 
 }  // namespace BlackCapsule

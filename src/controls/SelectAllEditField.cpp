@@ -20,6 +20,7 @@ SelectAllEditField::SelectAllEditField(::Window& window) : TextField(window) {
   TextField::TextChange.Bind([this] { Event_TextChange(); });
   TextField::LostFocus.Bind([this] { Event_LostFocus(); });
   TextField::KeyDown.Bind([this](const std::string& key) { return Event_KeyDown(key); });
+  AddMenuHandler("EditSelectAll", [this] { return _EditSelectAll_Action(); });
 }
 
 SelectAllEditField::~SelectAllEditField() = default;

@@ -3,11 +3,16 @@
 #include <algorithm>
 
 #include "framework/Numbers.h"
+#include "framework/StateReset.h"
 #include "platform/GraphicsContext.h"
 
 namespace RetinaSupport {
 
 int32_t lastRetinaMultiple = 0;
+
+namespace {
+[[maybe_unused]] const bool kReset = StateReset::Register([] { lastRetinaMultiple = 0; });
+}  // namespace
 
 int32_t GetRetinaMultiple(Graphics* g) {
   if (lastRetinaMultiple >= 2) return lastRetinaMultiple;

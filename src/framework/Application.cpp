@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPalette>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -13,11 +14,15 @@
 #include <iterator>
 
 #include "framework/Clock.h"
+#include "framework/MenuBar.h"
+#include "framework/StateReset.h"
 #include "framework/Window.h"
 
 namespace {
 
 Application* gInstance = nullptr;
+std::optional<Color> gHighlightOverride;
+[[maybe_unused]] const bool kReset = StateReset::Register([] { gHighlightOverride.reset(); });
 
 // The quit signals only write their number into a pipe; the event loop
 // reads it and quits the ordinary way.
@@ -60,6 +65,14 @@ void RemoveSignalHandlers() {
 }
 
 }  // namespace
+
+Color HighlightColor() {
+  if (gHighlightOverride) return *gHighlightOverride;
+  QColor c = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  return Color::RGB(c.red(), c.green(), c.blue());
+}
+
+void SetHighlightColorForTests(std::optional<Color> color) { gHighlightOverride = color; }
 
 Application::Application(int& argc, char** argv)
     : ownApp_(std::make_unique<QApplication>(argc, argv)) {
@@ -104,6 +117,7 @@ void Application::Connect() {
 }
 
 Application::~Application() {
+  SetMenuBar(nullptr);
   relay_.reset();
   RemoveSignalHandlers();
   if (gInstance == this) gInstance = nullptr;
@@ -145,3 +159,21 @@ bool Application::Quit() {
 bool Application::SessionEnding() { return Quit(); }
 
 void Application::DoEvents() { QCoreApplication::processEvents(); }
+
+void Application::SetMenuBar(std::unique_ptr<::MenuBar> bar) {
+  auto old = std::move(menuBar_);
+  menuBar_ = std::move(bar);
+  for (Window* w : Window::AllWindows()) w->SyncMenuBar(true);
+  old.reset();  // after the windows let go of it
+}
+
+void Application::AddMenuHandler(const std::string& itemName, std::function<bool()> handler) {
+  menuHandlers_[itemName] = std::move(handler);
+}
+
+bool Application::HandleMenuItem(const std::string& itemName) {
+  auto found = menuHandlers_.find(itemName);
+  if (found == menuHandlers_.end() || !found->second) return false;
+  auto handler = found->second;
+  return handler();
+}

@@ -1,9 +1,20 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "framework/Color.h"
 #include "framework/Event.h"
+
+class MenuBar;
+
+// The desktop's selection colour. Tests may fix it; nullopt reads the
+// desktop's again.
+Color HighlightColor();
+void SetHighlightColorForTests(std::optional<Color> color);
 
 class QApplication;
 class QObject;
@@ -35,6 +46,14 @@ class Application {
   // One pass over the pending events; handlers may be re-entered.
   static void DoEvents();
 
+  // The menu bar every window shows unless it has its own.
+  ::MenuBar* MenuBar() const { return menuBar_.get(); }
+  void SetMenuBar(std::unique_ptr<::MenuBar> bar);
+  // The last handlers a chosen menu item reaches, after the focused
+  // control's and the window's.
+  void AddMenuHandler(const std::string& itemName, std::function<bool()> handler);
+  bool HandleMenuItem(const std::string& itemName);
+
   Event<void()> Open;
   Event<void()> Close;
   Event<void()> Activate;
@@ -47,6 +66,8 @@ class Application {
   std::unique_ptr<QApplication> ownApp_;
   // Owns the connections to the toolkit, so none outlives this object.
   std::unique_ptr<QObject> relay_;
+  std::unique_ptr<::MenuBar> menuBar_;
+  std::map<std::string, std::function<bool()>> menuHandlers_;
   bool running_ = false;
   bool quitting_ = false;
 };

@@ -1,16 +1,22 @@
 #include "framework/BinaryStream.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
+#include <vector>
+
+#include "framework/StateReset.h"
 
 namespace {
 
 std::string gFault;
+[[maybe_unused]] const bool kReset = StateReset::Register([] { gFault.clear(); });
 
 bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
@@ -21,6 +27,43 @@ bool WriteAll(int fd, const std::string& bytes) {
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+constexpr char kTemporaryInfix[] = ".tmp-";
+constexpr size_t kTemporarySuffixLength = 6;
+
+// Leftovers of writes killed half-way: "<name>.tmp-" and six characters.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
+  const std::string prefix = target.filename().string() + kTemporaryInfix;
+  fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::error_code typeError;
+    if (name.size() == prefix.size() + kTemporarySuffixLength && name.rfind(prefix, 0) == 0 &&
+        it->is_regular_file(typeError)) {
+      stale.push_back(it->path());
+    }
+  }
+  for (const fs::path& p : stale) fs::remove(p, ec);
+}
+
+// A new file beside the target, made as any new file is (its mode follows
+// the umask). Answers the descriptor, or -1.
+int CreateTemporary(const std::string& target, std::string& temp) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::mt19937 pick(seed());
+  std::uniform_int_distribution<size_t> letter(0, sizeof kLetters - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = target + kTemporaryInfix;
+    for (size_t i = 0; i < kTemporarySuffixLength; ++i) temp += kLetters[letter(pick)];
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -42,10 +85,14 @@ std::optional<std::string> BinaryStream::ReadAll(const FolderItem& file, int64_t
 bool BinaryStream::WriteAtomically(const FolderItem& file, const std::string& bytes) {
   if (!file.IsValid()) return false;
   std::string target = file.Path().string();
-  std::string temp = target + ".tmp-XXXXXX";
+  RemoveStaleTemporaries(file.Path());
   if (gFault == "create") return false;
-  int fd = ::mkstemp(temp.data());
+  std::string temp;
+  int fd = CreateTemporary(target, temp);
   if (fd < 0) return false;
+  // A rewrite keeps the mode the file had.
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
   bool ok = gFault != "write" && WriteAll(fd, bytes);
   ok = ok && gFault != "flush" && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;

@@ -16,7 +16,8 @@ std::optional<std::string> ReadAll(const FolderItem& file, int64_t maxBytes);
 
 // Writes to a temporary file in the same folder, flushes it and renames it
 // over the old file, so a failed or interrupted write never loses what was
-// there. Answers false when any step fails.
+// there. Answers false when any step fails. The file keeps its mode; the
+// temporary files that killed writes of it left behind are removed.
 bool WriteAtomically(const FolderItem& file, const std::string& bytes);
 
 // Tests make a chosen step of the next writes fail: "create", "write",

@@ -97,6 +97,15 @@ struct TimerScheduler {
     Forget(t);
   }
 
+  void StopAll() {
+    for (Timer* t : armed) {
+      t->mode_ = Timer::kModeOff;
+      t->armed_ = false;
+    }
+    armed.clear();
+    Reschedule();
+  }
+
   void RunDue(int64_t limit) {
     // Bounded so a handler that keeps re-arming at zero delay cannot hang.
     for (int guard = 0; guard < 1000000; ++guard) {
@@ -206,4 +215,9 @@ void Clock::RunDueTimers() {
   auto& s = TimerScheduler::Get();
   s.RunDue(NowMicros());
   s.Reschedule();
+}
+
+void Clock::RestartForTests() {
+  TimerScheduler::Get().StopAll();
+  gVirtualNow = 0;
 }

@@ -38,4 +38,8 @@ void RunDueTimers();
 // Current time in microseconds since the clock started.
 int64_t NowMicros();
 
+// Tests start each test like a program just started: every timer stops and
+// virtual time begins again at 0.
+void RestartForTests();
+
 }  // namespace Clock

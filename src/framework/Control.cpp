@@ -78,8 +78,34 @@ void Control::SetHelpTag(const std::string& text) {
   widget_->setToolTip(QString::fromStdString(text));
 }
 
+void Control::SetMouseCursor(::MouseCursor cursor) {
+  cursor_ = cursor;
+  ApplyCursor();
+}
+
+void Control::ApplyCursor() {
+  ::MouseCursor shown = window_->MouseCursor() == ::MouseCursor::Invisible ? ::MouseCursor::Invisible : cursor_;
+  switch (shown) {
+    case ::MouseCursor::None: widget_->unsetCursor(); break;
+    case ::MouseCursor::Arrow: widget_->setCursor(Qt::ArrowCursor); break;
+    case ::MouseCursor::FingerPointer: widget_->setCursor(Qt::PointingHandCursor); break;
+    case ::MouseCursor::Invisible: widget_->setCursor(Qt::BlankCursor); break;
+  }
+}
+
 void Control::Refresh() {
   if (widget_->isVisible()) widget_->repaint();
 }
 
 void Control::Invalidate() { widget_->update(); }
+
+void Control::AddMenuHandler(const std::string& itemName, std::function<bool()> handler) {
+  menuHandlers_[itemName] = std::move(handler);
+}
+
+bool Control::HandleMenuItem(const std::string& itemName) {
+  auto found = menuHandlers_.find(itemName);
+  if (found == menuHandlers_.end() || !found->second) return false;
+  auto handler = found->second;  // may rebind itself while it runs
+  return handler();
+}

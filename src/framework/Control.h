@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "framework/Cursor.h"
 #include "framework/Event.h"
 
 class Window;
@@ -64,6 +67,10 @@ class Control {
   void SetFocus();
   bool HasFocus() const;
   void SetHelpTag(const std::string& text);
+  // The cursor over this control; None shows the window's. While the
+  // window's cursor is Invisible, no control shows one.
+  ::MouseCursor MouseCursor() const { return cursor_; }
+  void SetMouseCursor(::MouseCursor cursor);
 
   // Repaints now (raising Paint); Invalidate repaints at the next pass of
   // the event loop. A hidden control paints when it is shown again.
@@ -83,6 +90,11 @@ class Control {
   // Whole steps: deltaY > 0 scrolls down, deltaX > 0 right.
   Event<bool(int x, int y, int deltaX, int deltaY)> MouseWheel;
   Event<bool(const std::string& key)> KeyDown;
+
+  // Binds a handler to a menu item's name while this control has the focus
+  // (see Window::AddMenuHandler).
+  void AddMenuHandler(const std::string& itemName, std::function<bool()> handler);
+  bool HandleMenuItem(const std::string& itemName);
 
   QWidget* Widget() const { return widget_; }
   // Raised by the window once, in the order the controls were made.
@@ -106,5 +118,8 @@ class Control {
   ::Window* window_;
   Control* parent_ = nullptr;
   bool acceptFocus_ = false;
+  ::MouseCursor cursor_ = ::MouseCursor::None;
+  void ApplyCursor();
   int order_ = 0;  // place among the window's controls, in making order
+  std::map<std::string, std::function<bool()>> menuHandlers_;
 };

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "framework/StateReset.h"
+
 namespace {
 std::function<void(const std::string&)> gHook;
+[[maybe_unused]] const bool kReset = StateReset::Register([] { gHook = nullptr; });
 }
 
 void MsgBox(const std::string& message) {
@@ -23,6 +26,13 @@ void SetMessageHookForTests(std::function<void(const std::string&)> hook) {
   gHook = std::move(hook);
 }
 
+namespace {
+int gBeeps = 0;
+}
+
+int BeepCountForTests() { return gBeeps; }
+
 void Beep() {
+  ++gBeeps;
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }

@@ -10,3 +10,5 @@ void SetMessageHookForTests(std::function<void(const std::string&)> hook);
 
 // The system's alert sound.
 void Beep();
+// How many times Beep was called since the program started (tests count).
+int BeepCountForTests();

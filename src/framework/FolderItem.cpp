@@ -1,8 +1,13 @@
 #include "framework/FolderItem.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "framework/BinaryStream.h"
 
@@ -12,11 +17,32 @@ namespace {
 
 std::filesystem::path gResourcesOverride;
 
+// $HOME, or the account's folder from the user database when the variable
+// is missing or empty; never a folder that every user can write. Empty when
+// neither knows one.
+fs::path HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return fs::path(home);
+  long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(hint > 0 ? static_cast<size_t>(hint) : 16384);
+  for (;;) {
+    passwd entry{};
+    passwd* found = nullptr;
+    int error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
+    if (error == ERANGE && buffer.size() < (1u << 20)) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    if (error != 0 || !found || !found->pw_dir || found->pw_dir[0] != '/') return {};
+    return fs::path(found->pw_dir);
+  }
+}
+
 fs::path EnvFolder(const char* variable, const char* fallbackUnderHome) {
   const char* value = std::getenv(variable);
   if (value && *value == '/') return fs::path(value);
-  const char* home = std::getenv("HOME");
-  return fs::path(home && *home ? home : "/tmp") / fallbackUnderHome;
+  fs::path home = HomeFolder();
+  return home.empty() ? fs::path() : home / fallbackUnderHome;
 }
 
 }  // namespace

@@ -37,11 +37,14 @@ class FolderItem {
   std::filesystem::path path_;
 };
 
+// The home folder ~ is $HOME, or the account's folder in the user database
+// when HOME is missing or empty; with neither the folders below are invalid
+// items.
 namespace SpecialFolder {
 
-// $XDG_DATA_HOME (default ~/.local/share).
+// $XDG_DATA_HOME when absolute, else ~/.local/share.
 FolderItem ApplicationData();
-// $XDG_CONFIG_HOME (default ~/.config).
+// $XDG_CONFIG_HOME when absolute, else ~/.config.
 FolderItem Preferences();
 FolderItem Temporary();
 

@@ -8,7 +8,11 @@ namespace Keyboard {
 // True while a Shift key is held down.
 bool ShiftKey();
 
-// Tests fix the answer; nullopt reads the real keyboard again.
+// True while the Command key is held; on this desktop that is Ctrl.
+bool AsyncCommandKey();
+
+// Tests fix the answers; nullopt reads the real keyboard again.
 void SetShiftKeyForTests(std::optional<bool> down);
+void SetCommandKeyForTests(std::optional<bool> down);
 
 }  // namespace Keyboard

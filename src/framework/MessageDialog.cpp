@@ -6,9 +6,12 @@
 #include <QPushButton>
 #include <vector>
 
+#include "framework/StateReset.h"
+
 namespace {
 
 MessageDialog::Answerer gAnswerer;
+[[maybe_unused]] const bool kReset = StateReset::Register([] { gAnswerer = nullptr; });
 
 bool Pressable(const MessageDialog& d, const MessageDialogButton* b) {
   return b && b->Visible &&

@@ -5,11 +5,13 @@
 #include <QMenu>
 #include <QPointer>
 
+#include "framework/StateReset.h"
 #include "framework/Window.h"
 
 namespace {
 
 PopupMenu::Runner gRunner;
+[[maybe_unused]] const bool kReset = StateReset::Register([] { gRunner = nullptr; });
 
 // The control itself is a hidden anchor: the menu is a window of its own,
 // made for each PopUp.

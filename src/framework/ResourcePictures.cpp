@@ -3,6 +3,7 @@
 #include <map>
 
 #include "framework/FolderItem.h"
+#include "framework/StateReset.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ std::map<std::string, PicturePtr>& Loaded() {
   static std::map<std::string, PicturePtr> loaded;
   return loaded;
 }
+
+[[maybe_unused]] const bool kReset = StateReset::Register([] { Loaded().clear(); });
 
 }  // namespace
 

@@ -17,7 +17,7 @@ class SliderWidget : public QSlider {
     setSingleStep(1);
     setPageStep(20);
     connect(this, &QAbstractSlider::valueChanged, this, [this] {
-      if (slider_ && reporting) slider_->ValueChanged();
+      if (Slider* s = Live(); s && reporting) s->ValueChanged();
     });
   }
 
@@ -30,7 +30,7 @@ class SliderWidget : public QSlider {
   void keyPressEvent(QKeyEvent* e) override {
     auto key = TranslateKey(e->key(), e->modifiers().testFlag(Qt::KeypadModifier),
                             e->text().toStdString());
-    if (slider_ && key && slider_->KeyDown(*key)) {
+    if (Slider* s = Live(); s && key && s->KeyDown(*key)) {
       e->accept();
       return;
     }
@@ -39,15 +39,19 @@ class SliderWidget : public QSlider {
 
   void focusInEvent(QFocusEvent* e) override {
     QSlider::focusInEvent(e);
-    if (slider_) slider_->GotFocus();
+    if (Slider* s = Live()) s->GotFocus();
   }
 
   void focusOutEvent(QFocusEvent* e) override {
     QSlider::focusOutEvent(e);
-    if (slider_) slider_->LostFocus();
+    if (Slider* s = Live()) s->LostFocus();
   }
 
  private:
+  // The slider, while it may raise events: not once it or its window is
+  // being torn down.
+  Slider* Live() const { return slider_ && slider_->RaisesEvents() ? slider_ : nullptr; }
+
   Slider* slider_;
 };
 

@@ -47,17 +47,22 @@ class TextFieldWidget : public QLineEdit {
     setPalette(p);
     setFrame(true);
     connect(this, &QLineEdit::textChanged, this, [this] {
-      if (field_) field_->TextChange();
+      if (TextField* f = Live()) f->TextChange();
     });
   }
 
   void Detach() { field_ = nullptr; }
 
+ private:
+  // The field, while it may raise events: not once it or its window is
+  // being torn down.
+  TextField* Live() const { return field_ && field_->RaisesEvents() ? field_ : nullptr; }
+
  protected:
   void keyPressEvent(QKeyEvent* e) override {
     auto key = TranslateKey(e->key(), e->modifiers().testFlag(Qt::KeypadModifier),
                             e->text().toStdString());
-    if (field_ && key && field_->KeyDown(*key)) {
+    if (TextField* f = Live(); f && key && f->KeyDown(*key)) {
       e->accept();
       return;
     }
@@ -66,8 +71,9 @@ class TextFieldWidget : public QLineEdit {
 
   void focusInEvent(QFocusEvent* e) override {
     QLineEdit::focusInEvent(e);
-    if (!field_) return;
-    field_->GotFocus();
+    TextField* f = Live();
+    if (!f) return;
+    f->GotFocus();
     // A selection made on focus (select-all fields) survives the click
     // that gave the focus.
     keepSelection_ = e->reason() == Qt::MouseFocusReason && hasSelectedText();
@@ -76,7 +82,7 @@ class TextFieldWidget : public QLineEdit {
   void focusOutEvent(QFocusEvent* e) override {
     keepSelection_ = false;
     QLineEdit::focusOutEvent(e);
-    if (field_) field_->LostFocus();
+    if (TextField* f = Live()) f->LostFocus();
   }
 
   void mousePressEvent(QMouseEvent* e) override {

@@ -1,13 +1,25 @@
 #include "framework/Window.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <algorithm>
 
 #include "framework/Control.h"
+#include "framework/MenuBar.h"
+#include "framework/Mouse.h"
 #include "framework/internal/Widgets.h"
 
 namespace {
+
+// Swallows every event of a control's widget while the window tears its
+// controls down, so no widget class (ours or a control kind's own) can
+// raise a control event into handlers whose owners are gone.
+class Muffler : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent*) override { return true; }
+};
+
 std::vector<Window*>& Registry() {
   static std::vector<Window*> windows;
   return windows;
@@ -18,6 +30,7 @@ Window::Window() : widget_(std::make_unique<WindowWidget>(*this)) {
   Registry().push_back(this);
   contentWidth_ = widget_->Content()->width();
   contentHeight_ = widget_->Content()->height();
+  SyncMenuBar(true);
 }
 
 Window::~Window() {
@@ -26,6 +39,12 @@ Window::~Window() {
   // The subclass is gone already: no handler may run from here on, not even
   // for the focus and activation changes that hiding brings.
   destroying_ = true;
+  if (shownMenuBar_) {
+    auto& list = shownMenuBar_->windows_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  Muffler muffler;
+  for (const auto& c : controls_) c->Widget()->installEventFilter(&muffler);
   widget_->hide();
   // Deepest controls first, later ones before earlier, so no widget is
   // freed twice whichever way the controls were nested.
@@ -119,11 +138,13 @@ void Window::SetMaximumSize(int width, int height) {
   ApplySizeLimits();
 }
 
-void Window::ApplySizeLimits() {
+void Window::ApplySizeLimits(bool keepContent) {
   int bar = widget_->BarHeight();
   widget_->setMinimumSize(minWidth_, minHeight_ + bar);
   widget_->setMaximumSize(std::min(maxWidth_, QWIDGETSIZE_MAX),
                           std::min(maxHeight_ + bar, QWIDGETSIZE_MAX));
+  bool framed = !(widget_->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized));
+  if (keepContent && framed) widget_->resize(contentWidth_, contentHeight_ + bar);
   widget_->LayoutFrame();
 }
 
@@ -245,15 +266,28 @@ void Window::Refresh() {
 
 void Window::SetFocus() { widget_->Content()->setFocus(Qt::OtherFocusReason); }
 
-int Window::MouseX() const { return widget_->Content()->mapFromGlobal(QCursor::pos()).x(); }
+int Window::MouseX() const {
+  return widget_->Content()->mapFromGlobal(QPoint(Mouse::ScreenX(), Mouse::ScreenY())).x();
+}
 
-int Window::MouseY() const { return widget_->Content()->mapFromGlobal(QCursor::pos()).y(); }
+int Window::MouseY() const {
+  return widget_->Content()->mapFromGlobal(QPoint(Mouse::ScreenX(), Mouse::ScreenY())).y();
+}
+
+void Window::SetMouseCursor(::MouseCursor cursor) {
+  bool hidingChanged = (cursor == ::MouseCursor::Invisible) != CursorHidden();
+  cursor_ = cursor;
+  switch (cursor) {
+    case ::MouseCursor::None: widget_->unsetCursor(); break;
+    case ::MouseCursor::Arrow: widget_->setCursor(Qt::ArrowCursor); break;
+    case ::MouseCursor::FingerPointer: widget_->setCursor(Qt::PointingHandCursor); break;
+    case ::MouseCursor::Invisible: widget_->setCursor(Qt::BlankCursor); break;
+  }
+  if (hidingChanged) {
+    for (const auto& c : controls_) c->ApplyCursor();
+  }
+}
 
 void Window::SetCursorHidden(bool hidden) {
-  cursorHidden_ = hidden;
-  if (hidden) {
-    widget_->setCursor(Qt::BlankCursor);
-  } else {
-    widget_->unsetCursor();
-  }
+  SetMouseCursor(hidden ? ::MouseCursor::Invisible : ::MouseCursor::None);
 }

@@ -1,14 +1,22 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/Color.h"
+#include "framework/Cursor.h"
 #include "framework/Event.h"
 #include "framework/Picture.h"
 
 class Control;
+class MenuBar;
+class MenuItem;
+class QAction;
+class QMenu;
+class QShortcut;
 class QWidget;
 class WindowWidget;
 
@@ -56,6 +64,23 @@ class Window {
   bool MenuBarVisible() const { return menuBarVisible_; }
   void SetMenuBarVisible(bool visible);
 
+  // The menu bar shown: the window's own, or the application's. Menus that
+  // appear or go keep the content area's size.
+  ::MenuBar* MenuBar() const { return shownMenuBar_; }
+  void SetMenuBar(::MenuBar* bar);  // nullptr: the application's again
+  // A chosen menu item (by click or shortcut) goes to the handler bound to
+  // its name by the focused control, else by the window, else by the
+  // application; the first that answers true has handled it.
+  void AddMenuHandler(const std::string& itemName, std::function<bool()> handler);
+  // Brings the items' enabled states up to date: AutoEnable items on, the
+  // others off, then EnableMenuItems. Runs before a menu opens and before a
+  // chosen item (also by shortcut) is handled; a disabled item does nothing.
+  void UpdateMenuItems();
+  // Chooses an item as the player would. Answers whether it was handled.
+  bool ChooseMenuItem(MenuItem& item);
+  // The control that has the keyboard focus, if any.
+  Control* FocusedControl() const;
+
   bool HasBackColor = true;
   Color BackColor = Color::RGB(255, 255, 255);
   // Drawn at (0, 0), unscaled, over the background colour.
@@ -80,11 +105,15 @@ class Window {
   void UpdateNow() { Refresh(); }
   // The window itself takes the keyboard.
   void SetFocus();
-  // The mouse position in content coordinates.
+  // The pointer's position in content coordinates.
   int MouseX() const;
   int MouseY() const;
+  // The cursor over the window; Invisible hides it over the controls too.
+  ::MouseCursor MouseCursor() const { return cursor_; }
+  void SetMouseCursor(::MouseCursor cursor);
+  // Invisible, or None again.
   void SetCursorHidden(bool hidden);
-  bool CursorHidden() const { return cursorHidden_; }
+  bool CursorHidden() const { return cursor_ == ::MouseCursor::Invisible; }
 
   Event<void()> Open;
   Event<bool(bool appQuitting)> CancelClose;
@@ -101,6 +130,7 @@ class Window {
   Event<void(int x, int y)> MouseUp;
   Event<void(int x, int y)> MouseMove;
   Event<bool(int x, int y, int deltaX, int deltaY)> MouseWheel;
+  Event<void()> EnableMenuItems;
 
   // The content area's widget, which holds the controls' widgets.
   QWidget* Widget() const;
@@ -116,6 +146,7 @@ class Window {
   friend class WindowContent;
   friend class Control;
   friend class Application;
+  friend class MenuBar;
   void RaiseOpenOnce();
   void Adopt(std::unique_ptr<Control> control);
   // Closes as part of quitting the application.
@@ -132,7 +163,15 @@ class Window {
   void ApplyLocks(const Control* parent, int dw, int dh);
   // Sets Qt's tab chain from the controls' TabIndex values.
   void ApplyTabOrder();
-  void ApplySizeLimits();
+  // keepContent: the frame grows or shrinks with the menu bar instead.
+  void ApplySizeLimits(bool keepContent = false);
+  // Mirrors the menu bar in the window's menus and shortcuts; structural
+  // changes rebuild them.
+  void SyncMenuBar(bool structural);
+  void MenuBarGone(::MenuBar* bar);
+  void RebuildMenus();
+  void BuildMenu(QMenu* menu, MenuItem& parent);
+  void UpdateMenuWidgets();
 
   // Set before the widget exists: it raises events while it is made.
   bool destroying_ = false;
@@ -141,8 +180,14 @@ class Window {
   bool opened_ = false;
   std::unique_ptr<WindowWidget> widget_;
   std::vector<std::unique_ptr<Control>> controls_;
-  bool cursorHidden_ = false;
+  ::MouseCursor cursor_ = ::MouseCursor::None;
   bool menuBarVisible_ = true;
   int contentWidth_ = 0, contentHeight_ = 0;  // as last laid out
+  ::MenuBar* ownMenuBar_ = nullptr;
+  ::MenuBar* shownMenuBar_ = nullptr;
+  std::vector<std::pair<QAction*, MenuItem*>> menuActions_;
+  std::vector<std::pair<QShortcut*, MenuItem*>> shortcuts_;
+  std::vector<QMenu*> menus_;
+  std::map<std::string, std::function<bool()>> menuHandlers_;
   int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 32000, maxHeight_ = 32000;
 };

@@ -1,7 +1,10 @@
 #include "platform/SystemVersion.h"
 
+#include "framework/StateReset.h"
+
 namespace {
 int32_t gVersion = SystemVersion::kDefault;
+[[maybe_unused]] const bool kReset = StateReset::Register([] { gVersion = SystemVersion::kDefault; });
 }
 
 int32_t SystemVersion::Current() {

@@ -1,7 +1,5 @@
 #include "storage/EasyPreferenceManager.h"
 
-#include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <limits>
 
@@ -9,6 +7,7 @@
 #include "framework/BinaryStream.h"
 #include "framework/Dialogs.h"
 #include "framework/Numbers.h"
+#include "framework/StateReset.h"
 #include "storage/HighscoreManager.h"
 #include "storage/KeyList.h"
 #include "storage/MyWindowManager.h"
@@ -30,6 +29,11 @@ constexpr const char* kUnreadableSuffix = ".unreadable";
 // The file at the written place that the last read could not read or
 // decode; it is moved aside before a write would replace it.
 FolderItem gUnreadableFile;
+
+[[maybe_unused]] const bool kReset = StateReset::Register([] {
+  EasyPreferenceManager::TheList.reset();
+  gUnreadableFile = FolderItem();
+});
 
 std::string ThreeDigits(int value) {
   std::string digits = std::to_string(value);
@@ -115,24 +119,6 @@ bool MoveUnreadableAside(const FolderItem& file) {
 }
 
 }  // namespace
-
-std::string EasyPreferenceManager::StrLong(double x) {
-  if (!std::isfinite(x)) return "";
-  char buffer[400];  // the largest double has 309 digits
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 7);
-  if (ec != std::errc()) return "";
-  std::string text(buffer, end);
-  if (text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  bool negative = text[0] == '-';
-  size_t first = text.find_first_not_of('0', negative ? 1 : 0);
-  if (first == std::string::npos) return "";
-  std::string out = negative ? "-" : "";
-  out.append(text, first, std::string::npos);
-  return out;
-}
 
 FolderItem EasyPreferenceManager::GetPrefFile(bool create) {
   FolderItem folder = SpecialFolder::ApplicationData().Child(AppInfo::kBundleIdentifier);

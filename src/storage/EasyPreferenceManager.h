@@ -6,6 +6,7 @@
 
 #include "framework/Color.h"
 #include "framework/FolderItem.h"
+#include "storage/StrLong.h"
 
 class KeyList;
 
@@ -52,9 +53,8 @@ void LoadItem(std::string& target, const std::string& key, const std::string& de
 // Saturates at the Int32 range; fractions are cut off.
 void LoadItem(int32_t& target, const std::string& key, int32_t defaultValue);
 
-// Number to text: no leading zero, up to seven decimals rounded, no
-// trailing zeros or point; 0 (or anything that rounds to it) is "".
-std::string StrLong(double x);
+// Number to text as the stored records write numbers (storage/StrLong.h).
+using ::StrLong;
 
 // The file's place (it need not exist), or an invalid item when its folder
 // is missing and not to be, or cannot be, created.

@@ -4,11 +4,13 @@
 
 #include "framework/Date.h"
 #include "framework/Numbers.h"
+#include "framework/StateReset.h"
 #include "storage/EasyPreferenceManager.h"
 #include "storage/KeyList.h"
 
 namespace HighscoreManager {
 std::vector<HighscoreEntry> dEntry;
+[[maybe_unused]] const bool kReset = StateReset::Register([] { dEntry.clear(); });
 }
 
 namespace {

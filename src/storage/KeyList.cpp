@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "framework/Dialogs.h"
-#include "storage/EasyPreferenceManager.h"
+#include "storage/StrLong.h"
 
 namespace {
 
@@ -236,15 +236,15 @@ void KeyList::AddItem(const std::string& key, bool value) {
 }
 
 void KeyList::AddItem(const std::string& key, int32_t value) {
-  AddItem(key, EasyPreferenceManager::StrLong(value));
+  AddItem(key, StrLong(value));
 }
 
 void KeyList::AddItem(const std::string& key, int64_t value) {
-  AddItem(key, EasyPreferenceManager::StrLong(static_cast<double>(value)));
+  AddItem(key, StrLong(static_cast<double>(value)));
 }
 
 void KeyList::AddItem(const std::string& key, double value) {
-  AddItem(key, EasyPreferenceManager::StrLong(value));
+  AddItem(key, StrLong(value));
 }
 
 bool KeyList::HasItem(const std::string& key) const {

@@ -4,6 +4,7 @@
 
 #include "framework/Numbers.h"
 #include "framework/Screen.h"
+#include "framework/StateReset.h"
 #include "framework/Window.h"
 #include "platform/modOSXLion.h"
 
@@ -14,6 +15,13 @@ std::vector<int32_t> iLeft;
 std::vector<int32_t> iTop;
 std::vector<int32_t> iWidth;
 std::vector<int32_t> iHeight;
+
+namespace {
+[[maybe_unused]] const bool kReset = StateReset::Register([] {
+  for (auto* v : {&iLeft, &iTop, &iWidth, &iHeight}) v->clear();
+  sKey.clear();
+});
+}  // namespace
 
 }  // namespace MyWindowManager
 

@@ -1,5 +1,7 @@
 #include "storage/PreferenceVariables.h"
 
+#include "framework/StateReset.h"
+
 namespace PreferenceVariables {
 
 std::string sUserName;
@@ -34,5 +36,30 @@ int32_t iKeyStepDown = 0;
 
 bool Fullscreen = false;
 int32_t iKeyEleminator = 0;
+
+namespace {
+
+// Back to the zero values the program starts with.
+void Reset() {
+  sUserName.clear();
+  bShowGhost = bShowRulesAtStartup = bPlayMusic = bSoundEffects = bSoundEffectsSpatial = false;
+  iEffectsVolume = iMusicVolume = iTunesPlayingMode = 0;
+  bWarnTunesPause = false;
+  iBoardSize = iHighscoreInfoSet = iLevelStart = iMaximumLevelReached = 0;
+  GameState.clear();
+  RunCount = 0;
+  ShownReviewDialog = bSoftwareUpdateCheckOnStartup = false;
+  sSoftwareUpdateCheckLastVersion.clear();
+  sSoftwareUpdateCheckURL.clear();
+  sSoftwareUpdateHomepageURL.clear();
+  dLastUpdateCheck = 0;
+  iKeyDropDown = iKeyMoveLeft = iKeyMoveRight = iKeyRotateLeft = iKeyRotateRight = iKeyStepDown = 0;
+  Fullscreen = false;
+  iKeyEleminator = 0;
+}
+
+[[maybe_unused]] const bool kReset = StateReset::Register(Reset);
+
+}  // namespace
 
 }  // namespace PreferenceVariables

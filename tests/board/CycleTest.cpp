@@ -5,45 +5,58 @@
 #include "framework/Clock.h"
 
 TEST_F(BoardTest, StartSetsUpAFreshGame) {
-  for (int32_t level : {0, 1, 6}) {
-    SCOPED_TRACE(level);
-    // Leftovers of an earlier game.
-    board->score = 900;
-    board->linesCleared = 33;
-    board->iGameTotalTime = 5000;
-    board->iGameLastCycleTick = Ticks();
-    board->mBlockField(3, 3) = 4;
-    board->FieldWidth = 16;
-    board->FieldHeight = 16;
-    log.clear();
-    board->Start(level);
-    EXPECT_EQ(board->Level, level);
-    EXPECT_EQ(board->score, 0);
-    EXPECT_EQ(board->linesCleared, 0);
-    EXPECT_EQ(board->iGameTotalTime, 0);
-    EXPECT_EQ(board->iGameLastCycleTick, 0);
-    EXPECT_TRUE(board->Running());
-    EXPECT_EQ(board->xBoardBounds, 15);
-    EXPECT_EQ(board->yBoardBounds, 15);
-    EXPECT_EQ(board->mBlockField.Ubound1(), 15);
-    EXPECT_EQ(board->mBlockField.Ubound2(), 15);
-    EXPECT_TRUE(board->IsBoardEmpty());
-    EXPECT_EQ(board->grid->GetUboundHoriz(), 15);
-    EXPECT_EQ(board->grid->Rotation, 0);
-    // Two pieces dealt: the throwaway of the first call left no trace but
-    // the history's -1.
-    EXPECT_GE(board->mCurrentPieceType, GameCanvas::kCorner3);
-    EXPECT_LE(board->mCurrentPieceType, GameCanvas::kStepDown);
-    EXPECT_GE(board->mNextPieceType, GameCanvas::kCorner3);
-    EXPECT_LE(board->mNextPieceType, GameCanvas::kStepDown);
-    EXPECT_TRUE(board->mCurrentPiece.HasElements());
-    EXPECT_EQ(board->LastShapeNumber, board->mCurrentPieceType);
-    EXPECT_EQ(board->LastLastShapeNumber, -1);
-    EXPECT_FALSE(board->GameLost());
-    EXPECT_EQ(log, (std::vector<std::string>{"redraw",
-                                             "newlevel " + std::to_string(level) +
-                                                 " nl=" + std::to_string(CuePlays("nl")),
-                                             "scoreboard"}));
+  // The kinds a start may deal: the bar joins from level 2 on, the arch
+  // from level 5.
+  // clang-format off
+  const struct { int32_t level, lowest, highest; } cases[] = {
+      {0, GameCanvas::kCorner3, GameCanvas::kStepDown},
+      {1, GameCanvas::kCorner3, GameCanvas::kStepDown},
+      {6, GameCanvas::kBar3, GameCanvas::kArch},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    for (int64_t seed = 1; seed <= 12; ++seed) {
+      const int32_t level = c.level;
+      SCOPED_TRACE(testing::Message() << "level " << level << ", seed " << seed);
+      Random::Default().Seed(seed);
+      // Leftovers of an earlier game.
+      board->score = 900;
+      board->linesCleared = 33;
+      board->iGameTotalTime = 5000;
+      board->iGameLastCycleTick = Ticks();
+      board->mBlockField(3, 3) = 4;
+      board->FieldWidth = 16;
+      board->FieldHeight = 16;
+      log.clear();
+      board->Start(level);
+      EXPECT_EQ(board->Level, level);
+      EXPECT_EQ(board->score, 0);
+      EXPECT_EQ(board->linesCleared, 0);
+      EXPECT_EQ(board->iGameTotalTime, 0);
+      EXPECT_EQ(board->iGameLastCycleTick, 0);
+      EXPECT_TRUE(board->Running());
+      EXPECT_EQ(board->xBoardBounds, 15);
+      EXPECT_EQ(board->yBoardBounds, 15);
+      EXPECT_EQ(board->mBlockField.Ubound1(), 15);
+      EXPECT_EQ(board->mBlockField.Ubound2(), 15);
+      EXPECT_TRUE(board->IsBoardEmpty());
+      EXPECT_EQ(board->grid->GetUboundHoriz(), 15);
+      EXPECT_EQ(board->grid->Rotation, 0);
+      // Two pieces dealt: the throwaway of the first call left no trace but
+      // the history's -1.
+      EXPECT_GE(board->mCurrentPieceType, c.lowest);
+      EXPECT_LE(board->mCurrentPieceType, c.highest);
+      EXPECT_GE(board->mNextPieceType, c.lowest);
+      EXPECT_LE(board->mNextPieceType, c.highest);
+      EXPECT_TRUE(board->mCurrentPiece.HasElements());
+      EXPECT_EQ(board->LastShapeNumber, board->mCurrentPieceType);
+      EXPECT_EQ(board->LastLastShapeNumber, -1);
+      EXPECT_FALSE(board->GameLost());
+      EXPECT_EQ(log, (std::vector<std::string>{"redraw",
+                                               "newlevel " + std::to_string(level) +
+                                                   " nl=" + std::to_string(CuePlays("nl")),
+                                               "scoreboard"}));
+    }
   }
 }
 

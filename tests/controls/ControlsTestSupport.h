@@ -6,6 +6,7 @@
 #include <string>
 
 #include "effects/RetinaSupport.h"
+#include "framework/Application.h"
 #include "framework/Canvas.h"
 #include "framework/Color.h"
 #include "framework/Control.h"
@@ -17,10 +18,15 @@
 // control's input: the events the widgets raise on a Control.
 class ControlsTest : public ::testing::Test {
  protected:
-  void SetUp() override { UseScale(1); }
+  void SetUp() override {
+    UseScale(1);
+    // A desaturated orange, so the focus ring's own saturation shows.
+    SetHighlightColorForTests(Color::RGB(200, 150, 100));
+  }
   void TearDown() override {
     Canvas::SetBackingScaleForTests(0);
     RetinaSupport::lastRetinaMultiple = 0;
+    SetHighlightColorForTests(std::nullopt);
   }
 
   // The backing scale of every canvas; forgets the sticky scale too.

@@ -35,6 +35,12 @@ PicturePtr PauseArt(int32_t multiple) {
 
 class SheetTest : public ControlsTest {
  protected:
+  // The focus rings in the desktop's own highlight colour.
+  void SetUp() override {
+    ControlsTest::SetUp();
+    SetHighlightColorForTests(std::nullopt);
+  }
+
   // One row of the sheet: a label at the left, then the controls.
   struct Row {
     std::string title;

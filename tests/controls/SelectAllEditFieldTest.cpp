@@ -2,6 +2,7 @@
 
 #include "controls/SelectAllEditField.h"
 #include "framework/Canvas.h"
+#include "framework/MenuBar.h"
 #include "framework/WidgetTestSupport.h"
 #include "framework/Window.h"
 
@@ -89,4 +90,30 @@ TEST_F(NameField, KeysAreEditedAndOthersReachTheWindow) {
   PressKey(w, Qt::Key_Return);
   EXPECT_EQ(field->Text(), "Anonymous!");
   EXPECT_EQ(windowKeys, std::vector<std::string>{"\r"});
+}
+
+TEST_F(NameField, EditMenuSelectAllGoesToTheFocusedField) {
+  MenuBar bar;
+  MenuItem* edit = bar.Append(std::make_unique<MenuItem>("EditMenu", "&Edit", "", true));
+  MenuItem* selectAll =
+      edit->Append(std::make_unique<MenuItem>("EditSelectAll", "Select &All", "Cmd+A", true));
+  w.SetMenuBar(&bar);
+  ASSERT_TRUE(ShowActive(w));
+  field->SetFocus();
+  field->SetSelStart(3);
+  EXPECT_TRUE(w.ChooseMenuItem(*selectAll));
+  EXPECT_EQ(field->SelStart(), 0);
+  EXPECT_EQ(field->SelLength(), 9);
+  // An empty field: the item is off, nothing is selected and nothing fails.
+  field->SetText("");
+  EXPECT_FALSE(w.ChooseMenuItem(*selectAll));
+  EXPECT_EQ(field->SelLength(), 0);
+  // Without the focus the field does not answer.
+  field->SetText("Anonymous");
+  before->SetFocus();
+  field->SetSelStart(2);
+  w.ChooseMenuItem(*selectAll);
+  EXPECT_EQ(field->SelStart(), 2);
+  EXPECT_EQ(field->SelLength(), 0);
+  w.SetMenuBar(nullptr);
 }

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "controls/BlackCapsule.h"
 #include "controls/ControlsTestSupport.h"
 #include "controls/SmallPopupBlack.h"
 #include "framework/Graphics.h"
@@ -192,7 +191,7 @@ TEST_F(PopupTest, FocusRingAndDisabledLook) {
   AddSizes(*p);
   p->SetListIndex(0);
   Painted(*p);
-  const Color ring = BlackCapsule::FocusRingColor();
+  const Color ring = Color::RGB(200, 100, 0);  // from the test's highlight
   Focus(*p, true);
   EXPECT_TRUE(Near(PixelOf(p->pBuffer, 60, 1), ring, 1));
   p->SetEnabled(false);

@@ -265,8 +265,9 @@ TEST_F(ButtonTest, LooksDefaultFocusedAndDisabled) {
   b->Render();
   EXPECT_EQ(PixelOf(b->pBuffer, mid, 0), Color::FromHex(0x000000));
 
-  const Color ring = BlackCapsule::FocusRingColor();
-  EXPECT_EQ(ring.Saturation(), 1.0);
+  // The highlight's hue and value at full saturation.
+  const Color ring = Color::RGB(200, 100, 0);
+  EXPECT_EQ(BlackCapsule::FocusRingColor(), ring);
   Focus(*b, true);
   EXPECT_TRUE(b->HasFocus);
   EXPECT_TRUE(Near(PixelOf(b->pBuffer, mid, 1), ring, 1)) << Hex(PixelOf(b->pBuffer, mid, 1));

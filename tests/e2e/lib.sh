@@ -1,17 +1,25 @@
 # Helpers for the end-to-end tests: a private X display and the program on it.
 
 # Starts Xvfb on a free display with a white root, so black windows show.
-# Xvfb writes the display number it took once it is ready for clients.
+# Xvfb writes the display number once it is ready for clients. The number
+# is drawn at random from a high range: the lowest free one may still be
+# held by a display another test run is shutting down.
 start_display() {
-  local dfile number=""
+  local dfile number="" try candidate
   dfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -wr -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 600); do
-    number=$(head -1 "$dfile" 2>/dev/null || true)
+  for try in $(seq 20); do
+    candidate=$((RANDOM % 800 + 100))
+    [ -e "/tmp/.X${candidate}-lock" ] && continue
+    : >"$dfile"
+    Xvfb ":$candidate" -displayfd 3 -screen 0 1024x768x24 -wr -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 600); do
+      number=$(head -1 "$dfile" 2>/dev/null || true)
+      [ -n "$number" ] && break
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
     [ -n "$number" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
   done
   rm -f "$dfile"
   if [ -z "$number" ]; then

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The program shows one window titled "Fenwix" with a black 463x336
-# content area (the screenshot is kept in the build folder) and quits
+# The program shows one window titled "Fenwix": a menu bar above a 463x336
+# content area (the screenshot is kept in the build folder). It quits
 # cleanly when the window is closed.
 set -euo pipefail
 app=$1
@@ -12,19 +12,24 @@ trap stop_all EXIT
 start_display || exit 1
 start_app "$app" || { echo "window did not appear"; exit 1; }
 
-geometry=$(xwininfo -name Fenwix | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-echo "window: $geometry"
-[ "$geometry" = "463x336" ] || { echo "unexpected size $geometry"; exit 1; }
+read -r left top width height < <(xwininfo -name Fenwix |
+  awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+       /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+echo "window: ${width}x${height} at $left,$top"
+[ "$width" = "463" ] || { echo "unexpected width $width"; exit 1; }
+bar=$((height - 336))
+[ "$bar" -gt 10 ] || { echo "no menu bar above the content ($height high)"; exit 1; }
 
 import -window root "$out/window.png"
-# The black area of the screenshot is exactly the content area.
-black=$(convert "$out/window.png" -fill white -fuzz 2% +opaque black -trim -format '%wx%h' info:)
-echo "black area: $black"
-[ "$black" = "463x336" ] || { echo "content is not a black 463x336 area"; exit 1; }
+# The menu bar is light with dark titles on it.
+read -r mean darkest <<<"$(convert "$out/window.png" -crop "463x${bar}+$left+$top" +repage \
+  -colorspace gray -format '%[fx:int(mean*100)] %[fx:int(minima*100)]' info:)"
+echo "menu bar: mean $mean%, darkest $darkest%"
+[ "$mean" -gt 60 ] && [ "$darkest" -lt 30 ] || { echo "no menu titles on a light bar"; exit 1; }
 # Closing the window quits the program cleanly.
 "$(dirname "$0")/close_window.py" Fenwix
 status=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do  # up to 30 s: a loaded machine runs the sanitized build slowly
   if ! kill -0 "$APP_PID" 2>/dev/null; then
     wait "$APP_PID" && status=0 || status=$?
     break

@@ -4,6 +4,7 @@
 #include <QWheelEvent>
 
 #include "framework/Canvas.h"
+#include "framework/TextField.h"
 #include "framework/Window.h"
 #include "framework/internal/Widgets.h"
 
@@ -78,17 +79,21 @@ TEST(ControlTree, LaterControlsLieInFrontAmongTheirSiblings) {
 }
 
 TEST(ControlTree, DestroyingTheWindowRaisesNoEvents) {
+  // Also for control kinds whose widgets raise events on their own.
   auto w = std::make_unique<Window>();
   auto* a = w->Add<Canvas>();
-  auto* b = w->Add<Canvas>();
+  auto* field = w->Add<TextField>();
   a->SetAcceptFocus(true);
   int events = 0;
   a->LostFocus.Bind([&] { ++events; });
-  b->Paint.Bind([&](Graphics&) { ++events; });
+  field->LostFocus.Bind([&] { ++events; });
+  a->Paint.Bind([&](Graphics&) { ++events; });
   w->Deactivate.Bind([&] { ++events; });
   ShowActive(*w);
-  a->SetFocus();
-  ASSERT_TRUE(a->HasFocus());
+  for (Control* focused : {static_cast<Control*>(a), static_cast<Control*>(field)}) {
+    focused->SetFocus();
+    ASSERT_TRUE(focused->HasFocus());
+  }
   events = 0;
   w.reset();
   EXPECT_EQ(events, 0);

@@ -8,6 +8,7 @@
 
 #include "framework/Canvas.h"
 #include "framework/Fonts.h"
+#include "framework/Slider.h"
 #include "framework/TextField.h"
 #include "framework/WidgetTestSupport.h"
 #include "framework/Window.h"
@@ -130,7 +131,7 @@ TEST_F(FieldWindow, TakesTheFocusFromAClickAndFromTab) {
   PressKey(w, Qt::Key_Tab);
   EXPECT_TRUE(canvas->HasFocus());
   EXPECT_EQ(lost, 1);
-  PressKey(w, Qt::Key_Backtab, Qt::ShiftModifier);
+  PressKey(w, Qt::Key_Backtab);
   EXPECT_TRUE(field->HasFocus());
   EXPECT_EQ(got, 2);
 }
@@ -195,4 +196,29 @@ TEST_F(FieldWindow, EditCommandsActOnTheSelection) {
   EXPECT_EQ(field->Text(), "worldhello ");
   field->SetEnabled(false);
   EXPECT_FALSE(field->CanEdit(C::Paste));
+}
+
+// Tearing the window down raises nothing, whichever control had the focus.
+TEST(TextField, WindowTeardownRaisesNoEvents) {
+  std::vector<std::string> raised;
+  for (int focused : {0, 1, 2}) {
+    {
+      Window w;
+      auto* first = w.Add<TextField>();
+      auto* slider = w.Add<Slider>();
+      auto* second = w.Add<TextField>();
+      for (Control* c : std::initializer_list<Control*>{first, slider, second}) {
+        c->GotFocus.Bind([&] { raised.push_back("got"); });
+        c->LostFocus.Bind([&] { raised.push_back("lost"); });
+      }
+      for (auto* f : {first, second}) f->TextChange.Bind([&] { raised.push_back("text"); });
+      slider->ValueChanged.Bind([&] { raised.push_back("value"); });
+      ASSERT_TRUE(ShowActive(w));
+      Control* controls[] = {first, slider, second};
+      controls[focused]->SetFocus();
+      first->SetText("a");
+      raised.clear();
+    }
+    EXPECT_TRUE(raised.empty()) << focused;
+  }
 }

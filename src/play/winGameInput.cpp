@@ -1,0 +1,204 @@
+// Keys, clicks, the wheel and the mouse cursor during play, with the
+// key-time table behind the drop guard and the lock delay.
+
+#include <cmath>
+#include <cstdlib>
+
+#include "board/GameCanvas.h"
+#include "controls/cButtonBlack.h"
+#include "framework/Canvas.h"
+#include "framework/Clock.h"
+#include "framework/Dialogs.h"
+#include "framework/Keyboard.h"
+#include "framework/Keys.h"
+#include "framework/PagePanel.h"
+#include "platform/CarbonWindowAttributes.h"
+#include "storage/PreferenceVariables.h"
+#include "window/winGame.h"
+
+namespace {
+
+// A hard drop needs more than this many ticks since the drop key's last
+// press; a landed piece stays movable this long after a sideways move.
+constexpr int32_t kDropGuardTicks = 15;
+constexpr int32_t kLockDelayTicks = 22;
+
+bool IsKey(const std::string& key, char lower) {
+  return key.size() == 1 && (key[0] == lower || key[0] == lower - 'a' + 'A');
+}
+
+}  // namespace
+
+bool winGame::Event_KeyDown(const std::string& key) {
+  if (bAnimatingBoard) return false;
+
+  if (cOverlay->Visible()) {
+    if (key == "\x03" || key == "\r") {
+      cButtonBlack* button = nullptr;
+      switch (overlayPage->Value()) {
+        case PageSettings:
+          button = btnOK;
+          break;
+        case PageAbout:
+          button = btnOK1;
+          break;
+        case PageHighscores:
+          button = btnOK2;
+          break;
+        case PageNewGameSetup:
+          button = btnStartNewGame;
+          break;
+        default:
+          break;
+      }
+      if (button) button->Push();
+    } else if ((key == "." && Keyboard::AsyncCommandKey()) || key == "\x1B") {
+      HideOverlay();
+    }
+    return true;
+  }
+
+  if (GameView->IsAnimating()) return false;
+
+  if (IsKey(key, 't')) {
+    ToggleRotate();
+    return true;
+  }
+
+  if (!GameView->Running()) return false;
+
+  if (GameClock->Mode() == Timer::kModeOff) {
+    if (btnPause->Enabled()) {
+      ResumeGame();
+    } else {
+      ShowNewGame();
+    }
+    return true;
+  }
+
+  const int32_t code = KeyCode(key);
+  // A play key set to 0 is no key at all.
+  auto is = [code](int32_t setting) { return setting != 0 && code == setting; };
+  using namespace PreferenceVariables;
+  if (is(iKeyMoveLeft)) {
+    if (!GameView->MoveLeft()) return true;
+  } else if (is(iKeyMoveRight)) {
+    if (!GameView->MoveRight()) return true;
+  } else if (is(iKeyDropDown)) {
+    if (Ticks() - KeyWasDownTick(iKeyDropDown) > kDropGuardTicks) DoDrop(true);
+  } else if (is(iKeyStepDown)) {
+    DoDrop(false);
+  } else if (is(iKeyRotateRight)) {
+    GameView->RotateLeft();
+  } else if (is(iKeyRotateLeft)) {
+    GameView->RotateRight();
+  } else if (is(iKeyEleminator)) {
+    GameView->DoNextPieceIsEleminator();
+    GameView->DrawScoreBoard(&cScoreBoard->Graphics(), false);
+  } else {
+    return false;
+  }
+  KeyWasDown(code);
+  return true;
+}
+
+void winGame::KeyWasDown(int32_t code) {
+  for (size_t i = 0; i < iKeyWasDownKey.size(); ++i) {
+    if (iKeyWasDownKey[i] == code) {
+      iKeyWasDownTicks[i] = Ticks();
+      return;
+    }
+  }
+  iKeyWasDownKey.push_back(code);
+  iKeyWasDownTicks.push_back(Ticks());
+}
+
+int32_t winGame::KeyWasDownTick(int32_t code) {
+  if (code != 0) {
+    for (size_t i = 0; i < iKeyWasDownKey.size(); ++i) {
+      if (iKeyWasDownKey[i] == code) return iKeyWasDownTicks[i];
+    }
+    return 0;
+  }
+  int32_t best = 0;
+  for (int32_t t : iKeyWasDownTicks) {
+    if (t < best || best == 0) best = t;
+  }
+  return best;
+}
+
+bool winGame::GameView_ForbidFlattenPiece(GameCanvas&) {
+  const int32_t now = Ticks();
+  using PreferenceVariables::iKeyMoveLeft;
+  using PreferenceVariables::iKeyMoveRight;
+  // A move key set to 0 moves nothing, so it holds nothing either.
+  if (iKeyMoveLeft != 0 && now - KeyWasDownTick(iKeyMoveLeft) < kLockDelayTicks) return true;
+  return iKeyMoveRight != 0 && now - KeyWasDownTick(iKeyMoveRight) < kLockDelayTicks;
+}
+
+bool winGame::Event_MouseWheel(int32_t, int32_t, int32_t deltaX, int32_t deltaY) {
+  if (GameView->IsAnimating() || !IsGameRunning()) return false;
+  if (std::abs(static_cast<double>(deltaY)) < std::abs(static_cast<double>(deltaX))) {
+    if (deltaX > 0) {
+      GameView->MoveLeft();
+    } else if (deltaX < 0) {
+      GameView->MoveRight();
+    }
+    return true;
+  }
+  if (deltaY > 0) {
+    GameView->RotateRight();
+    return true;
+  }
+  if (deltaY < 0) {
+    GameView->RotateLeft();
+    return true;
+  }
+  return false;
+}
+
+bool winGame::Event_MouseDown(int32_t, int32_t y) {
+  if (bResizing) return false;
+  SetFocus();
+  if (y > ToolbarStrip && bPaused && !cOverlay->Visible()) {
+    if (btnPause->Enabled()) {
+      btnPause->Push();
+    } else {
+      ShowNewGame();
+    }
+  } else {
+    CarbonWindowAttributes::StartDrag(this);
+  }
+  return false;
+}
+
+bool winGame::GameView_MouseDown(GameCanvas&, int32_t, int32_t) {
+  if (!btnPause->Enabled()) return false;
+  Beep();
+  btnPause->Push();
+  return true;
+}
+
+void winGame::GameView_MouseMove(GameCanvas&, int32_t, int32_t) {}
+
+void winGame::Event_MouseMove(int32_t, int32_t) {
+  if (MouseCursor() != ::MouseCursor::None) {
+    ShowCursorAgain();
+    if (!bPaused) tmrAutoHideCursor->SetMode(Timer::kModeSingle);
+  }
+  if (FullScreen() && tmrFullscreenToggleMenubar->Mode() != Timer::kModeSingle) {
+    tmrFullscreenToggleMenubar->SetMode(Timer::kModeSingle);
+  }
+}
+
+void winGame::tmrAutoHideCursor_Action() {
+  if (!bPaused) HideCursor();
+}
+
+void winGame::ShowCursorAgain() {
+  SetCursorHidden(false);
+}
+
+void winGame::HideCursor() {
+  SetCursorHidden(true);
+}

@@ -1,0 +1,114 @@
+// The animated quarter turn of the board after every clear, and the shade
+// on the edge that the next turn brings to the bottom.
+
+#include "board/EventManager.h"
+#include "board/GameCanvas.h"
+#include "controls/cDoubleBufferCanvas.h"
+#include "effects/FillRectPlusModule.h"
+#include "framework/Canvas.h"
+#include "framework/Clock.h"
+#include "framework/Graphics.h"
+#include "framework/Numbers.h"
+#include "window/winGame.h"
+
+namespace {
+
+constexpr int32_t kTurnTicks = 20;
+
+}  // namespace
+
+void winGame::ToggleRotate() {
+  // A turn still under way ends before the next one starts.
+  if (tmrAnimateRotate->Mode() != Timer::kModeOff) FinishBoardTurn();
+  const bool counterClockwise =
+      GameView->RotateToRight ? GameView->IsRotated : !GameView->IsRotated;
+  GameView->IsRotated = !GameView->IsRotated;
+  DoVisualRotate(counterClockwise ? -90 : 90);
+}
+
+void winGame::DoVisualRotate(double angle) {
+  bAnimatingBoard = true;
+  iRotateAnimLength = kTurnTicks;
+  iRotateAnimEnd = Ticks() + kTurnTicks;
+
+  // The canvas reaches past both sides of the window, so the turned
+  // board's corners are not cut off; the board stays where it was.
+  const int32_t w = GameView->Width();
+  const int32_t newW = w + 2 * (Width() - w);
+  GameView->SetBounds(ToInt32(GameView->Left() + w / 2.0 - newW / 2.0), GameView->Top(), newW,
+                      GameView->Height());
+
+  dRotateBy = ToInt32(angle);
+  dSourceRot = GameView->grid->Rotation;
+  dDestRot = angle + GameView->grid->Rotation;
+
+  pAnimRotScoreBoardCache = Picture::Make(cScoreBoard->Width(), cScoreBoard->Height());
+  if (pAnimRotScoreBoardCache)
+    GameView->DrawScoreBoard(&pAnimRotScoreBoardCache->Graphics(), false);
+
+  pAnimRotNewLevelCache = nullptr;
+  if (cNewLevel->Visible()) {
+    pAnimRotNewLevelCache = Picture::Make(cNewLevel->Width(), cNewLevel->Height());
+    if (pAnimRotNewLevelCache) cNewLevel->Redraw(&pAnimRotNewLevelCache->Graphics());
+  }
+
+  EventManager::HandleEvent("rb", 0, -1);
+  iRotateFrameTick = 0;
+  tmrAnimateRotate->SetPeriod(1);
+  tmrAnimateRotate->SetMode(Timer::kModeMultiple);
+}
+
+void winGame::tmrAnimateRotate_Action() {
+  const double h = static_cast<double>(iRotateAnimEnd - Ticks()) / iRotateAnimLength;
+  const double l = h > 0 ? h : 0;
+  const double angle = dSourceRot * l + dDestRot * (1 - l);
+  // The angle moves once a tick: a firing within the same tick would draw
+  // the very frame already on screen.
+  if (h > 0 && iRotateFrameTick == Ticks()) return;
+  iRotateFrameTick = Ticks();
+  GameView->grid->Rotate(angle);
+  GameView->ReDrawBoard();
+  if (h <= 0) FinishBoardTurn();
+}
+
+void winGame::FinishBoardTurn() {
+  tmrAnimateRotate->SetMode(Timer::kModeOff);
+  bAnimatingBoard = false;
+  GameView->grid->Rotate(0);
+  if (dRotateBy == 90) {
+    GameView->RotateBoardRight();
+  } else {
+    GameView->RotateBoardLeft();
+  }
+  AlignControls();
+}
+
+void winGame::GameView_Painted(GameCanvas&, Graphics& g) {
+  if (!bAnimatingBoard) return;
+  const int32_t dx = GameView->Left();
+  const int32_t dy = GameView->Top();
+  if (pAnimRotScoreBoardCache) {
+    g.DrawPicture(pAnimRotScoreBoardCache, cScoreBoard->Left() - dx, cScoreBoard->Top() - dy);
+  }
+  if (cGrowHandle->Visible() && cGrowHandle->Backdrop) {
+    g.DrawPicture(cGrowHandle->Backdrop, cGrowHandle->Left() - dx, cGrowHandle->Top() - dy);
+  }
+  if (pAnimRotNewLevelCache) {
+    g.DrawPicture(pAnimRotNewLevelCache, cNewLevel->Left() - dx, cNewLevel->Top() - dy);
+  }
+}
+
+void winGame::GameView_BoardBackPaint(GameCanvas&, Graphics& g) {
+  const double rotation = GameView->grid->Rotation;
+  if (ToInt32(rotation) % 90 != 0) return;
+  const int32_t s = ToInt32((g.Width() + g.Height()) / 2.0 * 0.015);
+  int32_t n = ToInt32(rotation + (GameView->RotateToRight == GameView->IsRotated ? 0 : 180));
+  while (n < 0) n += 360;
+  while (n >= 360) n -= 360;
+  FillRectPlusModule::FillRectPlusSetup(Color::RGB(0, 0, 0), 0.15);
+  if (n == 0) {
+    FillRectPlusModule::FillRectPlus(g, 0, 0, s, g.Height());
+  } else if (n == 180) {
+    FillRectPlusModule::FillRectPlus(g, g.Width() - s, 0, s, g.Height());
+  }
+}

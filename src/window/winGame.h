@@ -1,0 +1,272 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Picture.h"
+#include "framework/Timer.h"
+#include "framework/Window.h"
+
+class Canvas;
+class GameCanvas;
+class Graphics;
+class PagePanel;
+class Slider;
+class cButtonBlack;
+class cDoubleBufferCanvas;
+class cKeyDisplay;
+class EmbossStaticText;
+class SelectAllEditField;
+class SmallCheckbox;
+class SmallPopupBlack;
+
+// The game window: the board, the toolbar, the side panels, the overlay
+// frame with its pages, and the play that runs on the board. Its methods
+// live in two places: construction, layout, panels and overlay in window/,
+// the play handlers in play/.
+class winGame : public Window {
+ public:
+  winGame();
+  ~winGame() override;
+
+  // Values of overlayPage.
+  static constexpr int32_t PageSettings = 0;
+  static constexpr int32_t PageAbout = 1;
+  static constexpr int32_t PageHighscores = 2;
+  static constexpr int32_t PageNewGameSetup = 4;
+  // Height of the toolbar band along the top.
+  static constexpr int32_t ToolbarStrip = 35;
+
+  // --- Member properties ---
+  bool bPaused = false;
+  PicturePtr pVolumeIcon;
+  bool bLoading = false;
+  std::vector<int32_t> iKeyWasDownTicks;
+  std::vector<int32_t> iKeyWasDownKey;
+  int32_t AboutURLX = 0, AboutURLY = 0, AboutURLW = 0, AboutURLH = 0;
+  int32_t MouseDownX = 0, MouseDownY = 0;
+  bool bResizing = false;
+  bool bStartupOverlay = false;
+  PicturePtr pPauseBack;
+  bool bHighscoreToNewGameOnOK = false;
+  bool bAnimatingBoard = false;
+  PicturePtr pOverlayBackdrop;
+  double dSourceRot = 0, dDestRot = 0;
+  int32_t iRotateAnimEnd = 0, iRotateAnimLength = 0;
+  PicturePtr pAnimRotScoreBoardCache, pAnimRotNewLevelCache;
+  int32_t dRotateBy = 0;
+  int32_t iDropStartY = 0;
+  // The tick whose frame of the board turn was drawn last.
+  int32_t iRotateFrameTick = 0;
+  // A game that ended while its last rows still blinked: the highscore
+  // step waits for their score.
+  bool bHighscoreAfterClear = false;
+
+  // --- Controls, owned by the window, in the order they are made ---
+  GameCanvas* GameView = nullptr;
+  Canvas* cScoreBoard = nullptr;
+  cDoubleBufferCanvas* cNewLevel = nullptr;
+  cButtonBlack* btnCancelOverlay = nullptr;
+  cButtonBlack* btnHighscoresSmall = nullptr;
+  cButtonBlack* btnInfo = nullptr;
+  cButtonBlack* btnNewGame = nullptr;
+  cButtonBlack* btnPause = nullptr;
+  cButtonBlack* btnSettings = nullptr;
+  Canvas* cGrowHandle = nullptr;
+  Canvas* cOverlay = nullptr;
+  PagePanel* overlayPage = nullptr;
+  // Settings page
+  cButtonBlack* btnOK = nullptr;
+  SmallCheckbox* chkDropGuide = nullptr;
+  SmallCheckbox* chkSoundEffects = nullptr;
+  SmallCheckbox* chkSFXSpatial = nullptr;
+  SmallCheckbox* chkSoftwaeUpdateCheck = nullptr;
+  Canvas* cVolumeIcon = nullptr;            // a set of one, index 0
+  std::array<cKeyDisplay*, 6> cKeyInput{};  // by set index
+  Canvas* cSettingsDiv = nullptr;
+  Canvas* cSettingsDiv1 = nullptr;
+  cButtonBlack* btnResetKeys = nullptr;
+  Slider* sldEffectVolume = nullptr;
+  EmbossStaticText* Canvas211211 = nullptr;
+  EmbossStaticText* Canvas2112 = nullptr;
+  EmbossStaticText* Canvas21121 = nullptr;
+  EmbossStaticText* Canvas21111 = nullptr;
+  EmbossStaticText* Canvas2113 = nullptr;
+  // About page
+  cButtonBlack* btnOK1 = nullptr;
+  Canvas* cInfo = nullptr;
+  EmbossStaticText* Canvas2 = nullptr;
+  cButtonBlack* btnNewGame2 = nullptr;
+  // Highscores page
+  Canvas* cHighscore = nullptr;
+  cButtonBlack* btnOK2 = nullptr;
+  SelectAllEditField* editAddScore = nullptr;
+  Canvas* cCurrentScore = nullptr;
+  cButtonBlack* btnClear = nullptr;
+  cButtonBlack* btnMoreInfo = nullptr;
+  // New-game setup page
+  EmbossStaticText* cSettingNote = nullptr;
+  EmbossStaticText* cSettingNote1 = nullptr;
+  EmbossStaticText* cSettingNote11 = nullptr;
+  EmbossStaticText* cSettingNoteSmall = nullptr;
+  EmbossStaticText* cSettingNoteSmall1 = nullptr;
+  cButtonBlack* btnStartNewGame = nullptr;
+  SmallPopupBlack* popBoardSize = nullptr;
+  SmallPopupBlack* popLevelStart = nullptr;
+  // Overlay title
+  EmbossStaticText* cOverlayTitle = nullptr;
+
+  // --- Timers ---
+  std::unique_ptr<Timer> GameClock;
+  std::unique_ptr<Timer> tmrAutoHideCursor;
+  std::unique_ptr<Timer> tmrFullscreenToggleMenubar;
+  std::unique_ptr<Timer> tmrNewGame;
+  std::unique_ptr<Timer> tmrNewLevelTimeout;
+  std::unique_ptr<Timer> tmrStartUpTimer;
+  std::unique_ptr<Timer> tmrWindowResize;
+  std::unique_ptr<Timer> tmrAnimateRotate;
+  std::unique_ptr<Timer> tmrAnimateDrop;
+  // Shows the highscores of a game whose final clear has been scored.
+  std::unique_ptr<Timer> tmrHighscoreAfterClear;
+
+  // --- Operations ---
+  virtual void UpdateScore();
+  virtual void ResumeGame();
+  virtual void NewGame(bool loadSounds);
+  virtual void PauseGame();
+  virtual void DrawPausedScreen(Graphics& g);
+  virtual void AlignControls();
+  virtual void ToggleRotate();
+  virtual void ShowOverlay(const std::string& title);
+  virtual void HideOverlay();
+  virtual void ShowSettings();
+  virtual void ShowInfo();
+  virtual void ShowHighscores(bool add);
+  virtual void DoVisualRotate(double angle);
+  virtual void DoDrop(bool animated);
+  virtual void ShowNewGame();
+  virtual void KeyWasDown(int32_t code);
+  virtual int32_t KeyWasDownTick(int32_t code);
+  virtual void RenderBackdrop();
+  virtual bool IsGameRunning();
+
+  // The clock's period in milliseconds at a level.
+  static int32_t ClockPeriodForLevel(int32_t level);
+
+  // --- The window's own events ---
+  virtual void Event_Open();
+  virtual void Event_Resized();
+  virtual void Event_Resizing();
+  virtual bool Event_KeyDown(const std::string& key);
+  virtual bool Event_MouseDown(int32_t x, int32_t y);
+  virtual void Event_MouseMove(int32_t x, int32_t y);
+  virtual bool Event_MouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY);
+
+  // --- Board events ---
+  void GameView_RowsCleared(GameCanvas& board, int32_t rows);
+  void GameView_GameOver(GameCanvas& board);
+  void GameView_PieceLanded(GameCanvas& board);
+  void GameView_Open(GameCanvas& board);
+  void GameView_ScoreboardNeedsUpdate(GameCanvas& board);
+  void GameView_BoardBackPaint(GameCanvas& board, Graphics& g);
+  void GameView_BackgroundPaint(GameCanvas& board, Graphics& g);
+  void GameView_NewLevel(GameCanvas& board);
+  bool GameView_IsRunning(GameCanvas& board);
+  bool GameView_ForbidFlattenPiece(GameCanvas& board);
+  void GameView_MouseMove(GameCanvas& board, int32_t x, int32_t y);
+  void GameView_DrawOverlay(GameCanvas& board, Graphics& g);
+  bool GameView_MouseDown(GameCanvas& board, int32_t x, int32_t y);
+  void GameView_Painted(GameCanvas& board, Graphics& g);
+
+  // --- Side panels ---
+  void cScoreBoard_Paint(Graphics& g);
+  void cNewLevel_Paint(Graphics& g);
+
+  // --- Toolbar and overlay frame ---
+  void btnCancelOverlay_Action();
+  void btnCancelOverlay_PaintBuffer(Graphics& g);
+  PicturePtr btnCancelOverlay_RequestIcon(int32_t multiple);
+  void btnHighscoresSmall_Action();
+  PicturePtr btnHighscoresSmall_RequestIcon(int32_t multiple);
+  void btnInfo_Action();
+  PicturePtr btnInfo_RequestIcon(int32_t multiple);
+  void btnNewGame_Action();
+  void btnNewGame_PaintBuffer(Graphics& g);
+  void btnPause_Action();
+  void btnPause_PaintBuffer(Graphics& g);
+  PicturePtr btnPause_RequestIcon(int32_t multiple);
+  void btnSettings_Action();
+  PicturePtr btnSettings_RequestIcon(int32_t multiple);
+  void cGrowHandle_Open();
+  bool cGrowHandle_MouseDown(int32_t x, int32_t y);
+  void cOverlay_Paint(Graphics& g);
+
+  // --- Overlay pages ---
+  void btnOK_Action();
+  void chkDropGuide_Open();
+  void chkDropGuide_Action();
+  void btnOK1_Action();
+  void cInfo_Paint(Graphics& g);
+  void cInfo_MouseMove(int32_t x, int32_t y);
+  bool cInfo_MouseDown(int32_t x, int32_t y);
+  void cHighscore_Paint(Graphics& g);
+  void btnOK2_Action();
+  void cCurrentScore_Paint(Graphics& g);
+  void btnNewGame2_Action();
+  void btnStartNewGame_Action();
+  void chkSoundEffects_Open();
+  void chkSoundEffects_Action();
+  void cVolumeIcon_Paint(Canvas& sender, Graphics& g);
+  void btnClear_Action();
+  void btnClear_Open();
+  void btnMoreInfo_Open();
+  void btnMoreInfo_Action();
+  void cKeyInput_KeyChange(cKeyDisplay& sender, int32_t key);
+  void cSettingsDiv_Open();
+  void cSettingsDiv_Paint(Graphics& g);
+  void btnResetKeys_Action();
+  void chkSFXSpatial_Open();
+  void chkSFXSpatial_Action();
+  void chkSoftwaeUpdateCheck_Open();
+  void chkSoftwaeUpdateCheck_Action();
+  void cSettingsDiv1_Open();
+  void cSettingsDiv1_Paint(Graphics& g);
+  void popBoardSize_Open();
+  void popBoardSize_Change();
+  void popLevelStart_Change();
+  void sldEffectVolume_ValueChanged();
+  bool sldEffectVolume_KeyDown(const std::string& key);
+
+  // --- Timers ---
+  void GameClock_Action();
+  void tmrAutoHideCursor_Action();
+  void tmrFullscreenToggleMenubar_Action();
+  void tmrNewGame_Action();
+  void tmrNewLevelTimeout_Action();
+  void tmrStartUpTimer_Action();
+  void tmrWindowResize_Action();
+  void tmrAnimateRotate_Action();
+  void tmrAnimateDrop_Action();
+  void tmrHighscoreAfterClear_Action();
+
+ private:
+  void MakeControls();
+  void MakePageControls();
+  void MakeTimers();
+  void BindWindowEvents();
+  // The end of a board turn: the grid straight, the cell field turned and
+  // the canvas back in its place.
+  void FinishBoardTurn();
+  // The pause button's icon and look follow the play state.
+  void RefreshPauseButton();
+  // Game time runs only between game cycles of a running game.
+  void StopGameTime();
+  // Adds to the board's score, stopping at the ends of its range.
+  void AddPoints(int64_t points);
+  // The standard arrow, or no cursor at all over the window.
+  void ShowCursorAgain();
+  void HideCursor();
+};

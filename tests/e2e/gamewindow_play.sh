@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The real program shows its whole game window: the toolbar band, the board
+# with its start screen and the score board. Keys typed into it start a game,
+# and "t" turns the board: the shaded edge that marks the next turn's bottom
+# moves to the other side, and a second "t" brings it back. The screenshots
+# are kept in the build folder.
+set -euo pipefail
+app=$1
+out=$2
+mkdir -p "$out"
+source "$(dirname "$0")/lib.sh"
+trap stop_all EXIT
+
+start_display || exit 1
+start_app "$app" || { echo "window did not appear"; exit 1; }
+
+info=$(xwininfo -name Fenwix)
+wx=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+wy=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+width=$(awk '/Width:/ {print $2}' <<<"$info")
+height=$(awk '/Height:/ {print $2}' <<<"$info")
+[ "$width" = "463" ] || { echo "unexpected window width $width"; exit 1; }
+# The content area lies below the menu bar.
+wy=$((wy + height - 336))
+
+# A shot of the window's content area alone.
+shot() {
+  import -window root "$out/root.png"
+  convert "$out/root.png" -crop "463x336+$wx+$wy" +repage "$out/$1.png"
+  rm -f "$out/root.png"
+}
+# The colour of one pixel of a shot, as a grey level 0-255.
+grey() {
+  convert "$out/$1.png" -crop "1x1+$2+$3" -colorspace gray -format '%[fx:int(255*u)]' info:
+}
+# How many pixels of a region differ between two shots.
+differ() {
+  local region=$3
+  convert "$out/$1.png" -crop "$region" +repage "$out/a.png"
+  convert "$out/$2.png" -crop "$region" +repage "$out/b.png"
+  compare -metric AE "$out/a.png" "$out/b.png" null: 2>&1 || true
+  rm -f "$out/a.png" "$out/b.png"
+}
+
+failed=0
+check() {
+  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
+}
+
+shot start
+# The toolbar band: light at its top, black along its bottom line.
+top=$(grey start 200 1)
+bottom=$(grey start 200 34)
+check "toolbar band ($top over $bottom)" "[ $top -gt 100 ] && [ $bottom -lt 10 ]"
+# The board (301 x 301 at (25, 35)) under the light grey start screen, its
+# title in the middle.
+screen=$(grey start 175 40)
+check "start screen over the board ($screen)" "[ $screen -gt 150 ]"
+title=$(convert "$out/start.png" -crop 301x60+25+150 -fill black +opaque '#DDDDDD' \
+  -format '%[fx:int(255*maxima)]' info:)
+check "start screen text" "[ $title -gt 200 ]"
+# The score board (108 x 108 at (351, 131)) right of the board.
+score=$(convert "$out/start.png" -crop 100x100+355+135 -colorspace gray \
+  -format '%[fx:int(255*maxima)]' info:)
+check "score board ($score)" "[ $score -gt 60 ]"
+beside=$(grey start 340 300)
+check "black window background ($beside)" "[ $beside -lt 10 ]"
+
+# Any key on the start screen opens the new-game page; Return starts a game.
+xdotool key q
+sleep 0.5
+shot newgame
+xdotool key Return
+sleep 1
+shot playing
+changed=$(differ start playing 301x301+25+35)
+check "the game runs, no start screen ($changed pixels changed)" "[ $changed -gt 45000 ]"
+
+# The share of a board edge strip (4 pixels wide, x = $2) in the grey of
+# the shade, which marks the edge that the next turn brings to the bottom.
+shaded() {
+  convert "$out/$1.png" -crop "4x301+$2+35" +repage -colorspace gray \
+    -fx 'u>0.75 && u<0.9' -format '%[fx:int(100*mean)]' info:
+}
+# Which edge of a shot's board is shaded: left, right or none.
+shade_side() {
+  local left right
+  left=$(shaded "$1" 25)
+  right=$(shaded "$1" 322)
+  if [ "$left" -gt 50 ] && [ "$right" -lt 20 ]; then
+    echo left
+  elif [ "$right" -gt 50 ] && [ "$left" -lt 20 ]; then
+    echo right
+  else
+    echo none
+  fi
+}
+# Takes shot $1 until its shaded edge is $2 ("any": either edge): a turn
+# lasts a third of a second, longer on a busy machine.
+settled() {
+  local side
+  for _ in $(seq 50); do
+    sleep 0.3
+    shot "$1"
+    side=$(shade_side "$1")
+    if [ "$2" = any ]; then
+      [ "$side" != none ] && return 0
+    elif [ "$side" = "$2" ]; then
+      return 0
+    fi
+  done
+}
+
+# "t" turns the board: the shade moves from one edge to the other, and a
+# second "t" brings it back.
+settled before any
+first=$(shade_side before)
+other=left
+[ "$first" = left ] && other=right
+check "one edge is shaded ($first)" "[ $first != none ]"
+xdotool key t
+settled turned "$other"
+turned=$(shade_side turned)
+check "one turn moves the shade ($first to $turned)" "[ $turned = $other ]"
+xdotool key t
+settled back "$first"
+back=$(shade_side back)
+check "a second turn brings it back ($turned to $back)" "[ $back = $first ]"
+
+[ "$failed" = 0 ] || exit 1
+echo "all passed"

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "framework/Application.h"
+#include "framework/Canvas.h"
+#include "framework/MenuBar.h"
+#include "framework/TextField.h"
+#include "framework/Window.h"
+#include "support/WindowDriver.h"
+
+namespace {
+
+MenuItem* Add(MenuItem& parent, const std::string& name, const std::string& text,
+              const std::string& shortcut = "", bool autoEnable = false) {
+  return parent.Append(std::make_unique<MenuItem>(name, text, shortcut, autoEnable));
+}
+
+// A small bar in the program's shape: File, Edit and Help.
+std::unique_ptr<MenuBar> MakeBar() {
+  auto bar = std::make_unique<MenuBar>();
+  MenuItem* file = Add(*bar, "FileMenu", "&File", "", true);
+  Add(*file, "FileNewGame", "New Game", "Cmd+N");
+  Add(*file, "FilePause", "Pause", "Cmd+P");
+  Add(*file, "UntitledSeparator3", "-", "", true);
+  Add(*file, "FileFullscreen", "Fullscreen", "F11", true);
+  auto quit = std::make_unique<QuitMenuItem>();
+  quit->Name = "FileQuit";
+  quit->AutoEnable = true;
+  quit->SetText("&Quit");
+  quit->SetKeyboardShortcut("Cmd+Q");
+  file->Append(std::move(quit));
+  MenuItem* edit = Add(*bar, "EditMenu", "&Edit", "", true);
+  for (auto [name, text, keys] : {std::tuple{"EditCut", "Cu&t", "Cmd+X"},
+                                  std::tuple{"EditCopy", "&Copy", "Cmd+C"},
+                                  std::tuple{"EditPaste", "&Paste", "Cmd+V"},
+                                  std::tuple{"EditSelectAll", "Select &All", "Cmd+A"}}) {
+    Add(*edit, name, text, keys, true);
+  }
+  MenuItem* help = Add(*bar, "HelpMenu", "Help", "", true);
+  Add(*help, "HelpAbout", "About");
+  return bar;
+}
+
+QMenu* MenuTitled(Window& w, const QString& title) {
+  for (QAction* a : w.Widget()->window()->findChild<QMenuBar*>()->actions()) {
+    if (a->text() == title) return a->menu();
+  }
+  return nullptr;
+}
+
+QAction* ActionStarting(QMenu* menu, const QString& text) {
+  for (QAction* a : menu->actions()) {
+    if (a->text().startsWith(text)) return a;
+  }
+  return nullptr;
+}
+
+// Opens the menu and clicks an item, as a player would.
+void Choose(QMenu* menu, const QString& text) {
+  emit menu->aboutToShow();
+  ActionStarting(menu, text)->trigger();
+}
+
+// A window with the program's menus, shown and active.
+struct MenuWindow : ::testing::Test {
+  Application app;
+  std::unique_ptr<Window> w;
+  std::unique_ptr<WindowDriver> drive;
+  bool pauseAllowed = false;
+  int pauses = 0;
+
+  void SetUp() override {
+    app.SetMenuBar(MakeBar());
+    w = std::make_unique<Window>();
+    w->SetSize(463, 336);
+    w->EnableMenuItems.Bind([this] {
+      w->MenuBar()->Find("FileNewGame")->SetEnabled(true);
+      w->MenuBar()->Find("FilePause")->SetEnabled(pauseAllowed);
+    });
+    w->AddMenuHandler("FilePause", [this] {
+      ++pauses;
+      return true;
+    });
+    drive = std::make_unique<WindowDriver>(*w);
+    ASSERT_TRUE(drive->ShowActive());
+  }
+};
+
+}  // namespace
+
+TEST(MenuShortcut, TextFormsBecomeKeys) {
+  // clang-format off
+  const std::pair<const char*, const char*> cases[] = {
+      {"Cmd+N", "Ctrl+N"},         {"cmd+q", "Ctrl+Q"},     {"Cmd+,", "Ctrl+,"},
+      {"Control Command F", "Ctrl+F"},                        {"F11", "F11"},
+      {"Shift+Cmd+Z", "Ctrl+Shift+Z"},                        {"Option+Esc", "Alt+Esc"},
+      {"Cmd++", "Ctrl++"},         {"", ""},                {"Cmd", ""},
+      {"Cmd+N+P", ""},             {"Cmd+Nope", ""},
+  };
+  // clang-format on
+  for (auto [text, keys] : cases) EXPECT_EQ(MenuItem::PortableShortcut(text), keys) << text;
+}
+
+TEST(MenuModel, ItemsAreFoundByNameAndAutoEnableIsOffByDefault) {
+  auto bar = MakeBar();
+  MenuItem item;
+  EXPECT_FALSE(item.AutoEnable);
+  EXPECT_EQ(bar->Find("FileQuit")->ItemRole(), MenuItem::Role::Quit);
+  EXPECT_EQ(bar->Find("EditCopy")->Parent(), bar->Find("EditMenu"));
+  EXPECT_EQ(bar->Find("Nothing"), nullptr);
+  EXPECT_TRUE(bar->Find("UntitledSeparator3")->IsSeparator());
+}
+
+TEST_F(MenuWindow, TheMenuBarLiesAboveAContentAreaOfTheWindowsSize) {
+  QWidget* frame = w->Widget()->window();
+  int bar = frame->findChild<QMenuBar*>()->height();
+  ASSERT_GT(bar, 0);
+  EXPECT_EQ(w->Width(), 463);
+  EXPECT_EQ(w->Height(), 336);
+  EXPECT_EQ(w->Widget()->geometry(), QRect(0, bar, 463, 336));
+  EXPECT_EQ(frame->height(), 336 + bar);
+  int resized = 0;
+  w->Resized.Bind([&] { ++resized; });
+  w->SetMenuBarVisible(false);  // the content area takes the room
+  EXPECT_EQ(w->Height(), 336 + bar);
+  EXPECT_EQ(w->Widget()->y(), 0);
+  w->SetMenuBarVisible(true);
+  EXPECT_EQ(w->Height(), 336);
+  EXPECT_EQ(resized, 2);
+}
+
+TEST_F(MenuWindow, ADisabledItemsShortcutDoesNothingAndEnablingIsAskedAtThatMoment) {
+  drive->Key(Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(pauses, 0);
+  pauseAllowed = true;  // no menu opened in between
+  drive->Key(Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(pauses, 1);
+  pauseAllowed = false;
+  drive->Key(Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(pauses, 1);
+}
+
+TEST_F(MenuWindow, OpeningAMenuRunsTheEnablingStep) {
+  QMenu* file = MenuTitled(*w, "&File");
+  ASSERT_NE(file, nullptr);
+  pauseAllowed = true;
+  emit file->aboutToShow();
+  EXPECT_TRUE(ActionStarting(file, "Pause")->isEnabled());
+  EXPECT_TRUE(ActionStarting(file, "New Game")->isEnabled());
+  EXPECT_EQ(ActionStarting(file, "Pause")->text(), "Pause\tCtrl+P");
+  EXPECT_EQ(ActionStarting(file, "Fullscreen")->text(), "Fullscreen\tF11");
+  EXPECT_TRUE(file->actions()[2]->isSeparator());
+  QMenu* help = MenuTitled(*w, "Help");
+  emit help->aboutToShow();
+  EXPECT_FALSE(ActionStarting(help, "About")->isEnabled());  // AutoEnable off, not enabled
+  pauseAllowed = false;
+  emit file->aboutToShow();
+  EXPECT_FALSE(ActionStarting(file, "Pause")->isEnabled());
+  // Captions set while enabling show at once.
+  w->MenuBar()->Find("FileNewGame")->SetText("Start");
+  EXPECT_EQ(ActionStarting(file, "Start")->text(), "Start\tCtrl+N");
+}
+
+TEST_F(MenuWindow, HandlersAreFoundFromTheFocusedControlToTheApplication) {
+  auto* c = w->Add<Canvas>();
+  c->SetAcceptFocus(true);
+  c->SetBounds(0, 0, 20, 20);
+  std::string order;
+  bool controlTakes = false;
+  c->AddMenuHandler("FileNewGame", [&] {
+    order += "c";
+    return controlTakes;
+  });
+  w->AddMenuHandler("FileNewGame", [&] {
+    order += "w";
+    return false;
+  });
+  app.AddMenuHandler("FileNewGame", [&] {
+    order += "a";
+    return true;
+  });
+  drive->Key(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(order, "wa");  // the control has no focus yet
+  c->SetFocus();
+  order.clear();
+  drive->Key(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(order, "cwa");
+  order.clear();
+  controlTakes = true;
+  drive->Key(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(order, "c");
+}
+
+TEST_F(MenuWindow, PlainFunctionKeysAndTheQuitItemWork) {
+  int fullscreen = 0;
+  w->AddMenuHandler("FileFullscreen", [&] {
+    ++fullscreen;
+    return true;
+  });
+  drive->Key(Qt::Key_F11);
+  EXPECT_EQ(fullscreen, 1);
+  std::vector<bool> asked;
+  w->CancelClose.Bind([&](bool quitting) {
+    asked.push_back(quitting);
+    return true;  // refuse: the program goes on
+  });
+  drive->Key(Qt::Key_Q, Qt::ControlModifier);  // nobody handles it: quit
+  EXPECT_EQ(asked, std::vector<bool>{true});
+}
+
+TEST_F(MenuWindow, EditItemsServeTheFocusedTextField) {
+  auto* field = w->Add<TextField>();
+  field->SetBounds(10, 10, 200, 22);
+  QMenu* edit = MenuTitled(*w, "&Edit");
+  emit edit->aboutToShow();
+  EXPECT_FALSE(ActionStarting(edit, "Select")->isEnabled());  // no field has the focus
+  field->SetText("player one");
+  field->SetFocus();
+  field->SetSelStart(0);
+  emit edit->aboutToShow();
+  ASSERT_TRUE(ActionStarting(edit, "Select")->isEnabled());
+  Choose(edit, "Select");
+  EXPECT_EQ(field->SelLength(), 10);
+  Choose(edit, "&Copy");
+  field->SetText("");
+  Choose(edit, "&Paste");
+  EXPECT_EQ(field->Text(), "player one");
+  // A field kind with its own Select All handler gets the item first.
+  int own = 0;
+  field->AddMenuHandler("EditSelectAll", [&] {
+    ++own;
+    return true;
+  });
+  Choose(edit, "Select");
+  EXPECT_EQ(own, 1);
+}
+
+TEST(MenuBarOwnership, WindowsLetGoOfABarThatGoesAway) {
+  Window w;
+  w.SetSize(200, 100);
+  {
+    auto bar = MakeBar();
+    w.SetMenuBar(bar.get());
+    EXPECT_EQ(w.MenuBar(), bar.get());
+    EXPECT_GT(w.Widget()->y(), 0);
+  }
+  EXPECT_EQ(w.MenuBar(), nullptr);
+  EXPECT_EQ(w.Widget()->y(), 0);
+  EXPECT_EQ(w.Height(), 100);
+}

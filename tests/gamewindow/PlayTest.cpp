@@ -1,0 +1,611 @@
+// A game played through the window: start, clock, keys, pause and resume,
+// clears and turns, drops and the end of a game.
+
+#include <cmath>
+#include <functional>
+
+#include "framework/Dialogs.h"
+#include "framework/Keyboard.h"
+#include "gamewindow/GameWindowTestSupport.h"
+
+namespace {
+
+using Play = GameWindowTest;
+
+TEST_F(Play, OpeningShowsTheStartScreenWithAStoppedStartUpGame) {
+  EXPECT_TRUE(win->bStartupOverlay);
+  EXPECT_FALSE(win->bPaused);
+  EXPECT_EQ(win->GameClock->Mode(), Timer::kModeOff);
+  EXPECT_TRUE(Board().Running());
+  EXPECT_FALSE(win->btnPause->Enabled());
+  EXPECT_FALSE(win->IsGameRunning());
+  // The start-up game stands at level 0: nobody plays it.
+  EXPECT_EQ(Board().Level, 0);
+  EXPECT_EQ(win->GameClock->Period(), 420);
+  const int32_t y = Board().mCurrentY;
+  Clock::Advance(5000);
+  EXPECT_EQ(Board().mCurrentY, y);
+}
+
+TEST_F(Play, EachLevelRunsTheClockAtItsPeriod) {
+  // clang-format off
+  const struct { int32_t level, period; } rows[] = {
+      {1, 400}, {2, 380}, {3, 360}, {4, 310}, {5, 280}, {6, 200}, {7, 160}, {8, 120}, {9, 80},
+      {10, 50},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.level);
+    StartGame(row.level);
+    ASSERT_TRUE(win->IsGameRunning());
+    EXPECT_EQ(Board().Level, row.level);
+    EXPECT_EQ(win->GameClock->Period(), row.period);
+    // No panel at the start of a game, whatever its level.
+    EXPECT_FALSE(win->cNewLevel->Visible());
+    BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
+    Clock::Advance(row.period - 1);
+    EXPECT_EQ(Board().mCurrentY, 0);
+    Clock::Advance(1);
+    EXPECT_EQ(Board().mCurrentY, 1);
+    Clock::Advance(row.period * 3);
+    EXPECT_EQ(Board().mCurrentY, 4);
+  }
+  // Beyond level 10 the clock stays at its fastest.
+  for (int32_t level : {11, 20}) EXPECT_EQ(winGame::ClockPeriodForLevel(level), 50) << level;
+}
+
+TEST_F(Play, StartingTakesTheSizeAndLevelOfTheSetupPage) {
+  // clang-format off
+  const struct { int32_t sizeRow, cells; } rows[] = {{0, 16}, {1, 20}, {2, 24}, {-1, 20}};
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.sizeRow);
+    StartGame(3, row.sizeRow);
+    EXPECT_EQ(Board().FieldWidth, row.cells);
+    EXPECT_EQ(Board().FieldHeight, row.cells);
+    EXPECT_FALSE(Board().IsRotated);
+    EXPECT_FALSE(win->bStartupOverlay);
+    EXPECT_FALSE(win->cOverlay->Visible());
+    EXPECT_TRUE(win->btnPause->Enabled());
+    EXPECT_EQ(win->btnStartNewGame->Caption(), "New Game");
+  }
+}
+
+TEST_F(Play, TheStartButtonReadsLoadingWhileTheGameIsPrepared) {
+  Click(win->btnNewGame, 10, 10);
+  EXPECT_EQ(win->btnStartNewGame->Caption(), "Start Game");
+  Key(Qt::Key_Return, "\r");
+  EXPECT_EQ(win->btnStartNewGame->Caption(), "Loading...");
+  Clock::Advance(10);
+  EXPECT_EQ(win->btnStartNewGame->Caption(), "New Game");
+  EXPECT_TRUE(win->IsGameRunning());
+}
+
+TEST_F(Play, EachPlayKeyMovesTurnsOrDropsThePiece) {
+  const Array2D<bool> corner = BoardAccess::Shape(GameCanvas::kCorner3);
+  // clang-format off
+  const struct {
+    const char* name;
+    std::function<bool(GameWindowTest&)> press;
+    int32_t dx, dy;
+    int turn;  // 1 clockwise, -1 counter-clockwise
+    int32_t points;
+    const char* cue;
+    int cues;
+  } rows[] = {
+      {"left arrow",  [](GameWindowTest& t) { return t.Left(); },          -1, 0,  0, 0, "mp", 1},
+      {"right arrow", [](GameWindowTest& t) { return t.Right(); },          1, 0,  0, 0, "mp", 1},
+      {"up arrow",    [](GameWindowTest& t) { return t.Up(); },             0, 0,  1, 0, "mp", 1},
+      {"down arrow",  [](GameWindowTest& t) { return t.Down(); },           0, 0, -1, 0, "mp", 1},
+      {"space",       [](GameWindowTest& t) { return t.Space(); },          0, 2,  0, 2, "mp", 2},
+      {"d",           [](GameWindowTest& t) { return t.Letter('d'); },      0, 0,  0, 0, "dh", 0},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    StartGame();
+    BoardAccess::SetPiece(Board(), GameCanvas::kCorner3, 8, 5);
+    const int32_t score = Board().score;
+    const int cues = CuePlays(row.cue);
+    EXPECT_TRUE(row.press(*this));
+    EXPECT_EQ(BoardAccess::X(Board()), 8 + row.dx);
+    EXPECT_EQ(Board().mCurrentY, 5 + row.dy);
+    const Array2D<bool> want = row.turn == 0 ? corner : corner.QuarterTurned(row.turn > 0);
+    EXPECT_TRUE(BoardAccess::Piece(Board()) == want);
+    EXPECT_EQ(Board().score, score + row.points);
+    EXPECT_EQ(CuePlays(row.cue), cues + row.cues);
+  }
+}
+
+TEST_F(Play, TheDropKeyStartsAnAnimatedHardDropScoredByRows) {
+  StartGame();
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
+  const int cues = CuePlays("dh");
+  EXPECT_TRUE(Letter('d'));
+  EXPECT_TRUE(win->bAnimatingBoard);
+  // A row every 10 ms; the clock's ticks are dropped meanwhile.
+  Clock::Advance(100);
+  EXPECT_EQ(Board().mCurrentY, 10);
+  EXPECT_TRUE(win->bAnimatingBoard);
+  // Keys do nothing while it falls.
+  EXPECT_FALSE(Left());
+  EXPECT_EQ(BoardAccess::X(Board()), 8);
+  Clock::Advance(90);
+  EXPECT_EQ(Board().mCurrentY, 19);
+  Clock::Advance(10);
+  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_EQ(Board().score, 19);
+  EXPECT_EQ(CuePlays("dh"), cues + 1);
+  // The next clock tick fixes it.
+  EXPECT_EQ(Board().mBlockField(8, 19), 0);
+  Clock::Advance(400);
+  EXPECT_EQ(Board().mBlockField(8, 19), GameCanvas::kBar3);
+}
+
+TEST_F(Play, TheDropGuardNeedsMoreThanFifteenTicksSinceTheLastPress) {
+  // clang-format off
+  const struct { int32_t apart; bool secondDrops; } rows[] = {{14, false}, {15, false}, {16, true}, {20, true}};
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.apart);
+    StartGame();
+    BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
+    ASSERT_TRUE(Letter('d'));
+    Clock::AdvanceTicks(13);  // 19 rows of 10 ms and the end
+    ASSERT_FALSE(win->bAnimatingBoard);
+    BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 14, 0);
+    Clock::AdvanceTicks(row.apart - 13);
+    EXPECT_TRUE(Letter('d'));
+    EXPECT_EQ(win->bAnimatingBoard, row.secondDrops);
+    Clock::Advance(300);
+  }
+  // A refused press counts as a press: held down, the key drops no more.
+  StartGame();
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
+  Letter('d');
+  Clock::AdvanceTicks(13);
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 14, 0);
+  Letter('d');
+  EXPECT_FALSE(win->bAnimatingBoard);
+  for (int i = 0; i < 5; ++i) {
+    Clock::AdvanceTicks(10);
+    BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 14, 0);
+    Letter('d');
+    EXPECT_FALSE(win->bAnimatingBoard) << i;
+  }
+}
+
+TEST_F(Play, StepDownStopsWhereThePieceLands) {
+  // clang-format off
+  const struct { int32_t y; int cues; int32_t points; bool fixed; } rows[] = {
+      {10, 2, 2, false},  // room for two rows
+      {18, 2, 1, true},   // one free row, then fixed
+      {19, 1, 0, true},   // already landed: fixed at once
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.y);
+    StartGame();
+    BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, row.y);
+    const int cues = CuePlays("mp");
+    const int32_t score = Board().score;
+    EXPECT_TRUE(Space());
+    EXPECT_EQ(CuePlays("mp"), cues + row.cues);
+    EXPECT_EQ(Board().score, score + row.points);
+    EXPECT_EQ(Board().mBlockField(8, 19) != 0, row.fixed);
+  }
+}
+
+TEST_F(Play, KeysThatAreNoPlayKeyAreLeftToTheFramework) {
+  StartGame();
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 5);
+  EXPECT_FALSE(Letter('D'));  // Shift-d is not the drop key
+  EXPECT_FALSE(Letter('x'));
+  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_EQ(Board().mCurrentY, 5);
+  // A key cleared to 0 matches nothing.
+  PreferenceVariables::iKeyMoveLeft = 0;
+  EXPECT_FALSE(Left());
+  EXPECT_EQ(BoardAccess::X(Board()), 8);
+}
+
+TEST_F(Play, ASidewaysMoveByKeyHoldsALandedPieceForTwentyTwoTicks) {
+  StartGame();
+  // The clock ticks every 400 ms (24 ticks) from the start.
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 19);
+  Clock::Advance(300);
+  ASSERT_TRUE(Left());
+  Clock::Advance(100);  // a tick 6 ticks after the move
+  EXPECT_EQ(Board().mBlockField(7, 19), 0);
+  Clock::Advance(400);  // 30 ticks after it
+  EXPECT_EQ(Board().mBlockField(7, 19), GameCanvas::kBar3);
+
+  // Moved by the wheel instead, it is fixed at the next tick.
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 13, 19);
+  Clock::Advance(300);
+  Wheel(Board().Widget(), 1, 0);
+  ASSERT_EQ(BoardAccess::X(Board()), 12);
+  Clock::Advance(100);
+  EXPECT_EQ(Board().mBlockField(12, 19), GameCanvas::kBar3);
+}
+
+TEST_F(Play, TheWheelMovesAndTurnsOnlyARunningGame) {
+  StartGame();
+  const Array2D<bool> corner = BoardAccess::Shape(GameCanvas::kCorner3);
+  // clang-format off
+  const struct { int dx, dy; int32_t moved; int turn; } rows[] = {
+      { 1, 0, -1,  0},  // sideways right: moves left
+      {-1, 0,  1,  0},
+      { 0, 1,  0,  1},  // down: clockwise
+      { 0, -1, 0, -1},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    BoardAccess::SetPiece(Board(), GameCanvas::kCorner3, 8, 5);
+    Wheel(Board().Widget(), row.dx, row.dy);
+    EXPECT_EQ(BoardAccess::X(Board()), 8 + row.moved);
+    EXPECT_TRUE(BoardAccess::Piece(Board()) ==
+                (row.turn == 0 ? corner : corner.QuarterTurned(row.turn > 0)));
+  }
+  win->PauseGame();
+  BoardAccess::SetPiece(Board(), GameCanvas::kCorner3, 8, 5);
+  Wheel(Board().Widget(), 1, 0);
+  EXPECT_EQ(BoardAccess::X(Board()), 8);
+}
+
+TEST_F(Play, PauseAndResumeByButtonBoardClickKeyAndWindowClick) {
+  // clang-format off
+  const struct {
+    const char* name;
+    std::function<void(GameWindowTest&)> pause, resume;
+  } rows[] = {
+      {"button",
+       [](GameWindowTest& t) { t.Click(t.win->btnPause, 12, 12); },
+       [](GameWindowTest& t) { t.Click(t.win->btnPause, 12, 12); }},
+      {"board click",
+       [](GameWindowTest& t) { t.Click(t.win->GameView, 100, 100); },
+       [](GameWindowTest& t) { t.Click(t.win->GameView, 100, 100); }},
+      {"board click, then a key",
+       [](GameWindowTest& t) { t.Click(t.win->GameView, 100, 100); },
+       [](GameWindowTest& t) { t.Letter('q'); }},
+      {"button, then a click beside the board",
+       [](GameWindowTest& t) { t.Click(t.win->btnPause, 12, 12); },
+       [](GameWindowTest& t) { t.Click(t.win->Widget(), 1, 200); }},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    StartGame();
+    Clock::Advance(2000);
+    const int beeps = BeepCountForTests();
+    row.pause(*this);
+    EXPECT_TRUE(win->bPaused);
+    // A click on the board beeps.
+    EXPECT_EQ(BeepCountForTests() - beeps, std::string(row.name).rfind("board", 0) == 0 ? 1 : 0);
+    EXPECT_EQ(win->GameClock->Mode(), Timer::kModeOff);
+    EXPECT_TRUE(win->btnPause->Enabled());
+    const int32_t y = Board().mCurrentY;
+    const int32_t time = Board().iGameTotalTime;
+    Clock::Advance(10000);
+    EXPECT_EQ(Board().mCurrentY, y);
+    row.resume(*this);
+    EXPECT_FALSE(win->bPaused);
+    EXPECT_TRUE(win->IsGameRunning());
+    // The pause is no game time.
+    Clock::Advance(400);
+    EXPECT_EQ(Board().mCurrentY, y + 1);
+    EXPECT_LE(Board().iGameTotalTime, time + 1);
+  }
+}
+
+TEST_F(Play, PausingTwiceCountsTheTimeOnce) {
+  StartGame();
+  Clock::Advance(1000);
+  win->PauseGame();
+  const int32_t time = Board().iGameTotalTime;
+  Clock::Advance(1000);
+  win->PauseGame();
+  EXPECT_EQ(Board().iGameTotalTime, time);
+  EXPECT_EQ(Board().iGameLastCycleTick, 0);
+}
+
+TEST_F(Play, KeysOnTheStartScreenOpenTheNewGamePage) {
+  EXPECT_TRUE(Letter('q'));
+  EXPECT_EQ(win->newGamePages, 1);
+  EXPECT_TRUE(win->cOverlay->Visible());
+  EXPECT_EQ(win->overlayPage->Value(), winGame::PageNewGameSetup);
+  // While the page shows, keys go to it: the arrows move nothing.
+  EXPECT_TRUE(Left());
+  // Escape closes it without starting anything.
+  EXPECT_TRUE(Key(Qt::Key_Escape, "\x1B"));
+  EXPECT_FALSE(win->cOverlay->Visible());
+  EXPECT_FALSE(win->IsGameRunning());
+}
+
+TEST_F(Play, ClicksOnTheStartScreenOfAPausedStartUpGame) {
+  // As when the opening paused the start-up game: a click beside the board
+  // opens the New Game page, a click on the board does nothing at all.
+  win->bPaused = true;
+  Click(win->GameView, 100, 100);
+  EXPECT_EQ(win->newGamePages, 0);
+  Click(win->Widget(), 200, 20);  // in the toolbar band
+  EXPECT_EQ(win->newGamePages, 0);
+  Click(win->Widget(), 1, 200);
+  EXPECT_EQ(win->newGamePages, 1);
+  EXPECT_TRUE(win->cOverlay->Visible());
+}
+
+TEST_F(Play, ControlPeriodClosesAPageAndPlayStaysPaused) {
+  StartGame();
+  win->ShowSettings();
+  EXPECT_TRUE(win->bPaused);
+  EXPECT_TRUE(Key(Qt::Key_Period, "."));  // a plain period does nothing
+  EXPECT_TRUE(win->cOverlay->Visible());
+  Keyboard::SetCommandKeyForTests(true);
+  EXPECT_TRUE(Key(Qt::Key_Period, ".", Qt::ControlModifier));
+  Keyboard::SetCommandKeyForTests(std::nullopt);
+  EXPECT_FALSE(win->cOverlay->Visible());
+  EXPECT_TRUE(win->bPaused);
+}
+
+TEST_F(Play, EscapeClosesAPageAndPlayStaysPaused) {
+  StartGame();
+  win->ShowSettings();
+  EXPECT_TRUE(win->bPaused);
+  EXPECT_TRUE(Key(Qt::Key_Escape, "\x1B"));
+  EXPECT_FALSE(win->cOverlay->Visible());
+  EXPECT_TRUE(win->bPaused);
+  // Return on the settings page pushes its OK button.
+  win->ShowSettings();
+  EXPECT_TRUE(Key(Qt::Key_Return, "\r"));
+  EXPECT_FALSE(win->cOverlay->Visible());
+}
+
+TEST_F(Play, TheBoardTurnsByKeyWhilePausedAndOnTheStartScreen) {
+  for (bool started : {false, true}) {
+    SCOPED_TRACE(started);
+    if (started) {
+      StartGame();
+      win->PauseGame();
+    }
+    const bool rotated = Board().IsRotated;
+    EXPECT_TRUE(Letter('t'));
+    EXPECT_TRUE(win->bAnimatingBoard);
+    EXPECT_NE(Board().IsRotated, rotated);
+    FinishTurn();
+    EXPECT_FALSE(win->bAnimatingBoard);
+    EXPECT_EQ(win->GameClock->Mode(), Timer::kModeOff);
+    EXPECT_TRUE(Letter('T'));  // either case
+    FinishTurn();
+    EXPECT_EQ(Board().IsRotated, rotated);
+  }
+}
+
+// A board whose bottom row lacks three cells that a bar fills.
+class Clear : public GameWindowTest {
+ protected:
+  void PrepareClear(bool leaveMore) {
+    StartGame();
+    BoardAccess::ClearField(Board());
+    BoardAccess::FillRow(Board(), 19, 2, {0, 1, 2});
+    if (leaveMore) Board().mBlockField(10, 18) = 3;
+    BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 0, 19);
+    Board().ReDrawBoard();
+  }
+};
+
+TEST_F(Clear, ScoresBlinksAndTurnsTheBoard) {
+  // clang-format off
+  const struct { bool leaveMore; int32_t points; int bonusCues; } rows[] = {
+      {true, 40, 0},      // one row
+      {false, 4040, 1},   // one row that empties the board
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.points);
+    PrepareClear(row.leaveMore);
+    Board().RotateToRight = true;
+    Board().IsRotated = false;
+    const int blinks = CuePlays("fr");
+    const int bonus = CuePlays("tc");
+    const int turns = CuePlays("rb");
+    Clock::Advance(400);  // the tick that fixes the bar
+    ASSERT_TRUE(Board().IsAnimating());
+    EXPECT_EQ(Board().score, 0);
+    // Keys and "t" wait for the blink.
+    EXPECT_FALSE(Letter('t'));
+    FinishBlink();
+    EXPECT_EQ(CuePlays("fr"), blinks + 5);
+    EXPECT_EQ(Board().score, row.points);
+    EXPECT_EQ(CuePlays("tc"), bonus + row.bonusCues);
+    EXPECT_EQ(CuePlays("rb"), turns + 1);
+    EXPECT_TRUE(win->bAnimatingBoard);
+    EXPECT_EQ(win->dRotateBy, 90);  // the first turn of this game is clockwise
+    FinishTurn();
+    EXPECT_TRUE(Board().IsRotated);
+    EXPECT_EQ(Board().grid->Rotation, 0);
+    if (row.leaveMore) {
+      // The cell at (10, 19) after the clear turned clockwise to (0, 10).
+      EXPECT_EQ(Board().mBlockField(0, 10), 3);
+    }
+  }
+}
+
+TEST_F(Clear, TheTurnWidensTheCanvasAndDrawsTheSidePanelsInPlace) {
+  PrepareClear(true);
+  Board().RotateToRight = false;
+  const int32_t left = Board().Left();
+  const int32_t width = Board().Width();
+  Clock::Advance(400);
+  FinishBlink();
+  ASSERT_TRUE(win->bAnimatingBoard);
+  EXPECT_EQ(win->dRotateBy, -90);
+  const int32_t newWidth = width + 2 * (win->Width() - width);
+  EXPECT_EQ(Board().Width(), newWidth);
+  EXPECT_EQ(Board().Left(), static_cast<int32_t>(left + width / 2.0 - newWidth / 2.0));
+  ASSERT_TRUE(win->pAnimRotScoreBoardCache);
+  EXPECT_EQ(win->pAnimRotScoreBoardCache->Width(), win->cScoreBoard->Width());
+
+  // Halfway through, the grid stands halfway and the cached score board
+  // lies in the canvas exactly where the score board is.
+  Clock::AdvanceTicks(10);
+  EXPECT_NEAR(std::fmod(Board().grid->Rotation + 360, 360), 315, 5);
+  const QImage& canvas = Board().BackingImage();
+  const QImage cache = win->pAnimRotScoreBoardCache->ImageForReading();
+  const int32_t x = win->cScoreBoard->Left() - Board().Left();
+  const int32_t y = win->cScoreBoard->Top() - Board().Top();
+  for (QPoint p : {QPoint(2, 2), QPoint(cache.width() / 2, cache.height() * 3 / 4),
+                   QPoint(cache.width() - 3, cache.height() - 3)}) {
+    EXPECT_EQ(QColor(canvas.pixel(x + p.x(), y + p.y())).rgb(), QColor(cache.pixel(p)).rgb())
+        << p.x() << "," << p.y();
+  }
+  // Clock ticks are dropped while it turns.
+  const int32_t pieceY = Board().mCurrentY;
+  Clock::Advance(150);
+  EXPECT_EQ(Board().mCurrentY, pieceY);
+
+  FinishTurn();
+  EXPECT_EQ(Board().Left(), left);
+  EXPECT_EQ(Board().Width(), width);
+  EXPECT_EQ(Board().grid->Rotation, 0);
+}
+
+TEST_F(Clear, ANewLevelShowsThePanelForFourSeconds) {
+  PrepareClear(true);
+  Board().linesCleared = 9;
+  PreferenceVariables::iMaximumLevelReached = 1;
+  Clock::Advance(400);
+  FinishBlink();
+  EXPECT_EQ(Board().Level, 2);
+  EXPECT_EQ(PreferenceVariables::iMaximumLevelReached, 2);
+  EXPECT_EQ(win->GameClock->Period(), 380);
+  EXPECT_TRUE(win->cNewLevel->Visible());
+  // The panel came after the turn began, so the turn holds no copy of it.
+  EXPECT_FALSE(win->pAnimRotNewLevelCache);
+  Clock::Advance(3990);
+  EXPECT_TRUE(win->cNewLevel->Visible());
+  Clock::Advance(20);
+  EXPECT_FALSE(win->cNewLevel->Visible());
+}
+
+// A full top band that no new piece fits into.
+void BlockTheEntry(GameCanvas& board) {
+  for (int32_t r = 0; r <= 3; ++r) BoardAccess::FillRow(board, r, 4, {r});
+}
+
+TEST_F(Clear, AGameOverWithoutAClearShowsTheHighscoresTenTicksLater) {
+  StartGame();
+  BoardAccess::ClearField(Board());
+  BlockTheEntry(Board());
+  Board().score = 123;
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 19);
+  const int cues = CuePlays("go");
+  const int32_t start = Ticks();
+  Clock::Advance(400);
+  EXPECT_FALSE(Board().Running());
+  EXPECT_EQ(CuePlays("go"), cues + 1);
+  EXPECT_FALSE(win->btnPause->Enabled());
+  EXPECT_EQ(win->GameClock->Mode(), Timer::kModeOff);
+  ASSERT_EQ(win->highscores.size(), 1u);
+  EXPECT_TRUE(win->highscores[0].add);
+  EXPECT_EQ(win->highscores[0].score, 123);
+  EXPECT_GE(win->highscores[0].tick - start, 24 + 10);  // the tick of the landing, then 10
+  EXPECT_TRUE(win->cOverlay->Visible());
+  EXPECT_EQ(win->overlayPage->Value(), winGame::PageHighscores);
+
+  // After game over a click on the board does nothing.
+  win->HideOverlay();
+  Click(win->GameView, 100, 100);
+  EXPECT_FALSE(win->IsGameRunning());
+  EXPECT_FALSE(win->cOverlay->Visible());
+}
+
+TEST_F(Clear, AGameOverWithAFinalClearWaitsForItsScore) {
+  StartGame();
+  BoardAccess::ClearField(Board());
+  BlockTheEntry(Board());
+  BoardAccess::FillRow(Board(), 19, 2, {0, 1, 2});
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 0, 19);
+  Clock::Advance(400);
+  EXPECT_FALSE(Board().Running());
+  EXPECT_TRUE(Board().IsAnimating());
+  EXPECT_TRUE(win->highscores.empty());
+  // The blink shows five frames 116 ms apart, then removes the row.
+  Clock::Advance(579);
+  EXPECT_EQ(Board().score, 0);
+  Clock::Advance(1);
+  EXPECT_FALSE(Board().IsAnimating());
+  EXPECT_EQ(Board().score, 40);
+  const int32_t scored = Ticks();
+  Clock::AdvanceTicks(9);
+  EXPECT_TRUE(win->highscores.empty());
+  Clock::Advance(17);
+  ASSERT_EQ(win->highscores.size(), 1u);
+  EXPECT_GE(win->highscores[0].tick - scored, 10);
+  EXPECT_EQ(win->highscores[0].score, 40);
+  EXPECT_EQ(win->highscores[0].lines, 1);
+}
+
+TEST_F(Clear, ANewGameDropsAWaitingHighscoreStepAndEndsTheAnimations) {
+  StartGame();
+  BoardAccess::ClearField(Board());
+  BlockTheEntry(Board());
+  BoardAccess::FillRow(Board(), 19, 2, {0, 1, 2});
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 0, 19);
+  Clock::Advance(400);
+  ASSERT_TRUE(win->bHighscoreAfterClear);
+  win->NewGame(false);
+  EXPECT_FALSE(win->bHighscoreAfterClear);
+  Clock::Advance(2000);
+  EXPECT_TRUE(win->highscores.empty());
+
+  // A turn and a drop under way end with the old game.
+  Letter('t');
+  ASSERT_TRUE(win->bAnimatingBoard);
+  win->NewGame(false);
+  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_EQ(win->tmrAnimateRotate->Mode(), Timer::kModeOff);
+  EXPECT_EQ(Board().grid->Rotation, 0);
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
+  Letter('d');
+  ASSERT_TRUE(win->bAnimatingBoard);
+  win->NewGame(false);
+  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_EQ(win->tmrAnimateDrop->Mode(), Timer::kModeOff);
+}
+
+TEST_F(Play, AHardDropEndingWhilePausedCountsNoPausedTime) {
+  StartGame();
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
+  Letter('d');
+  win->PauseGame();
+  Clock::Advance(300);
+  ASSERT_FALSE(win->bAnimatingBoard);
+  EXPECT_EQ(Board().score, 19);
+  EXPECT_EQ(Board().iGameLastCycleTick, 0);
+  const int32_t time = Board().iGameTotalTime;
+  Clock::Advance(60000);
+  win->ResumeGame();
+  Clock::Advance(400);
+  Clock::Advance(400);
+  EXPECT_LE(Board().iGameTotalTime, time + 30);
+}
+
+TEST_F(Play, TheCursorHidesTwoSecondsAfterPlayStartsAndAMoveShowsIt) {
+  StartGame();
+  Clock::Advance(1990);
+  EXPECT_FALSE(win->CursorHidden());
+  Clock::Advance(20);
+  EXPECT_TRUE(win->CursorHidden());
+  MoveMouse(Board().Widget(), 50, 50);
+  EXPECT_FALSE(win->CursorHidden());
+  Clock::Advance(2010);
+  EXPECT_TRUE(win->CursorHidden());
+  // Paused, a move shows it for good.
+  win->PauseGame();
+  EXPECT_FALSE(win->CursorHidden());
+  Clock::Advance(5000);
+  EXPECT_FALSE(win->CursorHidden());
+}
+
+}  // namespace
