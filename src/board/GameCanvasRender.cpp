@@ -157,7 +157,10 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
   // drawing included: they draw anew only where the board did.
   if (pieceOnly) g->SetClip(pieceOnlyDamage_);
   Painted(*g);
-  if (pieceOnly) g->ClearClip();
+  if (pieceOnly) {
+    g->ClearClip();
+    batch.LimitTo(pieceOnlyDamage_);  // the screen copies only these
+  }
   if (composed && !source) {
     composed_.changes = g->Changes();
   } else {

@@ -198,9 +198,22 @@ void Graphics::Changed() {
 }
 
 Graphics::ChangeBatch::~ChangeBatch() {
-  if (--g_.batchDepth_ > 0 || !g_.reportPending_) return;
+  if (--g_.batchDepth_ > 0) return;
+  const bool limited = g_.batchLimited_;
+  g_.batchLimited_ = false;
+  if (!g_.reportPending_) return;
   g_.reportPending_ = false;
-  if (g_.onChange_) g_.onChange_();
+  if (limited && g_.onChangeIn_) {
+    g_.onChangeIn_(g_.batchLimit_);
+  } else if (g_.onChange_) {
+    g_.onChange_();
+  }
+}
+
+void Graphics::ChangeBatch::LimitTo(const std::vector<PixelRect>& deviceRects) {
+  if (g_.batchDepth_ != 1) return;  // an outer batch may draw anywhere
+  g_.batchLimited_ = true;
+  g_.batchLimit_ = deviceRects;
 }
 
 bool Graphics::Idle() const { return !image_ || (clip_ && clip_->isEmpty()); }

@@ -97,6 +97,12 @@ class Graphics {
   void SetClip(const std::vector<PixelRect>& deviceRects);
   void ClearClip();
 
+  // For an owner that can update a part of the screen: given the changed
+  // rectangles, in device pixels, where a batch was limited to them.
+  void SetPartialChangeHandler(std::function<void(const std::vector<PixelRect>&)> onChangeIn) {
+    onChangeIn_ = std::move(onChangeIn);
+  }
+
   // Counts the changes made through this context, so a caller can tell
   // whether anything else drew here since it last looked.
   uint64_t Changes() const { return changes_; }
@@ -109,6 +115,10 @@ class Graphics {
     ~ChangeBatch();
     ChangeBatch(const ChangeBatch&) = delete;
     ChangeBatch& operator=(const ChangeBatch&) = delete;
+    // The caller vouches that everything drawn in this batch lies inside
+    // these rectangles (device pixels): an owner that can take rectangles is
+    // told only of them, so a screen update copies only those.
+    void LimitTo(const std::vector<PixelRect>& deviceRects);
 
    private:
     Graphics& g_;
@@ -144,6 +154,9 @@ class Graphics {
   uint64_t changes_ = 0;
   int batchDepth_ = 0;
   bool reportPending_ = false;
+  std::function<void(const std::vector<PixelRect>&)> onChangeIn_;
+  bool batchLimited_ = false;
+  std::vector<PixelRect> batchLimit_;
   // What the open painter was last set to, so a run of draws sets it once.
   struct Applied {
     bool valid = false;

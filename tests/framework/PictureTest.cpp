@@ -272,3 +272,47 @@ TEST(Graphics, DevicePixelsOnACanvasOfScaleTwo) {
   }
   Canvas::SetBackingScaleForTests(0);
 }
+
+TEST(Graphics, ABatchReportsOnceAndALimitedOneOnlyItsRectangles) {
+  QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+  int whole = 0;
+  std::vector<std::vector<PixelRect>> parts;
+  Graphics g(&image, [&] { ++whole; });
+  g.SetPartialChangeHandler([&](const std::vector<PixelRect>& rects) { parts.push_back(rects); });
+  const auto same = [](const PixelRect& a, const PixelRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+  };
+  {
+    Graphics::ChangeBatch batch(g);
+    g.FillRect(0, 0, 5, 5);
+    g.FillRect(5, 5, 5, 5);
+    EXPECT_EQ(whole, 0);
+  }
+  EXPECT_EQ(whole, 1);
+  EXPECT_TRUE(parts.empty());
+  {
+    Graphics::ChangeBatch batch(g);
+    g.FillRect(2, 3, 4, 5);
+    batch.LimitTo({{2, 3, 4, 5}, {10, 10, 1, 1}});
+  }
+  EXPECT_EQ(whole, 1);
+  ASSERT_EQ(parts.size(), 1u);
+  ASSERT_EQ(parts[0].size(), 2u);
+  EXPECT_TRUE(same(parts[0][0], {2, 3, 4, 5}));
+  EXPECT_TRUE(same(parts[0][1], {10, 10, 1, 1}));
+  {
+    // Nothing drawn: nothing to report. An inner batch cannot limit what
+    // the outer one drew.
+    Graphics::ChangeBatch batch(g);
+    batch.LimitTo({{0, 0, 1, 1}});
+  }
+  {
+    Graphics::ChangeBatch outer(g);
+    g.FillRect(10, 0, 5, 5);
+    Graphics::ChangeBatch inner(g);
+    inner.LimitTo({{0, 0, 1, 1}});
+  }
+  EXPECT_EQ(whole, 2);
+  EXPECT_EQ(parts.size(), 1u);
+  g.End();
+}
