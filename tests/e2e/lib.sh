@@ -36,9 +36,22 @@ stop_all() {
   [ -n "${HOME_DIR:-}" ] && rm -rf "$HOME_DIR"
 }
 
-# Runs the program with a fresh home and waits for its window.
+# The program's home, made on first use and kept across its starts.
+make_home() {
+  [ -n "${HOME_DIR:-}" ] || HOME_DIR=$(mktemp -d)
+}
+
+# Runs a command in the program's home.
+in_home() {
+  make_home
+  HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" "$@"
+}
+
+# Runs the program in its home and waits for its window. With PREFS_TOOL
+# set, the first start's about page is taken as seen.
 start_app() {
-  HOME_DIR=$(mktemp -d)
+  make_home
+  if [ -n "${PREFS_TOOL:-}" ]; then in_home "$PREFS_TOOL" seen || return 1; fi
   HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" \
     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
     LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp" "$1" &
