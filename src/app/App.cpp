@@ -29,7 +29,11 @@ App::App(int& argc, char** argv) : Application(argc, argv) { Bind(); }
 
 App::App() { Bind(); }
 
-App::~App() = default;
+App::~App() {
+  // A running request or the start-up timer goes before the toolkit does.
+  SoftwareUpdateManager::sock.reset();
+  SoftwareUpdateManager::tmr.reset();
+}
 
 void App::Bind() {
   SetMenuBar(std::make_unique<MenuBar1>());
