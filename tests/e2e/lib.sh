@@ -30,15 +30,24 @@ start_display() {
   export DISPLAY
 }
 
+# The preferences file, below the home folder.
+PREFS_FILE=data/org.fenwix.Fenwix/org.fenwix.Fenwix
+
 stop_all() {
   [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
   [ -n "${HOME_DIR:-}" ] && rm -rf "$HOME_DIR"
 }
 
-# Runs the program with a fresh home and waits for its window.
+# Runs the program with a fresh home (or the one HOME_DIR names, prepared
+# by the test) and waits for its window.
 start_app() {
-  HOME_DIR=$(mktemp -d)
+  if [ -z "${HOME_DIR:-}" ]; then
+    HOME_DIR=$(mktemp -d)
+    # The start-up update check asks a closed local port, never the internet.
+    "$(dirname "${BASH_SOURCE[0]}")/write_prefs.py" "$HOME_DIR/$PREFS_FILE" \
+      "SoftwareUpdateCheckURL=http://127.0.0.1:9/fenwix_update.txt"
+  fi
   HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" \
     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
     LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp" "$1" &
