@@ -118,17 +118,20 @@ coloured() {
   convert "$out/$1.png" -crop "$2" +repage -colorspace HSL -channel G -separate +channel \
     -threshold 35% -format '%[fx:int(1000*mean)]' info:
 }
-bottom_rows=241x30+55+306
-left_columns=30x241+25+65
-right_columns=30x241+296+65
+# Cells are 15 pixels; the board's picture starts at (25, 35). Away from the
+# middle columns, where the next piece falls and its drop guide lies.
+floor_left=75x45+25+291    # columns 0-4, rows 17-19
+top_left=45x75+25+35       # columns 0-2, rows 0-4: the floor turned clockwise
+bottom_right=45x75+281+260 # columns 17-19, rows 15-19: turned the other way
 
-# "d" drops the piece to the floor (or it falls there by itself), where a
-# clock tick fixes it; the next piece then starts at the top.
+# The piece goes to the left wall and drops to the floor, where a clock tick
+# fixes it; the next piece then starts at the top.
+for _ in $(seq 10); do xdotool key Left; done
 xdotool key d
 for _ in $(seq 100); do
   sleep 0.3
   shot landed
-  [ "$(coloured landed $bottom_rows)" -gt 20 ] && break
+  [ "$(coloured landed $floor_left)" -gt 20 ] && break
 done
 sleep 1
 
@@ -140,27 +143,27 @@ first=$(shade_side before)
 other=left
 [ "$first" = left ] && other=right
 check "one edge is shaded ($first)" "[ $first != none ]"
-floor=$(coloured before $bottom_rows)
+floor=$(coloured before $floor_left)
 check "the dropped piece lies on the floor ($floor)" "[ $floor -gt 20 ]"
 xdotool key t
 settled turned "$other"
 turned=$(shade_side turned)
 check "one turn moves the shade ($first to $turned)" "[ $turned = $other ]"
-side_region=$left_columns
-[ "$other" = right ] && side_region=$right_columns
+side_region=$top_left
+[ "$other" = right ] && side_region=$bottom_right
 side=$(coloured turned $side_region)
-floor_turned=$(coloured turned $bottom_rows)
+floor_turned=$(coloured turned $floor_left)
 check "the turn takes the blocks from the floor ($floor to $floor_turned)" \
-  "[ $floor_turned -lt $floor ]"
+  "[ $floor_turned -lt 5 ]"
 check "the turn puts them on the $other side ($side)" "[ $side -gt 20 ]"
 xdotool key t
 settled back "$first"
 back=$(shade_side back)
 check "a second turn brings it back ($turned to $back)" "[ $back = $first ]"
-floor_back=$(coloured back $bottom_rows)
+floor_back=$(coloured back $floor_left)
 side_back=$(coloured back $side_region)
 check "and the blocks back to the floor ($floor_back, side $side_back)" \
-  "[ $floor_back -gt 20 ] && [ $side_back -lt $side ]"
+  "[ $floor_back -gt 20 ] && [ $side_back -lt 5 ]"
 
 [ "$failed" = 0 ] || exit 1
 echo "all passed"
