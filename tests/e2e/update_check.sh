@@ -12,7 +12,7 @@ here=$(dirname "$0")
 source "$here/lib.sh"
 
 # The program checks only while the machine is on a network.
-if [ -z "$(hostname -I 2>/dev/null | tr -d ' ')" ]; then
+if ! "$here/on_network.py"; then
   echo "no network interface besides loopback: skipped"
   exit 77
 fi
@@ -80,6 +80,40 @@ done
 check "Ignore closes the offer" "[ $(windows) -eq 1 ]"
 check "still running" "kill -0 $APP_PID"
 check "no further request" "[ \"$(cat "$HOME_DIR/requests")\" = \"$path\" ]"
+
+# Help > Check for Updates... so soon after that check only says that no
+# update is needed, without asking the server again. The menu is found by
+# its place: "Help" is the third title, the item the second row.
+read -r wx wy < <(xwininfo -name Fenwix | awk '/Absolute upper-left X:/ {x=$4}
+  /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+xdotool mousemove $((wx + 96)) $((wy + 8)) click 1
+menu=""
+for _ in $(seq 100); do
+  menu=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | while read -r id; do
+    [ "$(xdotool getwindowname "$id")" = "Fenwix" ] || echo "$id"
+  done | head -1)
+  [ -n "$menu" ] && break
+  sleep 0.1
+done
+check "the Help menu opens" "[ -n \"$menu\" ]"
+if [ -n "$menu" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$menu")"
+  xdotool mousemove $((X + 20)) $((Y + 39)) click 1
+  for _ in $(seq 300); do
+    [ "$(windows)" -ge 2 ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+  import -window root "$out/update_menu_check.png"
+  check "the menu's check answers in a message box" "[ $(windows) -ge 2 ]"
+  check "no request for it" "[ \"$(cat "$HOME_DIR/requests")\" = \"$path\" ]"
+  xdotool key Return
+  for _ in $(seq 100); do
+    [ "$(windows)" -lt 2 ] && break
+    sleep 0.1
+  done
+  check "the message box closes" "[ $(windows) -eq 1 ]"
+fi
 
 "$here/close_window.py" Fenwix
 for _ in $(seq 300); do
