@@ -88,6 +88,9 @@ TEST_P(Screens, StartScreen) {
   // Three lines, the first the biggest: the text spans well over a fifth
   // of the board's height.
   EXPECT_GT(Extent(b, 0xDDDDDD).height(), h / 5);
+  // The opening may have paused the start-up game: the start lines win.
+  win->bPaused = true;
+  EXPECT_TRUE(BoardPicture() == b);
 }
 
 TEST_P(Screens, PausedScreen) {
