@@ -2,9 +2,11 @@
 // the next piece's preview blocks drawn for the score board, then the whole
 // board) and a piece-only frame (a move) for each board size at backing
 // scale 1 and 2, a full frame with the processor's caches cold, one frame of
-// the turned board, the whole score board, and building one block picture. Each is printed beside its floor, a plain copy
-// of as many pixels as the frame's board picture holds, and a closing table
-// sets full frames against the floor and piece-only frames against full ones.
+// the turned board, the whole score board, and building one block picture.
+// Each is printed beside its floor, a plain copy of as many pixels as the
+// frame's board picture holds, and a closing table sets full frames against
+// the floor and piece-only frames against full ones. With repetitions, the
+// tables take the fastest of each.
 //
 // The board's paint handlers are bound as the game window binds them: a
 // black background over the whole canvas and the shaded strip along the
@@ -256,7 +258,11 @@ class GoalReporter : public RatioReporter {
     RatioReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      times_[run.run_name.function_name + "|" + run.run_name.args] = run.GetAdjustedRealTime();
+      // The fastest of the repetitions, as the ratio table takes it.
+      const std::string key = run.run_name.function_name + "|" + run.run_name.args;
+      const double time = run.GetAdjustedRealTime();
+      auto it = times_.find(key);
+      if (it == times_.end() || time < it->second) times_[key] = time;
     }
   }
 
