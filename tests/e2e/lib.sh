@@ -39,15 +39,27 @@ stop_all() {
   [ -n "${HOME_DIR:-}" ] && rm -rf "$HOME_DIR"
 }
 
-# Runs the program with a fresh home (or the one HOME_DIR names, prepared
-# by the test) and waits for its window.
+# The program's home, made on first use and kept across its starts. The
+# start-up update check asks a closed local port, never the internet.
+make_home() {
+  [ -n "${HOME_DIR:-}" ] && return 0
+  HOME_DIR=$(mktemp -d)
+  "$(dirname "${BASH_SOURCE[0]}")/write_prefs.py" "$HOME_DIR/$PREFS_FILE" \
+    "SoftwareUpdateCheckURL=http://127.0.0.1:9/fenwix_update.txt"
+}
+
+# Runs a command in the program's home.
+in_home() {
+  make_home
+  HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" "$@"
+}
+
+# Runs the program in its home (a fresh one, or the one HOME_DIR names,
+# prepared by the test) and waits for its window. With PREFS_TOOL set, the
+# first start's about page is taken as seen.
 start_app() {
-  if [ -z "${HOME_DIR:-}" ]; then
-    HOME_DIR=$(mktemp -d)
-    # The start-up update check asks a closed local port, never the internet.
-    "$(dirname "${BASH_SOURCE[0]}")/write_prefs.py" "$HOME_DIR/$PREFS_FILE" \
-      "SoftwareUpdateCheckURL=http://127.0.0.1:9/fenwix_update.txt"
-  fi
+  make_home
+  if [ -n "${PREFS_TOOL:-}" ]; then in_home "$PREFS_TOOL" seen || return 1; fi
   HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" \
     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
     LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp" "$1" &

@@ -14,7 +14,8 @@ using Play = GameWindowTest;
 
 TEST_F(Play, OpeningShowsTheStartScreenWithAStoppedStartUpGame) {
   EXPECT_TRUE(win->bStartupOverlay);
-  EXPECT_FALSE(win->bPaused);
+  // Opening pauses the fresh game when it finds no saved game to restore.
+  EXPECT_TRUE(win->bPaused);
   EXPECT_EQ(win->GameClock->Mode(), Timer::kModeOff);
   EXPECT_TRUE(Board().Running());
   EXPECT_FALSE(win->btnPause->Enabled());
