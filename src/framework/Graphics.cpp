@@ -140,6 +140,9 @@ __attribute__((target("avx2"))) bool BlitWideRows(uchar* dBase, qsizetype dStrid
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
                           _mm256_or_si256(Blend8(sv, dv), opaque));
     }
+    if (row.wideTailLength > 0) {
+      BlendSpan(d + row.wideTail, s + row.wideTail, row.wideTailLength, keepOpaque);
+    }
   }
   return true;
 }

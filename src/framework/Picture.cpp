@@ -165,10 +165,10 @@ Picture::Row Picture::SimpleRow(const Run* first, const Run* last, int width) {
       right = *run;
       stage = 2;
     } else {
-      return Row{false, 0, 0, 0, 0, 0, 0, 0, -1};
+      return Row{false, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0};
     }
   }
-  Row row{true, 0, 0, middle.x, middle.length, 0, 0, 0, -1};
+  Row row{true, 0, 0, middle.x, middle.length, 0, 0, 0, -1, 0, 0};
   const auto windows = [](int length) { return (length + 3) / 4; };
   if (left.length) {
     row.leftStart = left.x;
@@ -184,7 +184,7 @@ Picture::Row Picture::SimpleRow(const Run* first, const Run* last, int width) {
                      (leftEnd <= right.x && row.rightStart >= left.x + left.length));
   // The opaque run is copied four pixels at a time, the last window
   // aligned to its end.
-  if (!fits || (middle.length > 0 && middle.length < 4)) return Row{false, 0, 0, 0, 0, 0, 0, 0, -1};
+  if (!fits || (middle.length > 0 && middle.length < 4)) return Row{false, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0};
   return row;
 }
 
@@ -221,37 +221,30 @@ const Picture::Runs& Picture::CompositeRuns() {
     runs_.rowStart.push_back(static_cast<uint32_t>(runs_.runs.size()));
     runs_.rows.push_back(SimpleRow(runs_.runs.data() + first, runs_.runs.data() + runs_.runs.size(),
                                    width_));
-    // Eight-pixel windows over the row's extent. Blending leaves opaque and
-    // clear pixels exactly as copying or skipping would, so a window may
-    // reach over them, never over a partly clear pixel twice nor out of the
-    // row; a last window that would leave the row is moved back onto pixels
-    // the one before covered, when none of those is partly clear.
+    // Eight-pixel windows over the row's extent, then what is left short
+    // of the row's end blended four, two and one at a time. Blending leaves
+    // opaque and clear pixels exactly as copying or skipping would, so a
+    // window may reach over them, never over a partly clear pixel twice.
     Row& shape = runs_.rows.back();
+    const size_t start = runs_.wideWindows.size();
+    shape.wideFirst = static_cast<int32_t>(start);
     if (first == runs_.runs.size()) {
-      shape.wideFirst = static_cast<int32_t>(runs_.wideWindows.size());
       shape.wideCount = 0;
+      continue;
+    }
+    if (width_ < 8) {
+      shape.wideFirst = -1;
+      shape.wideCount = -1;
       continue;
     }
     const int from = runs_.runs[first].x;
     const int to = runs_.runs.back().x + runs_.runs.back().length;
-    const size_t start = runs_.wideWindows.size();
-    bool possible = width_ >= 8;
-    for (int x = from; x < to && possible; x += 8) {
-      int at = x;
-      if (at + 8 > width_) {
-        at = width_ - 8;
-        for (int k = at; k < x && possible; ++k) {
-          const uint32_t a = masked ? row[k] >> 24 : 255;
-          possible = a == 0 || a == 255;
-        }
-      }
-      runs_.wideWindows.push_back(at);
-    }
-    if (possible) {
-      shape.wideFirst = static_cast<int32_t>(start);
-      shape.wideCount = static_cast<int32_t>(runs_.wideWindows.size() - start);
-    } else {
-      runs_.wideWindows.resize(start);
+    int at = from;
+    for (; at < to && at + 8 <= width_; at += 8) runs_.wideWindows.push_back(at);
+    shape.wideCount = static_cast<int32_t>(runs_.wideWindows.size() - start);
+    if (at < to) {
+      shape.wideTail = at;
+      shape.wideTailLength = to - at;
     }
   }
   runsBuild_ = compositeBuilds_;

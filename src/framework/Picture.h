@@ -68,8 +68,10 @@ class Picture : public std::enable_shared_from_this<Picture> {
     int32_t copyStart, copyLength;     // the opaque run
     int32_t rightStart, rightWindows;  // windows at rightStart + 4k
     // Where wider vector units blend the row's whole extent eight pixels at
-    // a time: wideCount windows listed from wideFirst; -1: not possible.
+    // a time: wideCount windows listed from wideFirst (-1: not possible),
+    // then wideTailLength pixels from wideTail.
     int32_t wideFirst, wideCount;
+    int32_t wideTail, wideTailLength;
   };
   struct Runs {
     std::vector<Run> runs;
