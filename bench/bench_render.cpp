@@ -258,9 +258,10 @@ class GoalReporter : public RatioReporter {
     RatioReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      // The fastest of the repetitions, as the ratio table takes it.
+      // Processor time, the fastest of the repetitions, as the ratio table
+      // takes it.
       const std::string key = run.run_name.function_name + "|" + run.run_name.args;
-      const double time = run.GetAdjustedRealTime();
+      const double time = run.GetAdjustedCPUTime();
       auto it = times_.find(key);
       if (it == times_.end() || time < it->second) times_[key] = time;
     }

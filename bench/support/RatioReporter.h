@@ -22,7 +22,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      // With repetitions, the fastest stands for the job: on a shared
+      // Processor time, and with repetitions the fastest: on a shared
       // machine the others only add time that is not ours.
       if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
       const std::string& name = run.run_name.function_name;
@@ -32,7 +32,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string side = name.substr(slash + 1);
       const std::string size = run.run_name.args;
       if (order_.insert({job, size}).second) keys_.push_back({job, size});
-      const double time = run.GetAdjustedRealTime();
+      const double time = run.GetAdjustedCPUTime();
       auto& entry = times_[{job, size}][side];
       if (!entry.second || time < entry.first) entry = {time, true};
     }
