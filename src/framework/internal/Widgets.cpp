@@ -278,6 +278,8 @@ void WindowWidget::changeEvent(QEvent* e) {
     bool is = windowState() & Qt::WindowMinimized;
     if (is && !was) window_.Minimized();
     if (was && !is) window_.Restored();
+    bool fullBefore = change->oldState() & Qt::WindowFullScreen;
+    if (Live() && fullBefore != isFullScreen()) window_.FullScreenChanged();
   }
 }
 
