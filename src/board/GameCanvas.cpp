@@ -80,7 +80,10 @@ bool GameCanvas::Running() const {
 void GameCanvas::GameCycle() {
   if (IsAnimating()) return;
   int32_t now = Ticks();
-  if (iGameLastCycleTick != 0) iGameTotalTime += now - iGameLastCycleTick;
+  // A restored record may hold any time; it stops at the top, never wraps.
+  if (iGameLastCycleTick != 0) {
+    iGameTotalTime = AddClamped(iGameTotalTime, static_cast<int64_t>(now) - iGameLastCycleTick);
+  }
   iGameLastCycleTick = now;
 
   if (!PieceHasLanded()) {

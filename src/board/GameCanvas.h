@@ -120,6 +120,9 @@ class GameCanvas : public Canvas {
   virtual void UpdateToDimensions();
   virtual bool IsAnimating() const;
   virtual void AnimationDo();
+  // Ends a running row blink at once, as its last step would end it: the
+  // rows go, then RowsCleared (and NewLevel) are raised. Nothing otherwise.
+  virtual void FinishAnimation();
   // Draws the score board (next piece, level, score, lines, time) into g.
   virtual void DrawScoreBoard(::Graphics* g, bool withoutPreview);
   // The score board's font, chosen once from the installed fonts.

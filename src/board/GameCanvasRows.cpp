@@ -5,6 +5,7 @@
 
 #include "board/EventManager.h"
 #include "board/GameCanvas.h"
+#include "framework/Numbers.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ void GameCanvas::DeleteFilledRows() {
     if (RowIsFull(r)) rows.push_back(r);
   }
   int32_t n = static_cast<int32_t>(rows.size());
-  linesCleared += n;
+  // Held at the top for a restored record near the limit.
+  linesCleared = AddClamped(linesCleared, n);
   if (n == 0) return;
 
   // Counted now, so the piece dealt in this same cycle already follows the
@@ -96,6 +98,12 @@ void GameCanvas::AnimationEnd() {
     AnimTimer.reset();
   }
   Refresh();
+}
+
+void GameCanvas::FinishAnimation() {
+  if (AnimationType != kRowBlink || !AnimTimer) return;
+  AnimationEnd();
+  DeleteFilledRows_Step2();
 }
 
 bool GameCanvas::IsAnimating() const {

@@ -15,12 +15,14 @@
 
 #include "framework/Clock.h"
 #include "framework/MenuBar.h"
+#include "framework/StateReset.h"
 #include "framework/Window.h"
 
 namespace {
 
 Application* gInstance = nullptr;
 std::optional<Color> gHighlightOverride;
+[[maybe_unused]] const bool kReset = StateReset::Register([] { gHighlightOverride.reset(); });
 
 // The quit signals only write their number into a pipe; the event loop
 // reads it and quits the ordinary way.

@@ -116,6 +116,9 @@ void HTTPSocket::Start(const QUrl& url) {
   reply_ = Manager()->get(request);
   QObject::connect(reply_, &QNetworkReply::readyRead, reply_, [this] { OnReadyRead(); });
   QObject::connect(reply_, &QNetworkReply::finished, reply_, [this] { OnFinished(); });
+  // The reply goes with the manager, which goes with the application
+  // object; a socket destroyed after them must not reach for it.
+  QObject::connect(reply_, &QObject::destroyed, [this] { reply_ = nullptr; });
 }
 
 void HTTPSocket::OnReadyRead() {

@@ -2,9 +2,15 @@
 
 #include <QGuiApplication>
 
+#include "framework/StateReset.h"
+
 namespace {
 std::optional<bool> gShiftOverride;
 std::optional<bool> gCommandOverride;
+[[maybe_unused]] const bool kReset = StateReset::Register([] {
+  gShiftOverride.reset();
+  gCommandOverride.reset();
+});
 
 bool Held(Qt::KeyboardModifier modifier) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;

@@ -3,8 +3,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "framework/StateReset.h"
+
 namespace {
 std::optional<Mouse::State> gOverride;
+[[maybe_unused]] const bool kReset = StateReset::Register([] { gOverride.reset(); });
 
 bool HaveGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
 }  // namespace

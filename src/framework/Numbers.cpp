@@ -1,5 +1,6 @@
 #include "framework/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -67,4 +68,12 @@ int32_t IntDiv(int32_t a, int32_t b) {
     return std::numeric_limits<int32_t>::max();
   }
   return a / b;
+}
+
+int32_t AddClamped(int32_t a, int64_t b) {
+  constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  // b itself may lie anywhere; clamp it first so the sum cannot overflow.
+  int64_t sum = static_cast<int64_t>(a) + std::clamp(b, 2 * kMin, 2 * kMax);
+  return static_cast<int32_t>(std::clamp(sum, kMin, kMax));
 }

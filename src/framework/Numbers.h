@@ -25,6 +25,9 @@ std::string StrDouble(double value);
 // "True" / "False", as the framework writes Booleans.
 std::string BoolText(bool value);
 
+// a + b, held at the ends of the Int32 range instead of wrapping.
+int32_t AddClamped(int32_t a, int64_t b);
+
 // Integer division toward zero that never traps (x / 0 gives 0, and
 // INT32_MIN / -1 saturates).
 int32_t IntDiv(int32_t a, int32_t b);

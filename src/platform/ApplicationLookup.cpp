@@ -10,6 +10,7 @@
 #include <set>
 
 #include "framework/FolderItem.h"
+#include "framework/StateReset.h"
 
 namespace fs = std::filesystem;
 
@@ -17,6 +18,10 @@ namespace {
 
 std::vector<fs::path> gFoldersOverride;
 ApplicationLookup::Launcher gLauncher;
+[[maybe_unused]] const bool kReset = StateReset::Register([] {
+  gFoldersOverride.clear();
+  gLauncher = nullptr;
+});
 
 // Desktop entries are small; anything bigger is not one.
 constexpr std::streamsize kMaxEntryBytes = 256 * 1024;

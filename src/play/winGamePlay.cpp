@@ -131,7 +131,8 @@ void winGame::RefreshPauseButton() {
 
 void winGame::StopGameTime() {
   if (GameView->iGameLastCycleTick > 0) {
-    GameView->iGameTotalTime += Ticks() - GameView->iGameLastCycleTick;
+    GameView->iGameTotalTime = AddClamped(
+        GameView->iGameTotalTime, static_cast<int64_t>(Ticks()) - GameView->iGameLastCycleTick);
   }
   GameView->iGameLastCycleTick = 0;
 }

@@ -29,6 +29,8 @@ constexpr const char* kUnreadableSuffix = ".unreadable";
 // The file at the written place that the last read could not read or
 // decode; it is moved aside before a write would replace it.
 FolderItem gUnreadableFile;
+// Items the reader has found since the read began.
+int gItemsFound = 0;
 
 [[maybe_unused]] const bool kReset = StateReset::Register([] {
   EasyPreferenceManager::TheList.reset();
@@ -158,7 +160,9 @@ void EasyPreferenceManager::SaveItem(const Color& value, const std::string& key)
 
 bool EasyPreferenceManager::ItemGetter(const std::string& key, std::string& value) {
   value.clear();
-  return TheList && TheList->GetItem(key, value);
+  bool found = TheList && TheList->GetItem(key, value);
+  if (found) ++gItemsFound;
+  return found;
 }
 
 void EasyPreferenceManager::WriteHeader() {
@@ -228,6 +232,7 @@ void EasyPreferenceManager::PreferencesRead() {
   KeyList::ReadScope oneMessage;
   TheList = std::make_unique<KeyList>();
   gUnreadableFile = FolderItem();
+  gItemsFound = 0;
   FolderItem written = GetPrefFile(false);
   FolderItem file = written;
   if (!file.IsValid() || !file.Exists()) {
@@ -235,6 +240,7 @@ void EasyPreferenceManager::PreferencesRead() {
     file = SpecialFolder::Preferences().Child(AppInfo::kBundleIdentifier);
   }
   bool damaged = false;
+  bool textForm = false;
   if (file.Exists()) {
     std::optional<std::string> bytes = BinaryStream::ReadAll(file, kMaxFileBytes);
     if (!bytes) {
@@ -243,6 +249,7 @@ void EasyPreferenceManager::PreferencesRead() {
     } else {
       TheList->AddData(*bytes);
       damaged = !TheList->AllInputParsed();
+      textForm = !TheList->BinaryFormat;
     }
   }
   ReadSettings();
@@ -251,6 +258,9 @@ void EasyPreferenceManager::PreferencesRead() {
   ItemGetter("HighscoreList", highscoreList);
   MyWindowManager::WindowBoundsFromString(windowList);
   if (!HighscoreManager::LoadScores(highscoreList)) damaged = true;
+  // Any file whose first bytes happen to look like a tag reads as the text
+  // form; without one item of ours it is no preferences file at all.
+  if (textForm && gItemsFound == 0) damaged = true;
   if (damaged && written.IsValid() && file.Path() == written.Path()) gUnreadableFile = file;
   TheList.reset();
 }

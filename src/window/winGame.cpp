@@ -386,4 +386,5 @@ void winGame::BindWindowEvents() {
   MouseDown.Bind([this](int x, int y) { return Event_MouseDown(x, y); });
   MouseMove.Bind([this](int x, int y) { Event_MouseMove(x, y); });
   MouseWheel.Bind([this](int x, int y, int dx, int dy) { return Event_MouseWheel(x, y, dx, dy); });
+  BindLifecycleEvents();
 }

@@ -12,6 +12,8 @@
 
 class Canvas;
 class GameCanvas;
+class LocalNotificationCenter;
+class MenuItem;
 class Graphics;
 class PagePanel;
 class Slider;
@@ -156,6 +158,51 @@ class winGame : public Window {
 
   // The clock's period in milliseconds at a level.
   static int32_t ClockPeriodForLevel(int32_t level);
+
+  // --- Lifecycle, menus, saved game and full screen ---
+  virtual bool Event_CancelClose(bool appQuitting);
+  virtual void Event_Close();
+  virtual void Event_Activate();
+  virtual void Event_Deactivate();
+  virtual void Event_Minimize();
+  virtual void DoMinimize();
+  virtual void Event_EnableMenuItems();
+  virtual void AddMenuHandlers();
+  virtual bool _FileNewGame_Action();
+  virtual bool _FilePause_Action();
+  virtual bool _FileFullscreen_Action();
+  virtual bool _FileSettings_Action();
+  virtual bool _FileClose_Action();
+  virtual bool _HelpAbout_Action();
+  virtual void StateSave();
+  virtual bool StateLoad();
+  virtual void SetFullscreen(bool on);
+  // The game window's full-screen notifications; it acts on the game window
+  // that is open, and only on notifications that window posted.
+  static void NSWindowDelegateEvent(LocalNotificationCenter* center, const void* observer,
+                                    const std::string& name, const void* object,
+                                    const void* userInfo);
+  // Ends a row blink, a hard drop and a board turn at once, as they would
+  // have ended, so that what is saved is never half done.
+  void FinishPendingMoves();
+  // The window's item of that name in the menu bar it shows, if any.
+  MenuItem* FindMenuItem(const std::string& name) const;
+  // Inside DoMinimize, and from the close request on.
+  bool bMinimizing = false;
+  bool bClosing = false;
+
+ private:
+  // Binds the lifecycle events and the menu handlers.
+  void BindLifecycleEvents();
+  // The window the full-screen notifications act on while it is open
+  // (Set(nullptr) when it closes); forgotten when the window goes.
+  struct FullScreenTarget {
+    winGame* window = nullptr;
+    void Set(winGame* target);
+    ~FullScreenTarget();
+  } fullScreenTarget_;
+
+ public:
 
   // --- The window's own events ---
   virtual void Event_Open();

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real program shows its whole game window: the toolbar band, the board
 # with its start screen and the score board. Keys typed into it start a game,
-# and "t" turns the board: the shaded edge that marks the next turn's bottom
-# moves to the other side, and a second "t" brings it back. The screenshots
-# are kept in the build folder.
+# drop a piece, and "t" turns the board: the piece on the floor goes to a
+# side, the shaded edge that marks the next turn's bottom moves to that side,
+# and a second "t" brings both back. The screenshots are kept in the build
+# folder.
 set -euo pipefail
 app=$1
 out=$2
@@ -111,21 +112,58 @@ settled() {
   done
 }
 
-# "t" turns the board: the shade moves from one edge to the other, and a
-# second "t" brings it back.
+# Per mille of a region's pixels in a block's strong colour; the board's
+# own backdrop and shade are grey.
+coloured() {
+  convert "$out/$1.png" -crop "$2" +repage -colorspace HSL -channel G -separate +channel \
+    -threshold 35% -format '%[fx:int(1000*mean)]' info:
+}
+# Cells are 15 pixels; the board's picture starts at (25, 35). Away from the
+# middle columns, where the next piece falls and its drop guide lies.
+floor_left=75x45+25+291    # columns 0-4, rows 17-19
+top_left=45x75+25+35       # columns 0-2, rows 0-4: the floor turned clockwise
+bottom_right=45x75+281+260 # columns 17-19, rows 15-19: turned the other way
+
+# The piece goes to the left wall and drops to the floor, where a clock tick
+# fixes it; the next piece then starts at the top.
+for _ in $(seq 10); do xdotool key Left; done
+xdotool key d
+for _ in $(seq 100); do
+  sleep 0.3
+  shot landed
+  [ "$(coloured landed $floor_left)" -gt 20 ] && break
+done
+sleep 1
+
+# "t" turns the board: the shade moves from one edge to the other, the
+# blocks on the floor go to the side that the shade moved to, and a second
+# "t" brings both back.
 settled before any
 first=$(shade_side before)
 other=left
 [ "$first" = left ] && other=right
 check "one edge is shaded ($first)" "[ $first != none ]"
+floor=$(coloured before $floor_left)
+check "the dropped piece lies on the floor ($floor)" "[ $floor -gt 20 ]"
 xdotool key t
 settled turned "$other"
 turned=$(shade_side turned)
 check "one turn moves the shade ($first to $turned)" "[ $turned = $other ]"
+side_region=$top_left
+[ "$other" = right ] && side_region=$bottom_right
+side=$(coloured turned $side_region)
+floor_turned=$(coloured turned $floor_left)
+check "the turn takes the blocks from the floor ($floor to $floor_turned)" \
+  "[ $floor_turned -lt 5 ]"
+check "the turn puts them on the $other side ($side)" "[ $side -gt 20 ]"
 xdotool key t
 settled back "$first"
 back=$(shade_side back)
 check "a second turn brings it back ($turned to $back)" "[ $back = $first ]"
+floor_back=$(coloured back $floor_left)
+side_back=$(coloured back $side_region)
+check "and the blocks back to the floor ($floor_back, side $side_back)" \
+  "[ $floor_back -gt 20 ] && [ $side_back -lt 5 ]"
 
 [ "$failed" = 0 ] || exit 1
 echo "all passed"

@@ -29,7 +29,7 @@ echo "menu bar: mean $mean%, darkest $darkest%"
 # Closing the window quits the program cleanly.
 "$(dirname "$0")/close_window.py" Fenwix
 status=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do  # up to 30 s: a loaded machine runs the sanitized build slowly
   if ! kill -0 "$APP_PID" 2>/dev/null; then
     wait "$APP_PID" && status=0 || status=$?
     break

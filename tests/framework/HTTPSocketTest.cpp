@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <memory>
 #include <string>
@@ -207,4 +209,25 @@ TEST_F(HTTPSocketTest, NewRequestReplacesTheRunningOneAndDestroyingCancels) {
   ServePendingEvents();
   Clock::Advance(60000);
   EXPECT_EQ(got.Count(), 0);
+}
+
+TEST_F(HTTPSocketTest, SocketThatOutlivesTheNetworkLayerIsDestroyedSafely) {
+  // At exit the application object takes the network layer (and a running
+  // reply) with it; a module-level socket is destroyed only after that.
+  server.Answer("/silent", ScriptedAnswer::NeverAnswer());
+  socket->Get(server.Url("/silent"));
+  ASSERT_TRUE(ServeEventsUntil([this] { return server.Paths().size() == 1; }));
+  for (QNetworkAccessManager* manager :
+       QCoreApplication::instance()->findChildren<QNetworkAccessManager*>(
+           Qt::FindDirectChildrenOnly)) {
+    delete manager;
+  }
+  socket.reset();
+  ServePendingEvents();
+  EXPECT_EQ(got.Count(), 0);
+  // A new socket works again.
+  server.Answer("/ok", ScriptedAnswer::Page(200, "hello"));
+  SetUp();
+  Fetch(server.Url("/ok"));
+  EXPECT_EQ(got.content, "hello");
 }

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
 #include "framework/Clock.h"
 #include "framework/Random.h"
 #include "framework/StateReset.h"
 #include "framework/Timer.h"
+#include "framework/Window.h"
 
 namespace {
 
@@ -23,6 +29,7 @@ void FindFreshStateAndLeaveItChanged() {
   EXPECT_EQ(gKeptTimer.Mode(), Timer::kModeOff);
   Random expected(20261214);
   EXPECT_EQ(Random::Default().Next32(), expected.Next32());
+  EXPECT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::NoModifier);
 
   gModuleState = 42;
   Clock::Advance(5000);
@@ -32,6 +39,11 @@ void FindFreshStateAndLeaveItChanged() {
   int before = gKeptTimerFired;
   Clock::Advance(20);
   EXPECT_EQ(gKeptTimerFired, before + 2);
+  // A chord whose Ctrl is never let go, as Qt remembers it.
+  Window w;
+  w.Show();
+  QTest::keyPress(w.Widget()->window()->windowHandle(), Qt::Key_Control, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::ControlModifier);
 }
 
 }  // namespace

@@ -190,10 +190,12 @@ class GameWindowTest : public testing::Test {
     QApplication::sendEvent(widget, &move);
   }
   // One wheel step of 120 units; positive dy scrolls down, dx right.
-  void Wheel(QWidget* widget, int dx, int dy) {
+  void Wheel(QWidget* widget, int dx, int dy) { WheelUnits(widget, -120 * dx, -120 * dy); }
+  // A wheel event in Qt's own units and signs (up and left positive).
+  void WheelUnits(QWidget* widget, int ux, int uy) {
     QPointF p(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent wheel(p, widget->mapToGlobal(p), QPoint(), QPoint(-120 * dx, -120 * dy),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(p, widget->mapToGlobal(p), QPoint(), QPoint(ux, uy), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &wheel);
   }
 

@@ -14,7 +14,8 @@ using Play = GameWindowTest;
 
 TEST_F(Play, OpeningShowsTheStartScreenWithAStoppedStartUpGame) {
   EXPECT_TRUE(win->bStartupOverlay);
-  EXPECT_FALSE(win->bPaused);
+  // Opening pauses the fresh game when it finds no saved game to restore.
+  EXPECT_TRUE(win->bPaused);
   EXPECT_EQ(win->GameClock->Mode(), Timer::kModeOff);
   EXPECT_TRUE(Board().Running());
   EXPECT_FALSE(win->btnPause->Enabled());
@@ -68,7 +69,24 @@ TEST_F(Play, StartingTakesTheSizeAndLevelOfTheSetupPage) {
     EXPECT_FALSE(win->cOverlay->Visible());
     EXPECT_TRUE(win->btnPause->Enabled());
     EXPECT_EQ(win->btnStartNewGame->Caption(), "New Game");
+    // The next row starts over a paused game: it runs.
+    win->PauseGame();
+    ASSERT_TRUE(win->bPaused);
   }
+  StartGame();
+  EXPECT_FALSE(win->bPaused);
+  EXPECT_EQ(win->GameClock->Mode(), Timer::kModeMultiple);
+}
+
+TEST_F(Play, EachNewGameDrawsItsTurnDirection) {
+  int clockwiseFirst = 0;
+  for (int i = 0; i < 200; ++i) {
+    win->NewGame(false);
+    clockwiseFirst += Board().RotateToRight ? 1 : 0;
+    ASSERT_FALSE(Board().IsRotated);
+  }
+  EXPECT_GT(clockwiseFirst, 70);
+  EXPECT_LT(clockwiseFirst, 130);
 }
 
 TEST_F(Play, TheStartButtonReadsLoadingWhileTheGameIsPrepared) {
@@ -114,6 +132,74 @@ TEST_F(Play, EachPlayKeyMovesTurnsOrDropsThePiece) {
     EXPECT_TRUE(BoardAccess::Piece(Board()) == want);
     EXPECT_EQ(Board().score, score + row.points);
     EXPECT_EQ(CuePlays(row.cue), cues + row.cues);
+  }
+}
+
+TEST_F(Play, PlayKeysAreTheOnesInTheSettings) {
+  using namespace PreferenceVariables;
+  iKeyMoveLeft = 'j';
+  iKeyMoveRight = 'l';
+  iKeyRotateLeft = 'i';
+  iKeyRotateRight = 'k';
+  iKeyStepDown = 'n';
+  iKeyDropDown = 'm';
+  StartGame();
+  const Array2D<bool> corner = BoardAccess::Shape(GameCanvas::kCorner3);
+  // clang-format off
+  const struct { char key; int32_t dx, dy; int turn; } rows[] = {
+      {'j', -1, 0, 0}, {'l', 1, 0, 0}, {'i', 0, 0, 1}, {'k', 0, 0, -1}, {'n', 0, 2, 0},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.key);
+    BoardAccess::SetPiece(Board(), GameCanvas::kCorner3, 8, 5);
+    EXPECT_TRUE(Letter(row.key));
+    EXPECT_EQ(BoardAccess::X(Board()), 8 + row.dx);
+    EXPECT_EQ(Board().mCurrentY, 5 + row.dy);
+    EXPECT_TRUE(BoardAccess::Piece(Board()) ==
+                (row.turn == 0 ? corner : corner.QuarterTurned(row.turn > 0)));
+  }
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
+  EXPECT_TRUE(Letter('m'));
+  EXPECT_TRUE(win->bAnimatingBoard);
+  Clock::Advance(300);
+  ASSERT_FALSE(win->bAnimatingBoard);
+  // The default keys are no play keys any more.
+  BoardAccess::SetPiece(Board(), GameCanvas::kCorner3, 8, 5);
+  EXPECT_FALSE(Left());
+  EXPECT_FALSE(Up());
+  EXPECT_FALSE(Space());
+  EXPECT_FALSE(Letter('d'));
+  EXPECT_EQ(BoardAccess::X(Board()), 8);
+  EXPECT_EQ(Board().mCurrentY, 5);
+  EXPECT_FALSE(win->bAnimatingBoard);
+}
+
+TEST_F(Play, KeysWithoutTextAreNoKeysAndNeverDealTheOneCellPiece) {
+  StartGame();
+  for (bool cleared : {false, true}) {
+    // A play key cleared on the settings page stands for no key either.
+    if (cleared) PreferenceVariables::iKeyMoveLeft = 0;
+    // clang-format off
+    const struct { const char* name; int qtKey; QString text; Qt::KeyboardModifiers mods; } rows[] = {
+        {"shift alone",  Qt::Key_Shift, {},                Qt::ShiftModifier},
+        {"control alone", Qt::Key_Control, {},             Qt::ControlModifier},
+        {"F5",           Qt::Key_F5,    {},                Qt::NoModifier},
+        {"ctrl-@",       Qt::Key_At,    QString(QChar(0)), Qt::ControlModifier},
+        {"ctrl-a",       Qt::Key_A,     QString("\x01"),   Qt::ControlModifier},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+      SCOPED_TRACE(testing::Message() << row.name << (cleared ? ", left key cleared" : ""));
+      BoardAccess::SetPiece(Board(), GameCanvas::kCorner3, 8, 5);
+      const int32_t next = BoardAccess::NextPieceType(Board());
+      EXPECT_FALSE(Key(row.qtKey, row.text, row.mods));
+      EXPECT_EQ(BoardAccess::X(Board()), 8);
+      EXPECT_EQ(Board().mCurrentY, 5);
+      EXPECT_TRUE(BoardAccess::Piece(Board()) == BoardAccess::Shape(GameCanvas::kCorner3));
+      EXPECT_EQ(BoardAccess::NextPieceType(Board()), next);
+      EXPECT_NE(BoardAccess::NextPieceType(Board()), GameCanvas::kEleminator);
+    }
   }
 }
 
@@ -227,6 +313,19 @@ TEST_F(Play, ASidewaysMoveByKeyHoldsALandedPieceForTwentyTwoTicks) {
   ASSERT_EQ(BoardAccess::X(Board()), 12);
   Clock::Advance(100);
   EXPECT_EQ(Board().mBlockField(12, 19), GameCanvas::kBar3);
+
+  // Every sideways move renews the delay.
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 1, 19);
+  Clock::Advance(300);
+  ASSERT_TRUE(Right());
+  Clock::Advance(100);  // 6 ticks after the first move
+  EXPECT_EQ(Board().mBlockField(2, 19), 0);
+  Clock::Advance(250);
+  ASSERT_TRUE(Left());
+  Clock::Advance(150);  // 30 ticks after the first move, 9 after the second
+  EXPECT_EQ(Board().mBlockField(1, 19), 0);
+  Clock::Advance(400);
+  EXPECT_EQ(Board().mBlockField(1, 19), GameCanvas::kBar3);
 }
 
 TEST_F(Play, TheWheelMovesAndTurnsOnlyARunningGame) {
@@ -247,6 +346,17 @@ TEST_F(Play, TheWheelMovesAndTurnsOnlyARunningGame) {
     EXPECT_TRUE(BoardAccess::Piece(Board()) ==
                 (row.turn == 0 ? corner : corner.QuarterTurned(row.turn > 0)));
   }
+  // A step takes 120 units, gathered over several events.
+  BoardAccess::SetPiece(Board(), GameCanvas::kCorner3, 8, 5);
+  WheelUnits(Board().Widget(), 0, -60);
+  EXPECT_TRUE(BoardAccess::Piece(Board()) == corner);
+  WheelUnits(Board().Widget(), 0, -60);
+  EXPECT_TRUE(BoardAccess::Piece(Board()) == corner.QuarterTurned(true));
+  WheelUnits(Board().Widget(), 100, 0);
+  EXPECT_EQ(BoardAccess::X(Board()), 8);
+  WheelUnits(Board().Widget(), 20, 0);
+  EXPECT_EQ(BoardAccess::X(Board()), 9);  // scrolled left: moves right
+
   win->PauseGame();
   BoardAccess::SetPiece(Board(), GameCanvas::kCorner3, 8, 5);
   Wheel(Board().Widget(), 1, 0);
@@ -381,29 +491,84 @@ TEST_F(Play, TheBoardTurnsByKeyWhilePausedAndOnTheStartScreen) {
   }
 }
 
-// A board whose bottom row lacks three cells that a bar fills.
+TEST_F(Play, EachTurnTakesTwentyTicksAndTheDirectionsAlternate) {
+  // clang-format off
+  const struct { bool toRight; int32_t first, second; } rows[] = {{true, 90, -90}, {false, -90, 90}};
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.toRight);
+    StartGame();
+    Board().RotateToRight = row.toRight;
+    BoardAccess::ClearField(Board());
+    Board().mBlockField(10, 19) = 3;
+    const Array2D<int32_t> field = Board().mBlockField;
+    for (int32_t angle : {row.first, row.second}) {
+      SCOPED_TRACE(angle);
+      ASSERT_TRUE(Letter('t'));
+      const int32_t start = Ticks();
+      EXPECT_EQ(win->dRotateBy, angle);
+      EXPECT_EQ(win->iRotateAnimEnd, start + 20);
+      // The angle moves a twentieth of the turn a tick, never back.
+      double last = 0;
+      int steps = 0;
+      while (win->tmrAnimateRotate->Mode() != Timer::kModeOff && steps < 40) {
+        Clock::AdvanceTicks(1);
+        ++steps;
+        if (win->tmrAnimateRotate->Mode() == Timer::kModeOff) break;
+        EXPECT_LT(Ticks(), win->iRotateAnimEnd);
+        double now = Board().grid->Rotation;
+        if (now > 180) now -= 360;
+        const double k = now / angle * 20;
+        EXPECT_NEAR(k, std::round(k), 1e-9);
+        EXPECT_GE(k, std::max(0, Ticks() - start - 1) - 1e-9);
+        EXPECT_LE(k, Ticks() - start + 1e-9);
+        EXPECT_GE(k, last / angle * 20 - 1e-9);
+        last = now;
+      }
+      EXPECT_GE(Ticks(), start + 20);
+      EXPECT_LE(Ticks(), start + 21);
+      EXPECT_NEAR(std::fabs(last), 85.5, 4.6);  // the frame before the end
+      EXPECT_FALSE(win->bAnimatingBoard);
+      EXPECT_EQ(Board().grid->Rotation, 0);
+    }
+    // Two turns bring the field back.
+    EXPECT_FALSE(Board().IsRotated);
+    EXPECT_TRUE(Board().mBlockField == field);
+  }
+}
+
+// A board whose bottom row lacks three cells that a bar fills, with
+// fullAbove full rows over it and, with leaveMore, one cell above those.
 class Clear : public GameWindowTest {
  protected:
-  void PrepareClear(bool leaveMore) {
-    StartGame();
+  void PrepareClear(bool leaveMore, int32_t fullAbove = 0, int32_t level = 1) {
+    StartGame(level);
     BoardAccess::ClearField(Board());
     BoardAccess::FillRow(Board(), 19, 2, {0, 1, 2});
-    if (leaveMore) Board().mBlockField(10, 18) = 3;
+    for (int32_t r = 18; r > 18 - fullAbove; --r) BoardAccess::FillRow(Board(), r, 5);
+    if (leaveMore) Board().mBlockField(10, 18 - fullAbove) = 3;
     BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 0, 19);
     Board().ReDrawBoard();
   }
 };
 
 TEST_F(Clear, ScoresBlinksAndTurnsTheBoard) {
+  // Rows already full count with the one the bar completes; five at once
+  // (full columns turned into rows) score no line points. No level factor.
   // clang-format off
-  const struct { bool leaveMore; int32_t points; int bonusCues; } rows[] = {
-      {true, 40, 0},      // one row
-      {false, 4040, 1},   // one row that empties the board
+  const struct { bool leaveMore; int32_t fullAbove, level, points; int bonusCues; } rows[] = {
+      {true,  0, 1,   40, 0},   // one row
+      {false, 0, 1, 4040, 1},   // one row that empties the board
+      {true,  1, 9,  100, 0},   // two rows at level 9
+      {true,  2, 1,  300, 0},
+      {false, 3, 1, 4600, 1},   // four rows that empty the board
+      {true,  4, 1,    0, 0},   // five rows
+      {false, 4, 1, 4000, 1},
   };
   // clang-format on
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.points);
-    PrepareClear(row.leaveMore);
+    SCOPED_TRACE(testing::Message() << row.fullAbove + 1 << " rows, " << row.points);
+    PrepareClear(row.leaveMore, row.fullAbove, row.level);
     Board().RotateToRight = true;
     Board().IsRotated = false;
     const int blinks = CuePlays("fr");

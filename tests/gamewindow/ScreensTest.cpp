@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "gamewindow/GameWindowTestSupport.h"
 
@@ -87,6 +88,9 @@ TEST_P(Screens, StartScreen) {
   // Three lines, the first the biggest: the text spans well over a fifth
   // of the board's height.
   EXPECT_GT(Extent(b, 0xDDDDDD).height(), h / 5);
+  // The opening may have paused the start-up game: the start lines win.
+  win->bPaused = true;
+  EXPECT_TRUE(BoardPicture() == b);
 }
 
 TEST_P(Screens, PausedScreen) {
@@ -167,6 +171,98 @@ TEST_P(Screens, OverlayFrame) {
   // On screen the corners let the board through.
   EXPECT_EQ(qAlpha(canvas.pixel(0, 0)), 0);
   EXPECT_NEAR(qAlpha(canvas.pixel(canvas.width() / 2, canvas.height() / 2)), 0xC0, 2);
+}
+
+TEST_P(Screens, NewLevelPanel) {
+  win->SetSize(610, 401);
+  ASSERT_EQ(win->cNewLevel->Width(), 110);
+  ASSERT_EQ(win->cNewLevel->Height(), 55);
+  // clang-format off
+  const struct { int32_t level; std::vector<int> dotColumns; std::vector<int> gapColumns; int rows; } rows[] = {
+      {2, {29, 42, 55}, {68}, 1},      // a bar of three, centred
+      {5, {29, 55}, {42}, 2},          // the arch: two below, one above the gap
+      {7, {29, 42, 68}, {55}, 1},      // the bar with a gap
+      {3, {}, {}, 0},                  // "New Level!" alone
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.level);
+    Board().Level = row.level;
+    PicturePtr panel = Picture::Make(110, 55);
+    win->cNewLevel->Redraw(&panel->Graphics());
+    const QImage image = panel->ImageForReading().copy();
+    Save(image, "newlevel_level" + std::to_string(row.level));
+    // The text's height, as the panel measures it.
+    PicturePtr probe = Picture::Make(10, 10);
+    Graphics& g = probe->Graphics();
+    g.Bold = true;
+    g.TextFont = Board().GetScoreFont();
+    g.TextSize = 165 * 0.08;
+    const double top = 13 + g.TextHeight();
+    // The bottom row of dots, 12 pixels across on a pitch of 13; the arch's
+    // single dot one pitch above.
+    const int y = static_cast<int>(top + 13 * (row.rows - 1)) + 6;
+    for (int x : row.dotColumns) {
+      EXPECT_GT(qGray(image.pixel(x + 6, y)), 0xF0) << x;
+    }
+    for (int x : row.gapColumns) {
+      EXPECT_EQ(image.pixel(x + 6, y) & 0xFFFFFF, 0x222F22u) << x;
+    }
+    if (row.level == 5) {
+      EXPECT_GT(qGray(image.pixel(42 + 6, static_cast<int>(top) + 6)), 0xF0);
+    }
+    // A border only around an unlocked piece.
+    EXPECT_EQ(image.pixel(0, 30) & 0xFFFFFF, row.rows ? 0x3F5F3Fu : 0x222F22u);
+    EXPECT_EQ(image.pixel(55, 54) & 0xFFFFFF, row.rows ? 0x3F5F3Fu : 0x222F22u);
+  }
+}
+
+TEST_P(Screens, ThePauseButtonIsTintedGreenWhilePaused) {
+  const int d = GetParam();
+  auto tint = [&] {
+    win->btnPause->Render();
+    const QImage b = win->btnPause->pBuffer->ImageForReading();
+    const QColor c(b.pixel(4 * d, b.height() / 2));
+    return c.green() - c.red();
+  };
+  win->btnPause->Refresh();
+  win->btnPause->PaintNow();
+  EXPECT_LE(tint(), 1);  // no game: disabled, no tint
+  StartGame();
+  EXPECT_LE(tint(), 1);
+  Click(win->btnPause, 12, 12);
+  EXPECT_GT(tint(), 10);
+  SaveWindow("pause_tint");
+  Click(win->btnPause, 12, 12);
+  EXPECT_LE(tint(), 1);
+}
+
+TEST_P(Screens, TheEdgeThatTheNextTurnBringsDownIsShaded) {
+  const int d = GetParam();
+  StartGame();
+  BoardAccess::ClearField(Board());
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
+  // 301 points: a strip of 4 pixels, 9 at double scale.
+  const int strip = d == 1 ? 4 : 9;
+  // clang-format off
+  const struct { bool toRight, rotated; bool left; } rows[] = {
+      {true, true, true}, {false, false, true}, {true, false, false}, {false, true, false},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    Board().RotateToRight = row.toRight;
+    Board().IsRotated = row.rotated;
+    const QImage b = BoardPicture();
+    const int w = b.width();
+    const int shaded = row.left ? strip - 1 : w - strip;
+    const int plain = row.left ? strip : w - strip - 1;
+    const int other = row.left ? w - 1 : 0;
+    for (int y : {b.height() / 3, b.height() * 2 / 3}) {
+      EXPECT_LT(qGray(b.pixel(shaded, y)), qGray(b.pixel(plain, y)) - 15) << row.left << " " << y;
+      EXPECT_NEAR(qGray(b.pixel(other, y)), qGray(b.pixel(plain, y)), 12) << row.left << " " << y;
+    }
+    if (row.left && row.rotated) Save(b, "shade");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, Screens, testing::Values(1, 2),

@@ -339,6 +339,8 @@ TEST_F(PreferencesTest, DamagedFileIsReportedOnceAndKeptAsideBeforeTheFirstWrite
        kFormat + "7", "Kept"},
       {"a folder in its place", [&] { fs::create_directories(PrefFile() / "inner"); }, kRead,
        "Anonymous"},
+      {"a foreign file that begins like a tag",
+       [&] { WriteBytes(PrefFile(), "<html><body>not ours</body></html>"); }, "", "Anonymous"},
       {"larger than 16 MiB",
        [&] {
          WriteBytes(PrefFile(), good);

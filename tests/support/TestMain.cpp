@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QTest>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,8 +49,16 @@ void FreshHome() {
   }
 }
 
+// Qt remembers the modifiers of the last key event: a chord a test sent
+// would read as a key still held in the next. A release with none clears it.
+void ReleaseModifiers() {
+  if (!QGuiApplication::instance()) return;
+  qt_handleKeyEvent(nullptr, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+}
+
 void ResetState() {
   FreshHome();
+  ReleaseModifiers();
   // Modules of every layer: settings, tables, their test overrides.
   StateReset::ResetAll();
   Clock::UseVirtualTime();

@@ -1,0 +1,12 @@
+#include "app/PXMLmodule.h"
+
+std::optional<std::string> PXMLmodule::GetPXML(std::string_view source, std::string_view tag) {
+  std::string opening = "<" + std::string(tag) + ">";
+  size_t open = source.find(opening);
+  if (open == std::string_view::npos) return std::nullopt;
+  std::string_view rest = source.substr(open + opening.size());
+  std::string closing = "</" + std::string(tag) + ">";
+  size_t close = rest.find(closing);
+  if (close == std::string_view::npos) return std::nullopt;
+  return std::string(rest.substr(0, close));
+}

@@ -1,0 +1,81 @@
+// Full screen: the desktop's own, followed through its notifications, and
+// the window's own mode for systems without it.
+
+#include "framework/Canvas.h"
+#include "platform/LocalNotificationCenter.h"
+#include "platform/modOSXLion.h"
+#include "storage/MyWindowManager.h"
+#include "storage/PreferenceVariables.h"
+#include "window/winGame.h"
+
+namespace {
+
+constexpr const char* kBoundsKey = "gameWindow";
+
+// The open game window the notifications are for.
+winGame* gFullScreenWindow = nullptr;
+
+}  // namespace
+
+void winGame::FullScreenTarget::Set(winGame* target) {
+  if (target) {
+    window = target;
+    gFullScreenWindow = target;
+  } else if (gFullScreenWindow == window) {
+    gFullScreenWindow = nullptr;
+  }
+}
+
+winGame::FullScreenTarget::~FullScreenTarget() {
+  if (!window) return;
+  if (gFullScreenWindow == window) gFullScreenWindow = nullptr;
+  // Also when the system version changed since: no registration may name
+  // a window that is gone.
+  for (const char* name : modOSXLion::kFullScreenNotifications) {
+    LocalNotificationCenter::Get().RemoveObserver(nullptr, name, window);
+  }
+}
+
+void winGame::SetFullscreen(bool on) {
+  if (modOSXLion::IsLion()) return;
+  Hide();
+  if (on && !FullScreen()) MyWindowManager::StoreBounds(this, kBoundsKey);
+  PreferenceVariables::Fullscreen = on;
+  const int32_t screen = MyWindowManager::GetScreenForWindow(this);
+  SetFullScreen(on);
+  SetMenuBarVisible(!(on && screen == 0));
+  cGrowHandle->SetVisible(!on);
+  Show();
+}
+
+void winGame::NSWindowDelegateEvent(LocalNotificationCenter*, const void*, const std::string& name,
+                                    const void* object, const void*) {
+  winGame* w = gFullScreenWindow;
+  if (!w || object != static_cast<const Window*>(w)) return;
+  // Leaving full screen on the way out keeps the setting for the next start.
+  if (w->bClosing) return;
+  if (name == modOSXLion::kWillEnterFullScreen) {
+    MyWindowManager::StoreBounds(w, kBoundsKey);
+  } else if (name == modOSXLion::kDidEnterFullScreen) {
+    PreferenceVariables::Fullscreen = modOSXLion::IsFullScreen(w);
+  } else if (name == modOSXLion::kDidExitFullScreen) {
+    PreferenceVariables::Fullscreen = modOSXLion::IsFullScreen(w);
+    // The edge rule may have hidden the menu bar in full screen.
+    w->SetMenuBarVisible(true);
+    MyWindowManager::CheckWindowBounds(w);
+  }
+}
+
+void winGame::tmrFullscreenToggleMenubar_Action() {
+  // A move just before full screen was left arms the timer: outside full
+  // screen the menu bar always shows.
+  if (!FullScreen()) {
+    SetMenuBarVisible(true);
+    return;
+  }
+  if (MyWindowManager::GetScreenForWindow(this) != 0) return;
+  const int32_t x = MouseX();
+  const int32_t y = MouseY();
+  const bool wanted = x == 0 || x > Width() - 2 || y < 2 || y > Height() - 2;
+  if (MenuBarVisible() != wanted) SetMenuBarVisible(wanted);
+}

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# A game kept in the preferences (written by the program's own storage code)
+# comes back paused at the start; Ctrl+Q quits with status 0 and the file
+# still holds the game; so does SIGTERM; without a display the program says
+# so in one line and ends with status 1. Screenshots are kept in the build
+# folder.
+set -euo pipefail
+app=$1
+tool=$2
+out=$3
+mkdir -p "$out"
+source "$(dirname "$0")/lib.sh"
+trap stop_all EXIT
+
+failed=0
+check() {
+  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
+}
+
+# A shot of the window's content area alone (463 x 336 below the menu bar).
+shot() {
+  local info wx wy height
+  info=$(xwininfo -name Fenwix)
+  wx=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  wy=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  height=$(awk '/Height:/ {print $2}' <<<"$info")
+  wy=$((wy + height - 336))
+  import -window root "$out/root.png"
+  convert "$out/root.png" -crop "463x336+$wx+$wy" +repage "$out/$1.png"
+  rm -f "$out/root.png"
+}
+
+# Waits up to 20 s for the program to end; its status goes to $status.
+wait_exit() {
+  for _ in $(seq 200); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  status=0
+  wait "$APP_PID" || status=$?
+  APP_PID=""
+}
+
+expected="game level=3 score=1234 lines=25"
+
+start_display || exit 1
+in_home "$tool" game
+start_app "$app" || { echo "window did not appear"; exit 1; }
+sleep 0.5
+shot saved_game_paused
+# The kept game is on the board, paused: the pause button offers to resume
+# (its icon green, grey on a start screen) and the score board shows the
+# game's figures, wider than a fresh game's zeros.
+resume=$(convert "$out/saved_game_paused.png" -crop 24x24+113+6 -colorspace HSL -channel G \
+  -separate -format '%[fx:int(100*mean)]' info:)
+check "the resume button of a paused game (saturation $resume%)" "[ $resume -gt 8 ]"
+figures=$(convert "$out/saved_game_paused.png" -crop 40x16+405+186 -colorspace gray \
+  -format '%[fx:int(1000*mean)]' info:)
+check "the kept game's score on the score board ($figures)" "[ $figures -gt 30 ]"
+# The file is gone: only the program's own write at quitting brings it back.
+in_home "$tool" remove
+
+xdotool key ctrl+q
+wait_exit
+check "Ctrl+Q quits with status 0 (got $status)" "[ $status = 0 ]"
+kept=$(in_home "$tool" show | head -1)
+check "after Ctrl+Q the file holds the game ($kept)" "[ \"$kept\" = \"$expected\" ]"
+
+start_app "$app" || { echo "window did not appear again"; exit 1; }
+sleep 0.5
+shot saved_game_again
+in_home "$tool" remove
+kill -TERM "$APP_PID"
+wait_exit
+check "SIGTERM quits with status 0 (got $status)" "[ $status = 0 ]"
+kept=$(in_home "$tool" show | head -1)
+check "after SIGTERM the file holds the game ($kept)" "[ \"$kept\" = \"$expected\" ]"
+
+status=0
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$app" 2>&1) || status=$?
+check "no display: status 1 (got $status)" "[ $status = 1 ]"
+check "no display: one line ($message)" \
+  "[ \"$message\" = 'Fenwix needs a graphical desktop: no display found.' ]"
+
+status=0
+message=$(DISPLAY=:7999 QT_QPA_PLATFORM=xcb "$app" 2>&1) || status=$?
+message=$(tail -1 <<<"$message")
+check "unreachable display: status 1 (got $status)" "[ $status = 1 ]"
+check "unreachable display: the same line last ($message)" \
+  "[ \"$message\" = 'Fenwix needs a graphical desktop: no display found.' ]"
+
+exit $failed
