@@ -18,7 +18,9 @@ class Toolbar : public PagesTest, public testing::WithParamInterface<int> {
   }
 };
 
-enum class Glyph { Pause, Play };
+// Before the first game the glyph shows whatever the opening left in
+// bPaused (a start that took no saved game pauses the fresh one).
+enum class Glyph { Pause, Play, AsPaused };
 
 TEST_P(Toolbar, ThePauseButtonFollowsThePlayState) {
   const int m = GetParam();
@@ -31,7 +33,7 @@ TEST_P(Toolbar, ThePauseButtonFollowsThePlayState) {
   };
   // clang-format off
   const Row rows[] = {
-      {"before the first game", [](Toolbar&) {},                                           false, Glyph::Pause, false},
+      {"before the first game", [](Toolbar&) {},                                           false, Glyph::AsPaused, false},
       {"a game runs",           [](Toolbar& t) { t.StartGame(); Clock::Advance(500); },     true,  Glyph::Pause, false},
       {"paused by the button",  [](Toolbar& t) { t.Click(t.win->btnPause, 12, 12); },       true,  Glyph::Play,  true},
       {"resumed by the button", [](Toolbar& t) { t.Click(t.win->btnPause, 12, 12); },       true,  Glyph::Pause, false},
@@ -44,20 +46,23 @@ TEST_P(Toolbar, ThePauseButtonFollowsThePlayState) {
     SCOPED_TRACE(row.state);
     row.reach(*this);
     EXPECT_EQ(win->btnPause->Enabled(), row.enabled);
+    const Glyph glyph = row.glyph != Glyph::AsPaused ? row.glyph
+                        : win->bPaused               ? Glyph::Play
+                                                     : Glyph::Pause;
     const QImage body = PauseBody();
     ASSERT_EQ(body.width(), 24 * m);
-    SaveShot(std::string("toolbar_pause_") + (row.glyph == Glyph::Play ? "play" : "pause") +
+    SaveShot(std::string("toolbar_pause_") + (glyph == Glyph::Play ? "play" : "pause") +
              (row.tinted ? "_tinted" : "") + "_scale" + std::to_string(m));
     // The middle of the button: inside the play triangle, between the
     // pause bars.
     const QRgb centre = body.pixel(12 * m, 12 * m);
-    if (row.glyph == Glyph::Play) {
+    if (glyph == Glyph::Play) {
       EXPECT_GT(qGray(centre), 0xE8);
     } else {
       EXPECT_LT(qGray(centre), 0xA0);
     }
     // The pause glyph's left bar.
-    if (row.glyph == Glyph::Pause) {
+    if (glyph == Glyph::Pause) {
       EXPECT_GT(qGray(body.pixel(9 * m, 12 * m)), 0xE8);
     }
     // The body near the top edge: grey, or grey under a green veil.
