@@ -85,7 +85,11 @@ void winGame::Event_Close() {
   if (GameView->Running() && btnPause->Enabled()) {
     FinishPendingMoves();
     // The blink's last rows may have been the end of the game.
-    if (GameView->Running() && btnPause->Enabled()) StateSave();
+    if (GameView->Running() && btnPause->Enabled()) {
+      // The time played up to the close is part of the game.
+      StopGameTime();
+      StateSave();
+    }
   }
   // Quitting closes this window first, so the game is in the settings
   // before the application writes them.

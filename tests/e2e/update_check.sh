@@ -3,7 +3,9 @@
 # for the maker's server, the real program asks that server for the update
 # file once, a moment after its window opens, and offers the newer version
 # the file announces. "Ignore" (Escape) closes the offer and the program
-# goes on. The screenshot of the offer is kept in the build folder.
+# goes on; the Help menu's check so soon after only says that no update is
+# needed. The check is kept at quitting, so the next start asks nothing. The
+# screenshots are kept in the build folder.
 set -euo pipefail
 app=$1
 out=$2
@@ -115,13 +117,28 @@ if [ -n "$menu" ]; then
   check "the message box closes" "[ $(windows) -eq 1 ]"
 fi
 
-"$here/close_window.py" Fenwix
-for _ in $(seq 300); do
-  kill -0 "$APP_PID" 2>/dev/null || break
-  sleep 0.1
-done
-status=""
-if ! kill -0 "$APP_PID" 2>/dev/null; then wait "$APP_PID" && status=0 || status=$?; fi
-APP_PID=""
-check "quits cleanly (${status:-still running})" "[ \"$status\" = 0 ]"
+quit_app() {
+  "$here/close_window.py" Fenwix
+  for _ in $(seq 300); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  local status=""
+  if ! kill -0 "$APP_PID" 2>/dev/null; then wait "$APP_PID" && status=0 || status=$?; fi
+  APP_PID=""
+  check "quits cleanly (${status:-still running})" "[ \"$status\" = 0 ]"
+}
+quit_app
+
+# The check and the version it saw are kept, so the next start, within the
+# week, asks nothing.
+stored() { "$here/read_prefs.py" "$HOME_DIR/$PREFS_FILE" "$1" || true; }
+check "last version seen kept ($(stored SoftwareUpdateCheckLastVersion))" \
+  "[ \"$(stored SoftwareUpdateCheckLastVersion)\" = 13 ]"
+check "time of the check kept ($(stored LastUpdateCheck))" "[ \"$(stored LastUpdateCheck)\" != 0 ]"
+start_app "$app" || { echo "window did not appear at the second start"; exit 1; }
+sleep 4  # well past the start-up delay
+check "no request at the second start" "[ \"$(cat "$HOME_DIR/requests")\" = \"$path\" ]"
+check "nothing offered at the second start" "[ $(windows) -eq 1 ]"
+quit_app
 [ "$failed" = 0 ] && echo "1 passed, 0 failed" || { echo "0 passed, 1 failed"; exit 1; }

@@ -599,6 +599,9 @@ TEST_F(Clear, ScoresBlinksAndTurnsTheBoard) {
 TEST_F(Clear, TheTurnWidensTheCanvasAndDrawsTheSidePanelsInPlace) {
   PrepareClear(true);
   Board().RotateToRight = false;
+  // A new-level panel that shows when the turn starts is held too.
+  Board().Level = 5;
+  win->cNewLevel->SetVisible(true);
   const int32_t left = Board().Left();
   const int32_t width = Board().Width();
   Clock::Advance(400);
@@ -624,6 +627,19 @@ TEST_F(Clear, TheTurnWidensTheCanvasAndDrawsTheSidePanelsInPlace) {
     EXPECT_EQ(QColor(canvas.pixel(x + p.x(), y + p.y())).rgb(), QColor(cache.pixel(p)).rgb())
         << p.x() << "," << p.y();
   }
+  ASSERT_TRUE(win->pAnimRotNewLevelCache);
+  const QImage panel = win->pAnimRotNewLevelCache->ImageForReading();
+  EXPECT_EQ(panel.width(), win->cNewLevel->Width());
+  const int32_t px = win->cNewLevel->Left() - Board().Left();
+  const int32_t py = win->cNewLevel->Top() - Board().Top();
+  for (QPoint p : {QPoint(0, 0), QPoint(panel.width() / 2, panel.height() / 2),
+                   QPoint(panel.width() - 2, panel.height() - 2)}) {
+    EXPECT_EQ(QColor(canvas.pixel(px + p.x(), py + p.y())).rgb(), QColor(panel.pixel(p)).rgb())
+        << p.x() << "," << p.y();
+  }
+  win->Refresh();
+  win->Widget()->grab().toImage().save(
+      QString::fromStdString((ScreenshotFolder() / "window_turning.png").string()));
   // Clock ticks are dropped while it turns.
   const int32_t pieceY = Board().mCurrentY;
   Clock::Advance(150);

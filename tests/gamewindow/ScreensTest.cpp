@@ -106,6 +106,40 @@ TEST_P(Screens, PausedScreen) {
   EXPECT_NEAR(qGray(b.pixel(w / 2, 4)), 0xAF, 8);
 }
 
+TEST_P(Screens, TheGradientIsKeptUntilTheBoardOutgrowsIt) {
+  const int d = GetParam();
+  StartGame();
+  win->PauseGame();
+  win->pPauseBack = nullptr;
+  BoardPicture();
+  PicturePtr kept = win->pPauseBack;
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->Width(), 301 * d + 100);
+  // clang-format off
+  const struct { int32_t w, h; int32_t board; bool rebuiltAt1, rebuiltAt2; } rows[] = {
+      { 610, 401, 366, false, true},   // larger: within the margin only at scale 1
+      { 463, 336, 301, false, false},  // smaller: drawn scaled down
+      { 800, 600, 565, true,  true},   // past the margin
+      { 463, 336, 301, false, false},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.w << " x " << row.h);
+    win->SetSize(row.w, row.h);
+    const QImage b = BoardPicture();
+    ASSERT_EQ(b.width(), row.board * d);
+    const bool rebuilt = d == 1 ? row.rebuiltAt1 : row.rebuiltAt2;
+    EXPECT_EQ(win->pPauseBack != kept, rebuilt);
+    kept = win->pPauseBack;
+    if (rebuilt) {
+      EXPECT_EQ(kept->Width(), row.board * d + 100);
+    }
+    // Whatever its size, the gradient covers the whole board.
+    EXPECT_NEAR(qGray(b.pixel(b.width() / 2, 4)), 0xAF, 8);
+    EXPECT_LT(qGray(b.pixel(4, b.height() - 4)), qGray(b.pixel(b.width() / 2, 4)) - 20);
+  }
+}
+
 TEST_P(Screens, GameOverScreen) {
   StartGame();
   BoardAccess::ClearField(Board());

@@ -1,0 +1,206 @@
+// Full screen: the desktop's own through the menu and F11, with the
+// windowed bounds kept and the setting remembered; the window's own mode of
+// systems without it.
+
+#include <string>
+#include <vector>
+
+#include "app/AppTestSupport.h"
+#include "framework/Mouse.h"
+#include "framework/Screen.h"
+#include "platform/LocalNotificationCenter.h"
+#include "platform/SystemVersion.h"
+#include "platform/modOSXLion.h"
+#include "storage/MyWindowManager.h"
+
+namespace {
+
+namespace PV = PreferenceVariables;
+
+struct Bounds {
+  int left, top, width, height;
+  bool operator==(const Bounds&) const = default;
+};
+
+Bounds Of(Window& w) { return {w.Left(), w.Top(), w.Width(), w.Height()}; }
+
+// The bounds kept under the game window's key.
+Bounds Stored() {
+  for (size_t i = 0; i < MyWindowManager::sKey.size(); ++i) {
+    if (MyWindowManager::sKey[i] == "gameWindow") {
+      return {MyWindowManager::iLeft[i], MyWindowManager::iTop[i], MyWindowManager::iWidth[i],
+              MyWindowManager::iHeight[i]};
+    }
+  }
+  return {-1, -1, -1, -1};
+}
+
+std::vector<std::string> gHeard;
+void Listen(LocalNotificationCenter*, const void*, const std::string& name, const void*,
+            const void*) {
+  gHeard.push_back(name);
+}
+
+using FullScreen = AppTest;
+
+TEST_F(FullScreen, TheMenuAndF11EnterAndLeaveItKeepingTheWindowedBounds) {
+  Start();
+  Win().SetBounds(60, 80, 500, 380);
+  const Bounds windowed = Of(Win());
+  gHeard.clear();
+  modOSXLion::NSWindowDelegate_AddObserver(&Win(), Listen);
+
+  EXPECT_TRUE(Win().ChooseMenuItem(*Item("FileFullscreen")));
+  EXPECT_TRUE(Win().FullScreen());
+  EXPECT_TRUE(PV::Fullscreen);
+  EXPECT_EQ(Stored(), windowed);
+  Win().UpdateMenuItems();
+  EXPECT_EQ(Item("FileFullscreen")->Text(), "Exit Full Screen");
+
+  drive->Key(Qt::Key_F11);
+  EXPECT_FALSE(Win().FullScreen());
+  EXPECT_FALSE(PV::Fullscreen);
+  EXPECT_EQ(Of(Win()), windowed);
+  Win().UpdateMenuItems();
+  EXPECT_EQ(Item("FileFullscreen")->Text(), "Enter Full Screen");
+
+  EXPECT_EQ(gHeard, (std::vector<std::string>{
+                        modOSXLion::kWillEnterFullScreen, modOSXLion::kDidEnterFullScreen,
+                        modOSXLion::kWillExitFullScreen, modOSXLion::kDidExitFullScreen}));
+  modOSXLion::NSWindowDelegate_RemoveObserver(&Win());
+}
+
+TEST_F(FullScreen, AWindowClosedInFullScreenComesBackWindowedThenFullScreen) {
+  Start();
+  Win().SetBounds(60, 80, 500, 380);
+  const Bounds windowed = Of(Win());
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  ASSERT_TRUE(Win().FullScreen());
+  Quit(QuitBy::CloseBox);
+  // Leaving full screen on the way out changed neither the setting nor the
+  // bounds kept when it was entered.
+  EXPECT_TRUE(PV::Fullscreen);
+  EXPECT_EQ(Stored(), windowed);
+  drive.reset();
+  app.reset();
+  MyWindowManager::sKey.clear();
+  MyWindowManager::iLeft.clear();
+  MyWindowManager::iTop.clear();
+  MyWindowManager::iWidth.clear();
+  MyWindowManager::iHeight.clear();
+  PV::Fullscreen = false;
+
+  app = std::make_unique<TestApp>();
+  app->Open();
+  EXPECT_TRUE(PV::Fullscreen);
+  EXPECT_EQ(Of(Win()), windowed);  // before the start-up steps
+  EXPECT_FALSE(Win().FullScreen());
+  Clock::Advance(1);
+  EXPECT_TRUE(Win().FullScreen());
+  EXPECT_TRUE(PV::Fullscreen);
+}
+
+TEST_F(FullScreen, NotificationsOfAnotherWindowChangeNothing) {
+  Start();
+  Window other;
+  const Bounds before = Stored();
+  LocalNotificationCenter& center = LocalNotificationCenter::Get();
+  for (const char* name : modOSXLion::kFullScreenNotifications) {
+    center.Post(name, &other);
+  }
+  EXPECT_FALSE(PV::Fullscreen);
+  EXPECT_EQ(Stored(), before);
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  center.Post(modOSXLion::kDidExitFullScreen, &other);
+  EXPECT_TRUE(PV::Fullscreen);
+}
+
+TEST_F(FullScreen, AfterLeavingItAWindowOffTheScreenIsBroughtBack) {
+  SetScreensForTests({{0, 0, 800, 600, 0, 0, 800, 600}});
+  Start();
+  // The windowed place the system gives back lies mostly off the screen.
+  Win().SetBounds(700, 500, 463, 336);
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  ASSERT_TRUE(Win().FullScreen());
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  EXPECT_FALSE(Win().FullScreen());
+  EXPECT_LE(Win().Left() + Win().Width(), 800);
+  EXPECT_LE(Win().Top() + Win().Height(), 600);
+}
+
+// Systems without the desktop's full screen use the window's own mode.
+class OwnFullScreen : public AppTest {
+ public:
+  void SetUp() override {
+    AppTest::SetUp();
+    SystemVersion::SetForTests(0x1068);
+  }
+  void TearDown() override {
+    AppTest::TearDown();
+    SystemVersion::SetForTests(-1);
+    Mouse::SetForTests(std::nullopt);
+  }
+  // The pointer at a point of the window's content area, and a move there.
+  void MoveTo(int x, int y) {
+    QPoint global = Win().Widget()->mapToGlobal(QPoint(x, y));
+    Mouse::SetForTests(Mouse::State{global.x(), global.y(), false});
+    Win().Event_MouseMove(x, y);
+  }
+};
+
+TEST_F(OwnFullScreen, HidesTheMenuBarButAtTheEdgesAndTheGrip) {
+  Start();
+  const Bounds windowed = Of(Win());
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  EXPECT_TRUE(Win().FullScreen());
+  EXPECT_TRUE(PV::Fullscreen);
+  EXPECT_FALSE(Win().MenuBarVisible());
+  EXPECT_FALSE(Win().cGrowHandle->Visible());
+  EXPECT_EQ(Stored(), windowed);
+  Win().UpdateMenuItems();
+  EXPECT_EQ(Item("FileFullscreen")->Text(), "Fullscreen");
+
+  // Again while in full screen: the bounds kept are not overwritten.
+  MyWindowManager::iLeft[0] = 7;
+  Win().SetFullscreen(true);
+  EXPECT_EQ(Stored().left, 7);
+
+  // The menu bar shows a quarter second after the pointer reaches an edge,
+  // and goes again once it has left.
+  const int w = Win().Width(), h = Win().Height();
+  // clang-format off
+  const struct { int x, y; bool shown; } moves[] = {
+      {w / 2, h / 2, false}, {0, h / 2, true}, {w / 2, h / 2, false}, {w / 2, 1, true},
+      {w / 2, 2, false},     {w - 1, h / 2, true}, {w - 2, h / 2, false}, {w / 2, h - 1, true},
+  };
+  // clang-format on
+  for (const auto& m : moves) {
+    SCOPED_TRACE(std::to_string(m.x) + "," + std::to_string(m.y));
+    MoveTo(m.x, m.y);
+    Clock::Advance(249);
+    Clock::Advance(1);
+    EXPECT_EQ(Win().MenuBarVisible(), m.shown);
+  }
+
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  EXPECT_FALSE(Win().FullScreen());
+  EXPECT_FALSE(PV::Fullscreen);
+  EXPECT_TRUE(Win().MenuBarVisible());
+  EXPECT_TRUE(Win().cGrowHandle->Visible());
+  // A move just before leaving fires outside full screen: the bar stays.
+  MoveTo(w / 2, h / 2);
+  Clock::Advance(250);
+  EXPECT_TRUE(Win().MenuBarVisible());
+}
+
+TEST_F(OwnFullScreen, OnASecondScreenTheMenuBarStays) {
+  SetScreensForTests({{0, 0, 800, 600, 0, 22, 800, 578}, {800, 0, 800, 600, 800, 0, 800, 600}});
+  Start();
+  Win().SetBounds(900, 100, 463, 336);
+  ASSERT_EQ(MyWindowManager::GetScreenForWindow(&Win()), 1);
+  Win().SetFullscreen(true);
+  EXPECT_TRUE(Win().FullScreen());
+  EXPECT_TRUE(Win().MenuBarVisible());
+}
+
+}  // namespace
