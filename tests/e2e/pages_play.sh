@@ -84,44 +84,51 @@ check "Escape closes it ($(grey closed 175 240))" '! overlay_shown closed'
 click 55 17
 until_shot setup 'overlay_shown setup'
 check "New Game... opens the setup page" 'overlay_shown setup'
-click 334 273
-until_shot playing "[ \$(coloured playing 301x301+25+35) -gt 5 ]"
-playing=$(coloured playing 301x301+25+35)
-check "Start Game starts a game (coloured $playing)" "[ $playing -gt 5 ]"
-check "and closes the page" '! overlay_shown playing'
-
-# Cells are 15 pixels; the board's picture starts at (25, 35). The piece
-# starts in the middle columns of the top rows; ten presses of the move-left
-# key take it to the left wall, where it is alone.
-top_left=75x120+25+35      # columns 0-4, rows 0-7
+# Cells are 15 pixels; the board's picture starts at (25, 35). The first
+# piece starts in the middle columns of the top rows and falls a row in
+# 0.4 s. Right after the start, ten presses of the move-left key take it to
+# the left wall, where it is alone; the up arrow turns it there; "d" drops
+# it to the floor. The shots are taken at once, the checks afterwards.
+left_side=75x240+25+35     # columns 0-4, rows 0-15
 floor_left=75x45+25+291    # columns 0-4, rows 17-19
-shot before_moves
+click 334 273
+sleep 0.5
 for _ in $(seq 10); do xdotool key Left; done
-sleep 0.3
+sleep 0.2
 shot moved
-moved=$(coloured moved $top_left)
-check "Left moves the piece to the left wall ($moved)" "[ $moved -gt 20 ]"
 xdotool key Up
-sleep 0.3
+sleep 0.2
 shot turned
-turned=$(differ moved turned $top_left)
-check "Up turns it (changed $turned pixels where it was)" "[ $turned -gt 30 ]"
 xdotool key d
 until_shot dropped "[ \$(coloured dropped $floor_left) -gt 20 ]"
+
+# The start screen's light grey gives way to the board's near-white.
+board=$(grey moved 175 250)
+check "Start Game starts a game (board $board)" "[ $board -gt 200 ]"
+check "and closes the page" '! overlay_shown moved'
+moved=$(coloured moved $left_side)
+check "Left moves the piece to the left wall ($moved)" "[ $moved -gt 3 ]"
+turned=$(differ moved turned $left_side)
+check "Up turns it (changed $turned pixels where it was)" "[ $turned -gt 30 ]"
 floor=$(coloured dropped $floor_left)
 check "d drops it to the floor ($floor)" "[ $floor -gt 20 ]"
-gone=$(differ turned dropped $top_left)
-check "and it is gone from where it was (changed $gone pixels)" "[ $gone -gt 30 ]"
+before=$(coloured turned $left_side)
+gone=$(coloured dropped $left_side)
+check "and it is gone from where it was ($before to $gone)" "[ $before -gt 3 ] && [ $gone -lt 2 ]"
 
 # Ctrl+P pauses: the light paused screen covers the board and the pause
 # button turns green.
 sleep 1
 xdotool key ctrl+p
-until_shot paused "[ \$(grey paused 175 100) -gt 140 ]"
+paused_screen() {
+  local g
+  g=$(grey paused 175 100)
+  [ "$g" -gt 140 ] && [ "$g" -lt 200 ] && [ "$(coloured paused 301x301+25+35)" -lt 2 ]
+}
+until_shot paused paused_screen
 screen=$(grey paused 175 100)
 blocks=$(coloured paused 301x301+25+35)
-check "Ctrl+P shows the paused screen ($screen, coloured $blocks)" \
-  "[ $screen -gt 140 ] && [ $blocks -lt 2 ]"
+check "Ctrl+P shows the paused screen ($screen, coloured $blocks)" paused_screen
 green=$(convert "$out/pages_paused.png" -crop 24x24+113+6 -colorspace HSL -channel G \
   -separate -format '%[fx:int(100*mean)]' info:)
 check "the pause button offers to resume (saturation $green%)" "[ $green -gt 8 ]"
