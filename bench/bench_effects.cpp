@@ -67,9 +67,12 @@ QImage SampleImage(int n, QImage::Format format = QImage::Format_RGB32) {
 void LookupPass(QImage& image, const std::array<int, 256>& formula) {
   uint8_t table[256];
   for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(std::clamp(formula[i], 0, 255));
-  for (int y = 0; y < image.height(); ++y) {
+  // The sizes are read once, as our loops read them.
+  const int w = image.width();
+  const int h = image.height();
+  for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
+    for (int x = 0; x < w; ++x) {
       const uint32_t p = row[x];
       row[x] = 0xFF000000u | (uint32_t(table[(p >> 16) & 0xFF]) << 16) |
                (uint32_t(table[(p >> 8) & 0xFF]) << 8) | table[p & 0xFF];
@@ -206,9 +209,11 @@ void RegisterAll() {
   InPlacePair(
       "Saturation", [](const PicturePtr& p) { Fx::Saturation(p, 50); },
       [](QImage& image) {
-        for (int y = 0; y < image.height(); ++y) {
+        const int w = image.width();
+        const int h = image.height();
+        for (int y = 0; y < h; ++y) {
           auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-          for (int x = 0; x < image.width(); ++x) {
+          for (int x = 0; x < w; ++x) {
             const int r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, b = row[x] & 0xFF;
             const int m = (r + g + b) / 3;
             auto scale = [m](int c) { return std::clamp(c + (c - m) / 2, 0, 255); };
@@ -228,9 +233,11 @@ void RegisterAll() {
       "Noise", [](const PicturePtr& p) { Fx::Noise(p, 50, 0); },
       [](QImage& image) {
         QRandomGenerator random(12345);
-        for (int y = 0; y < image.height(); ++y) {
+        const int w = image.width();
+        const int h = image.height();
+        for (int y = 0; y < h; ++y) {
           auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-          for (int x = 0; x < image.width(); ++x) {
+          for (int x = 0; x < w; ++x) {
             if (random.generateDouble() < 0.5) {
               const uint32_t k = random.bounded(256);
               row[x] = 0xFF000000u | (k << 16) | (k << 8) | k;
@@ -241,16 +248,16 @@ void RegisterAll() {
 
   InPlacePair(
       "Flip h", [](const PicturePtr& p) { Fx::Flip(p, 1, 0); },
-      [](QImage& image) { image = image.mirrored(true, false); });
+      [](QImage& image) { image.mirror(true, false); });
   InPlacePair(
       "Flip v", [](const PicturePtr& p) { Fx::Flip(p, 0, 1); },
-      [](QImage& image) { image = image.mirrored(false, true); });
+      [](QImage& image) { image.mirror(false, true); });
   InPlacePair(
       "Flip hv", [](const PicturePtr& p) { Fx::Flip(p, 1, 1); },
-      [](QImage& image) { image = image.mirrored(true, true); });
+      [](QImage& image) { image.mirror(true, true); });
   InPlacePair(
       "Flip mirror-half", [](const PicturePtr& p) { Fx::Flip(p, 2, 2); },
-      [](QImage& image) { image = image.mirrored(true, true); });
+      [](QImage& image) { image.mirror(true, true); });
   InPlacePair(
       "Flip blend", [](const PicturePtr& p) { Fx::Flip(p, 3, 3); },
       [](QImage& image) {

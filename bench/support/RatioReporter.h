@@ -22,9 +22,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      // With repetitions, the median stands for the job; otherwise the run.
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+      // Processor time, and with repetitions the fastest: on a shared
+      // machine the others only add time that is not ours.
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
       const std::string& name = run.run_name.function_name;
       const size_t slash = name.rfind('/');
       if (slash == std::string::npos) continue;
@@ -32,8 +32,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string side = name.substr(slash + 1);
       const std::string size = run.run_name.args;
       if (order_.insert({job, size}).second) keys_.push_back({job, size});
+      const double time = run.GetAdjustedCPUTime();
       auto& entry = times_[{job, size}][side];
-      if (median || !entry.second) entry = {run.GetAdjustedRealTime(), median};
+      if (!entry.second || time < entry.first) entry = {time, true};
     }
   }
 
@@ -63,7 +64,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::string other_;
   std::set<std::pair<std::string, std::string>> order_;
   std::vector<std::pair<std::string, std::string>> keys_;
-  // (time, whether it is a median) per job and size, per side.
+  // (fastest time, whether one was seen) per job and size, per side.
   std::map<std::pair<std::string, std::string>, std::map<std::string, std::pair<double, bool>>>
       times_;
 };

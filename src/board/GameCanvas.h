@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardPicture.h"
 #include "board/GameCanvasAnimationTimer.h"
 #include "board/XYgrid.h"
 #include "framework/Array2D.h"
 #include "framework/Canvas.h"
 #include "framework/Color.h"
 #include "framework/Event.h"
+#include "framework/Graphics.h"
 #include "framework/Picture.h"
 #include "framework/Random.h"
 
@@ -76,7 +78,9 @@ class GameCanvas : public Canvas {
   bool IsRotated = false;      // the cell field is in its second orientation
 
   // --- Drawing state ---
-  PicturePtr Buffer;  // the rendered board, device pixels
+  // The rendered board in device pixels, made when something reads it: the
+  // frames of the straight board are composed straight into the canvas.
+  BoardPicture Buffer{[this] { RenderStalePictures(); }};
   int32_t BlockWidth = 0;
   int32_t BlockHeight = 0;
   std::unique_ptr<XYgrid> grid;
@@ -87,7 +91,7 @@ class GameCanvas : public Canvas {
   int32_t xBoardAt = 0;
   int32_t yBoardAt = 0;
   std::string sScoreFont;
-  PicturePtr BoardBuffer;  // the board without the falling piece
+  BoardPicture BoardBuffer{[this] { RenderStalePictures(); }};  // without the falling piece
   bool bBlurredBuffer = false;
   PicturePtr pScoreBuffer;
 
@@ -175,6 +179,11 @@ class GameCanvas : public Canvas {
   };
   std::vector<PicturePtr> pBlock;
   std::vector<BlockKey> cBlockLookup;
+  // The entry's picture at the size it had before, kept aside: the score
+  // board's preview and the cells ask for one colour at two sizes in turn.
+  std::vector<PicturePtr> pBlockAside;
+  // The cached picture of a block, built at that size when missing.
+  const PicturePtr& BlockPicture(Color colour, bool ghost, int32_t width, int32_t height);
   // Draws the block picture of colour (or its guide form) centred on
   // (x, y); a width or height of 0 is the cell size.
   void DrawBlock(::Graphics& g, int32_t x, int32_t y, Color colour, bool ghost, int32_t width,
@@ -189,15 +198,67 @@ class GameCanvas : public Canvas {
   void KeepPieceInside(bool clockwise);
   void RotateBoard(bool clockwise);
   void RenderBoard();
+  void RenderStalePictures();
   PicturePtr CopyOfBuffer() const;
   void AnimationStart(int32_t type);
   void AnimationEnd();
   void DeleteFilledRows_Step2();
 
   static PicturePtr BuildBlock(Color colour, bool ghost, int32_t width, int32_t height);
-  void RenderBackdrop();
+  void RenderBackdrop(int32_t width, int32_t height);
   void DrawTurnedCorners(::Graphics& bg);
   bool IsTurning() const;
+  void LearnBackingScale(::Graphics& g);
+
+  // Cells as (column, row).
+  struct Cell {
+    int32_t c, r;
+    friend bool operator==(const Cell&, const Cell&) = default;
+  };
+  // Where the falling piece and its drop guide are drawn now.
+  void PieceCells(std::vector<Cell>& piece, std::vector<Cell>& guide) const;
+  // The rectangle a block covers on the board picture, device pixels.
+  PixelRect CellRect(const Cell& cell) const;
+
+  // The backdrop with the window's edge shade on it, the board picture's
+  // size; rebuilt, and BoardBackPaint raised, only when its size, the
+  // backdrop or the board's angle and turn flags change.
+  const PicturePtr& BoardBack();
+  PicturePtr pBoardBack;
+  struct BackKey {
+    int32_t w = 0, h = 0;
+    const Picture* fade = nullptr;
+    uint64_t fadeGeneration = 0;
+    double rotation = 0;
+    bool isRotated = false, rotateToRight = false;
+    friend bool operator==(const BackKey&, const BackKey&) = default;
+  } boardBackKey_;
+  BackKey CurrentBackKey() const;
+
+  // Composing straight into a context of the board's own scale: where the
+  // board lies in it, whether a frame may redraw only the piece's cells, and
+  // the frame itself, whole or only inside the given rectangles.
+  bool FitsInPlace(const ::Graphics& g) const;
+  PixelRect BoardRectIn(const ::Graphics& g) const;
+  bool CanDrawPieceOnly(const ::Graphics& g) const;
+  std::vector<PixelRect> PieceDamage() const;
+  void ComposeInPlace(::Graphics& g, bool pieceOnly);
+  void ComposeArea(::Graphics& g, int32_t ox, int32_t oy, const PixelRect& area);
+  // What the last frame composed into a context left there.
+  struct Composed {
+    bool valid = false;
+    const ::Graphics* g = nullptr;
+    uint64_t changes = 0;  // the context's count right after the frame
+    PixelRect board;
+    int32_t retina = 0, blockWidth = 0, blockHeight = 0, gridWidth = 0, gridHeight = 0;
+    int32_t lastColumn = 0, lastRow = 0;
+    double rotation = 0;
+    const Picture* back = nullptr;
+    uint64_t backGeneration = 0;
+    std::vector<Cell> pieceCells;  // the piece's and the guide's
+  } composed_;
+  Composed Snapshot(const ::Graphics& g) const;
+  std::vector<PixelRect> pieceOnlyDamage_;  // of the frame being drawn
 
   // Where the last render drew the falling piece and its guide, so that a
   // move restores only those places from BoardBuffer. Valid while neither

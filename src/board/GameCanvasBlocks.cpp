@@ -1,6 +1,8 @@
 // Block pictures: a glossy oval of the block's colour with a soft shadow,
 // built once per colour and size and kept in a small cache.
 
+#include <utility>
+
 #include "board/GameCanvas.h"
 #include "effects/VozovOvuzEffectsLibrary.h"
 #include "framework/Graphics.h"
@@ -42,25 +44,39 @@ PicturePtr GameCanvas::BuildBlock(Color colour, bool ghost, int32_t width, int32
   return e;
 }
 
+const PicturePtr& GameCanvas::BlockPicture(Color colour, bool ghost, int32_t width,
+                                           int32_t height) {
+  const BlockKey key{colour, ghost};
+  pBlockAside.resize(pBlock.size());
+  size_t i = 0;
+  while (i < cBlockLookup.size() && !(cBlockLookup[i] == key)) ++i;
+  if (i == cBlockLookup.size()) {
+    cBlockLookup.push_back(key);
+    pBlock.push_back(BuildBlock(colour, ghost, width, height));
+    pBlockAside.push_back(nullptr);
+    return pBlock[i];
+  }
+  const auto fits = [&](const PicturePtr& p) {
+    return p && p->Width() == width && p->Height() == height;
+  };
+  if (!fits(pBlock[i])) {
+    // The same colour at its other size is kept aside, not built again.
+    if (fits(pBlockAside[i])) {
+      std::swap(pBlock[i], pBlockAside[i]);
+    } else {
+      pBlockAside[i] = std::move(pBlock[i]);
+      pBlock[i] = BuildBlock(colour, ghost, width, height);
+    }
+  }
+  return pBlock[i];
+}
+
 void GameCanvas::DrawBlock(::Graphics& g, int32_t x, int32_t y, Color colour, bool ghost,
                            int32_t width, int32_t height) {
   if (width == 0) width = BlockWidth;
   if (height == 0) height = BlockHeight;
   if (width <= 0 || height <= 0) return;
-  const BlockKey key{colour, ghost};
-  size_t i = 0;
-  while (i < cBlockLookup.size() && !(cBlockLookup[i] == key)) ++i;
-  const bool found = i < cBlockLookup.size();
-  if (!found || !pBlock[i] || pBlock[i]->Width() != width || pBlock[i]->Height() != height) {
-    PicturePtr block = BuildBlock(colour, ghost, width, height);
-    if (!found) {
-      cBlockLookup.push_back(key);
-      pBlock.push_back(block);
-    } else {
-      pBlock[i] = block;
-    }
-  }
-  const PicturePtr& block = pBlock[i];
+  const PicturePtr& block = BlockPicture(colour, ghost, width, height);
   if (!block) return;
   g.DrawPicture(block, ToInt32(x - block->Width() / 2.0), ToInt32(y - block->Height() / 2.0));
 }
@@ -68,4 +84,5 @@ void GameCanvas::DrawBlock(::Graphics& g, int32_t x, int32_t y, Color colour, bo
 void GameCanvas::ClearBlockCache() {
   pBlock.clear();
   cBlockLookup.clear();
+  pBlockAside.clear();
 }

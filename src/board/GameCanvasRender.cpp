@@ -1,6 +1,15 @@
-// The board picture: backdrop, cells, falling piece and drop guide, drawn
-// off-screen in device pixels and shown scaled down into the canvas.
+// The board picture: backdrop, cells, falling piece and drop guide, drawn in
+// device pixels and shown scaled down into the canvas.
+//
+// Frames of the straight board are composed straight into the board's place
+// in the canvas, from a backdrop that already carries the window's edge
+// shade and from the block pictures' row runs; a move recomposes only the
+// cells the piece left and entered. Buffer and BoardBuffer, the board
+// pictures, are rendered only for what needs them: the start, paused and
+// game-over screen drawn into the board, the blink frames, the turned
+// board, a context of another scale, and whoever reads them.
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/GameCanvas.h"
@@ -12,6 +21,38 @@
 
 namespace fx = VozovOvuzEffectsLibrary;
 
+namespace {
+
+PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+  const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+  const int r = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+  if (r <= x || bottom <= y) return {};
+  return {x, y, r - x, bottom - y};
+}
+
+bool Empty(const PixelRect& r) { return r.w <= 0 || r.h <= 0; }
+
+bool operator==(const PixelRect& a, const PixelRect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// The parts of outer that lie outside inner, as at most four rectangles.
+std::vector<PixelRect> Around(const PixelRect& outer, const PixelRect& inner) {
+  const PixelRect in = Intersection(outer, inner);
+  if (Empty(in)) return {outer};
+  std::vector<PixelRect> parts;
+  auto add = [&](int x, int y, int w, int h) {
+    if (w > 0 && h > 0) parts.push_back({x, y, w, h});
+  };
+  add(outer.x, outer.y, outer.w, in.y - outer.y);
+  add(outer.x, in.y + in.h, outer.w, outer.y + outer.h - (in.y + in.h));
+  add(outer.x, in.y, in.x - outer.x, in.h);
+  add(in.x + in.w, in.y, outer.x + outer.w - (in.x + in.w), in.h);
+  return parts;
+}
+
+}  // namespace
+
 void GameCanvas::Event_Paint(::Graphics& g) { DrawBoard(&g, false, nullptr); }
 
 void GameCanvas::ReDrawBoard(::Graphics* g) {
@@ -21,24 +62,45 @@ void GameCanvas::ReDrawBoard(::Graphics* g) {
     forced = true;
   }
   g->AntiAlias = false;
+  // The window's background is let through only where the board will not
+  // cover it: around the board, and nowhere when only the piece moved.
+  LearnBackingScale(*g);
+  bool clipped = false;
+  if (forced && CanDrawPieceOnly(*g)) {
+    g->SetClip({});
+    clipped = true;
+  } else if (!IsAnimating() && !IsTurning() && FitsInPlace(*g)) {
+    const double scale = g->ScaleFactor();
+    const PixelRect all{0, 0, ToInt32(g->Width() * scale), ToInt32(g->Height() * scale)};
+    g->SetClip(Around(all, BoardRectIn(*g)));
+    clipped = true;
+  }
   BackgroundPaint(*g);
+  if (clipped) g->ClearClip();
   DrawBoard(g, forced, nullptr);
 }
 
 bool GameCanvas::IsTurning() const { return grid && ToInt32(grid->Rotation) % 90 != 0; }
 
-void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture) {
-  if (!g) return;
-  RetinaSupport::EnableInterpolation(g);
-  int32_t multiple = RetinaSupport::GetRetinaMultiple(g);
+void GameCanvas::LearnBackingScale(::Graphics& g) {
+  RetinaSupport::EnableInterpolation(&g);
+  int32_t multiple = RetinaSupport::GetRetinaMultiple(&g);
   if (multiple != retinaMultiple) {
     // The cells are measured in device pixels: a new backing scale needs a
     // new grid before anything is rendered at it.
     retinaMultiple = multiple;
     if (!IsTurning()) UpdateToDimensions();
   }
+}
+
+void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture) {
+  if (!g) return;
+  LearnBackingScale(*g);
+  ::Graphics::ChangeBatch batch(*g);
 
   PicturePtr source;
+  bool composed = false;
+  bool pieceOnly = false;
   if (picture) {
     source = picture;
   } else if (IsAnimating()) {
@@ -46,25 +108,38 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
   } else {
     const int32_t w = BoardWidth * retinaMultiple;
     const int32_t h = BoardHeight * retinaMultiple;
-    if (Buffer && (Buffer->Width() != w || Buffer->Height() != h)) {
+    const PicturePtr& held = Buffer.Held();
+    if (held && (held->Width() != w || held->Height() != h)) {
       Buffer = nullptr;
       forced = true;
     }
-    if (BoardBuffer && (BoardBuffer->Width() != w || BoardBuffer->Height() != h)) {
+    const PicturePtr& heldBoard = BoardBuffer.Held();
+    if (heldBoard && (heldBoard->Width() != w || heldBoard->Height() != h)) {
       BoardBuffer = nullptr;
       forced = true;
     }
-    if (!Buffer || forced) {
-      bBlurredBuffer = false;
-      RenderBoard();
+    const bool render = forced || (!Buffer.Held() && !Buffer.Stale());
+    if (render) bBlurredBuffer = false;
+    if (!IsTurning() && FitsInPlace(*g)) {
+      if (render || Buffer.Stale()) {
+        pieceOnly = render && CanDrawPieceOnly(*g);
+        ComposeInPlace(*g, pieceOnly);
+        composed = true;
+      } else {
+        source = Buffer.Held();  // the picture on show, the screen drawn into it
+      }
+    } else {
+      if (render || Buffer.Stale()) RenderBoard();
+      source = Buffer.Held();
     }
     if (IsRunning()) {
       bBlurredBuffer = false;
     } else if (!bBlurredBuffer && Buffer) {
+      // The screen goes into the board picture itself, made for it now.
       bBlurredBuffer = true;
       DrawOverlay(Buffer->Graphics());
+      source = Buffer.Held();
     }
-    source = Buffer;
   }
 
   if (source) {
@@ -78,11 +153,274 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
                      ToInt32(source->Height() / rm), 0, 0, source->Width(), source->Height());
     }
   }
+  // After a move the rest of the canvas keeps the last frame, handlers'
+  // drawing included: they draw anew only where the board did.
+  if (pieceOnly) g->SetClip(pieceOnlyDamage_);
   Painted(*g);
+  if (pieceOnly) {
+    g->ClearClip();
+    batch.LimitTo(pieceOnlyDamage_);  // the screen copies only these
+  }
+  if (composed && !source) {
+    composed_.changes = g->Changes();
+  } else {
+    composed_.valid = false;
+  }
 }
 
-void GameCanvas::RenderBackdrop() {
-  pBackFade = Picture::Make(Buffer->Width() + 100, Buffer->Height() + 100);
+bool GameCanvas::FitsInPlace(const ::Graphics& g) const {
+  if (!grid || retinaMultiple < 1 || g.ScaleFactor() != retinaMultiple) return false;
+  return grid->Width > 0 && grid->Height > 0 && grid->Width % retinaMultiple == 0 &&
+         grid->Height % retinaMultiple == 0;
+}
+
+PixelRect GameCanvas::BoardRectIn(const ::Graphics& g) const {
+  // Where a board picture of the grid's size would be drawn, as DrawBoard
+  // places one, in device pixels.
+  const double rm = retinaMultiple;
+  const int32_t x = ToInt32(g.Width() / 2.0 - (grid->Width / rm) / 2.0);
+  const int32_t y = ToInt32(g.Height() / 2.0 - (grid->Height / rm) / 2.0);
+  return {x * retinaMultiple, y * retinaMultiple, grid->Width, grid->Height};
+}
+
+GameCanvas::Composed GameCanvas::Snapshot(const ::Graphics& g) const {
+  Composed c;
+  c.valid = true;
+  c.g = &g;
+  c.board = BoardRectIn(g);
+  c.retina = retinaMultiple;
+  c.blockWidth = BlockWidth;
+  c.blockHeight = BlockHeight;
+  c.gridWidth = grid->Width;
+  c.gridHeight = grid->Height;
+  c.lastColumn = grid->GetUboundHoriz();
+  c.lastRow = grid->GetUboundVert();
+  c.rotation = grid->Rotation;
+  c.back = pBoardBack.get();
+  c.backGeneration = pBoardBack ? pBoardBack->Generation() : 0;
+  return c;
+}
+
+bool GameCanvas::CanDrawPieceOnly(const ::Graphics& g) const {
+  // The canvas must still hold the last composed frame, untouched since,
+  // of the same geometry and backdrop: then only the piece differs.
+  if (DrawMode != 2 || !composed_.valid || composed_.g != &g || composed_.changes != g.Changes()) {
+    return false;
+  }
+  if (IsAnimating() || IsTurning() || !FitsInPlace(g)) return false;
+  // A backdrop about to be made anew (a new size, angle or shaded edge)
+  // changes every pixel.
+  if (!pBackFade || pBackFade->Width() < grid->Width || pBackFade->Height() < grid->Height ||
+      !(CurrentBackKey() == boardBackKey_)) {
+    return false;
+  }
+  const Composed now = Snapshot(g);
+  return now.board == composed_.board && now.retina == composed_.retina &&
+         now.blockWidth == composed_.blockWidth && now.blockHeight == composed_.blockHeight &&
+         now.gridWidth == composed_.gridWidth && now.gridHeight == composed_.gridHeight &&
+         now.lastColumn == composed_.lastColumn && now.lastRow == composed_.lastRow &&
+         now.rotation == composed_.rotation && now.back == composed_.back &&
+         now.backGeneration == composed_.backGeneration;
+}
+
+void GameCanvas::PieceCells(std::vector<Cell>& piece, std::vector<Cell>& guide) const {
+  piece.clear();
+  guide.clear();
+  // The falling piece; an emptied piece draws nothing.
+  for (int32_t r = 0; r <= mCurrentPiece.Ubound2(); ++r) {
+    for (int32_t c = 0; c <= mCurrentPiece.Ubound1(); ++c) {
+      if (mCurrentPiece(c, r)) piece.push_back({c + mCurrentX, r + mCurrentY});
+    }
+  }
+  // The drop guide, where the piece would come to rest lower than now.
+  if (!ShowGhost || mCurrentPiece.Ubound2() < 0) return;
+  const int32_t h = mCurrentPiece.Ubound2();
+  int32_t o = mCurrentY;
+  auto restsOn = [&](int32_t top) {
+    for (int32_t r = 0; r <= h; ++r) {
+      for (int32_t c = 0; c <= mCurrentPiece.Ubound1(); ++c) {
+        if (!mCurrentPiece(c, r)) continue;
+        const int32_t col = c + mCurrentX, row = top + r + 1;
+        if (mBlockField.Contains(col, row) && mBlockField(col, row) != 0) return true;
+      }
+    }
+    return false;
+  };
+  while (o + h < yBoardBounds && !restsOn(o)) ++o;
+  if (o <= mCurrentY) return;
+  for (int32_t r = 0; r <= h; ++r) {
+    for (int32_t c = 0; c <= mCurrentPiece.Ubound1(); ++c) {
+      if (mCurrentPiece(c, r)) guide.push_back({c + mCurrentX, r + o});
+    }
+  }
+}
+
+PixelRect GameCanvas::CellRect(const Cell& cell) const {
+  if (!grid->Xpoint.Contains(cell.c, cell.r)) return {};
+  // As DrawBlock places a block of the cell size on the cell's centre.
+  const int32_t x = ToInt32(grid->Xpoint(cell.c, cell.r));
+  const int32_t y = ToInt32(grid->Ypoint(cell.c, cell.r));
+  return {ToInt32(x - BlockWidth / 2.0), ToInt32(y - BlockHeight / 2.0), BlockWidth, BlockHeight};
+}
+
+std::vector<PixelRect> GameCanvas::PieceDamage() const {
+  std::vector<Cell> piece, guide;
+  PieceCells(piece, guide);
+  std::vector<Cell> cells = composed_.pieceCells;
+  for (const std::vector<Cell>* list : {&piece, &guide}) {
+    for (const Cell& cell : *list) {
+      if (std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
+    }
+  }
+  std::vector<PixelRect> rects;
+  for (const Cell& cell : cells) {
+    const PixelRect r = CellRect(cell);
+    if (!Empty(r)) rects.push_back(r);
+  }
+  return rects;
+}
+
+GameCanvas::BackKey GameCanvas::CurrentBackKey() const {
+  return {grid->Width,
+          grid->Height,
+          pBackFade.get(),
+          pBackFade ? pBackFade->Generation() : 0,
+          grid->Rotation,
+          IsRotated,
+          RotateToRight};
+}
+
+const PicturePtr& GameCanvas::BoardBack() {
+  const int32_t w = grid->Width;
+  const int32_t h = grid->Height;
+  if (!pBackFade || pBackFade->Width() < w || pBackFade->Height() < h) RenderBackdrop(w, h);
+  if (!pBackFade) return pBoardBack;
+  const BackKey key = CurrentBackKey();
+  if (pBoardBack && key == boardBackKey_) return pBoardBack;
+  if (!pBoardBack || pBoardBack->Width() != w || pBoardBack->Height() != h) {
+    pBoardBack = Picture::MakeUnfilled(w, h);  // the larger backdrop covers it
+    if (!pBoardBack) return pBoardBack;
+  }
+  ::Graphics& bg = pBoardBack->Graphics();
+  bg.DrawPicture(pBackFade, ToInt32(w / 2.0 - pBackFade->Width() / 2.0),
+                 ToInt32(h / 2.0 - pBackFade->Height() / 2.0));
+  BoardBackPaint(bg);
+  bg.End();
+  boardBackKey_ = key;
+  return pBoardBack;
+}
+
+void GameCanvas::ComposeInPlace(::Graphics& g, bool pieceOnly) {
+  const PixelRect board = BoardRectIn(g);
+  xBoardAt = board.x / retinaMultiple;
+  yBoardAt = board.y / retinaMultiple;
+  const PicturePtr& back = BoardBack();
+  pieceOnlyDamage_.clear();
+  if (pieceOnly) {
+    for (const PixelRect& r : PieceDamage()) {
+      const PixelRect area = Intersection(r, {0, 0, board.w, board.h});
+      if (Empty(area)) continue;
+      ComposeArea(g, board.x, board.y, area);
+      pieceOnlyDamage_.push_back({board.x + area.x, board.y + area.y, area.w, area.h});
+    }
+  } else {
+    ComposeArea(g, board.x, board.y, {0, 0, board.w, board.h});
+  }
+  // The board pictures no longer show this frame: made again when read.
+  Buffer.MarkStale();
+  BoardBuffer.MarkStale();
+  bBlurredBuffer = false;
+  std::vector<Cell> piece, guide;
+  PieceCells(piece, guide);
+  composed_ = Snapshot(g);
+  composed_.back = back.get();
+  composed_.backGeneration = back ? back->Generation() : 0;
+  composed_.pieceCells = piece;
+  composed_.pieceCells.insert(composed_.pieceCells.end(), guide.begin(), guide.end());
+  DrawMode = 0;
+}
+
+void GameCanvas::ComposeArea(::Graphics& g, int32_t ox, int32_t oy, const PixelRect& area) {
+  // The backdrop is copied in bands just ahead of the rows of cells drawn
+  // over it, so the blocks find it still in the processor's cache.
+  int32_t copied = area.y;
+  auto backdropTo = [&](int32_t bottom) {
+    bottom = std::min(bottom, area.y + area.h);
+    if (bottom <= copied || !pBoardBack) return;
+    g.DrawPictureInDevicePixels(pBoardBack, ox + area.x, oy + copied, area.x, copied, area.w,
+                                bottom - copied);
+    copied = bottom;
+  };
+  const int32_t last = static_cast<int32_t>(mBlockTypes.size()) - 1;
+  if (last < 0 || BlockWidth <= 0 || BlockHeight <= 0) {
+    backdropTo(area.y + area.h);
+    return;
+  }
+  // Each colour's picture is looked up once per frame.
+  std::vector<Picture*> blocks(2 * static_cast<size_t>(last + 1), nullptr);
+  auto draw = [&](const Cell& cell, int32_t type, bool ghost) {
+    if (type > last) type = last;
+    if (type <= 0) return;
+    const PixelRect r = CellRect(cell);
+    const PixelRect part = Intersection(r, area);
+    if (Empty(part)) return;
+    Picture*& block = blocks[2 * static_cast<size_t>(type) + (ghost ? 1 : 0)];
+    if (!block) {
+      block = BlockPicture(mBlockTypes[static_cast<size_t>(type)], ghost, BlockWidth, BlockHeight)
+                  .get();
+    }
+    if (!block) return;
+    g.DrawPictureInDevicePixels(block, ox + part.x, oy + part.y, part.x - r.x, part.y - r.y,
+                                part.w, part.h);
+  };
+
+  // Only the cells whose blocks can reach into the area; rows from the
+  // top, each from the left, as a full render draws them.
+  const int32_t lastRow = grid->GetUboundVert();
+  const int32_t lastColumn = grid->GetUboundHoriz();
+  const bool straight = grid->Rotation == 0 || grid->Rotation == 360;
+  if (!straight) backdropTo(area.y + area.h);
+  const double pitchX = static_cast<double>(grid->SourceWidth) / (lastColumn + 1);
+  const double pitchY = static_cast<double>(grid->SourceHeight) / (lastRow + 1);
+  auto range = [](int from, int to, double pitch, int block, int lastIndex) {
+    if (pitch <= 0) return std::pair<int, int>{0, lastIndex};
+    const int lo = static_cast<int>(std::floor((from - block) / pitch)) - 1;
+    const int hi = static_cast<int>(std::ceil((to + block) / pitch)) + 1;
+    return std::pair<int, int>{std::max(0, lo), std::min(lastIndex, hi)};
+  };
+  auto [c0, c1] = straight ? range(area.x, area.x + area.w, pitchX, BlockWidth, lastColumn)
+                           : std::pair<int, int>{0, lastColumn};
+  auto [r0, r1] = straight ? range(area.y, area.y + area.h, pitchY, BlockHeight, lastRow)
+                           : std::pair<int, int>{0, lastRow};
+  for (int32_t r = r0; r <= r1; ++r) {
+    // A straight row's blocks all end where its first one does.
+    if (straight) backdropTo(CellRect({c0, r}).y + BlockHeight);
+    if (static_cast<size_t>(r) >= RowVisible.size() || !RowVisible[static_cast<size_t>(r)]) {
+      continue;
+    }
+    for (int32_t c = c0; c <= c1; ++c) {
+      if (mBlockField.Contains(c, r)) draw({c, r}, mBlockField(c, r), false);
+    }
+  }
+  backdropTo(area.y + area.h);
+  std::vector<Cell> piece, guide;
+  PieceCells(piece, guide);
+  for (const Cell& cell : piece) draw(cell, mCurrentPieceType, false);
+  for (const Cell& cell : guide) draw(cell, mCurrentPieceType, true);
+}
+
+void GameCanvas::RenderStalePictures() {
+  // Both pictures come from one render; neither is out of date after it.
+  Buffer = Buffer.Held();
+  BoardBuffer = BoardBuffer.Held();
+  const int32_t mode = DrawMode;
+  DrawMode = 0;
+  RenderBoard();
+  DrawMode = mode;
+}
+
+void GameCanvas::RenderBackdrop(int32_t width, int32_t height) {
+  pBackFade = Picture::Make(width + 100, height + 100);
   if (!pBackFade) return;
   if (!pNoise) {
     pNoise = Picture::Make(64, 64);
@@ -105,39 +443,48 @@ void GameCanvas::RenderBackdrop() {
 void GameCanvas::RenderBoard() {
   const bool turning = IsTurning();
   if (!grid) UpdateToDimensions();
-  if (!Buffer || Buffer->Width() != grid->Width || Buffer->Height() != grid->Height) {
-    Buffer = Picture::Make(grid->Width, grid->Height);
+  if (!Buffer.Held() || Buffer.Held()->Width() != grid->Width ||
+      Buffer.Held()->Height() != grid->Height) {
+    Buffer = Picture::MakeUnfilled(grid->Width, grid->Height);  // the backdrop covers it
+  } else {
+    Buffer = Buffer.Held();
   }
-  if (!Buffer) {
+  const PicturePtr& buffer = Buffer.Held();
+  if (!buffer) {
     DrawMode = 0;
     return;
   }
-  ::Graphics& bg = Buffer->Graphics();
+  ::Graphics& bg = buffer->Graphics();
 
-  const bool areasValid = pieceAreasBuffer_ == Buffer.get() && BoardBuffer &&
-                          pieceAreasGeneration_ == Buffer->Generation() &&
-                          pieceAreasBoard_ == BoardBuffer.get() &&
-                          pieceAreasBoardGeneration_ == BoardBuffer->Generation();
-  if (!turning && DrawMode == 2 && BoardBuffer) {
-    if (areasValid && BoardBuffer->Width() == Buffer->Width() &&
-        BoardBuffer->Height() == Buffer->Height()) {
+  const PicturePtr& board = BoardBuffer.Stale() ? nullptr : BoardBuffer.Held();
+  const bool areasValid = pieceAreasBuffer_ == buffer.get() && board &&
+                          pieceAreasGeneration_ == buffer->Generation() &&
+                          pieceAreasBoard_ == board.get() &&
+                          pieceAreasBoardGeneration_ == board->Generation();
+  if (!turning && DrawMode == 2 && board) {
+    if (areasValid && board->Width() == buffer->Width() && board->Height() == buffer->Height()) {
       // Only where the piece and its guide were differs from the board.
       for (const PieceArea& a : pieceAreas_) {
-        bg.DrawPicture(BoardBuffer, a.x, a.y, a.w, a.h, a.x, a.y, a.w, a.h);
+        bg.DrawPicture(board, a.x, a.y, a.w, a.h, a.x, a.y, a.w, a.h);
       }
     } else {
-      bg.DrawPicture(BoardBuffer, 0, 0);
+      bg.DrawPicture(board, 0, 0);
     }
   } else {
-    if (!pBackFade || pBackFade->Width() < Buffer->Width() ||
-        pBackFade->Height() < Buffer->Height()) {
-      RenderBackdrop();
+    if (!turning) {
+      // The backdrop, with the window's shaded edge already on it.
+      const PicturePtr& back = BoardBack();
+      if (back) bg.DrawPicture(back, 0, 0);
+    } else {
+      if (!pBackFade || pBackFade->Width() < buffer->Width() ||
+          pBackFade->Height() < buffer->Height()) {
+        RenderBackdrop(buffer->Width(), buffer->Height());
+      }
+      if (pBackFade) {
+        bg.DrawPicture(pBackFade, ToInt32(bg.Width() / 2.0 - pBackFade->Width() / 2.0),
+                       ToInt32(bg.Height() / 2.0 - pBackFade->Height() / 2.0));
+      }
     }
-    if (pBackFade) {
-      bg.DrawPicture(pBackFade, ToInt32(bg.Width() / 2.0 - pBackFade->Width() / 2.0),
-                     ToInt32(bg.Height() / 2.0 - pBackFade->Height() / 2.0));
-    }
-    if (!turning) BoardBackPaint(bg);
     const int32_t lastRow = grid->GetUboundVert();
     const int32_t lastColumn = grid->GetUboundHoriz();
     for (int32_t r = 0; r <= lastRow; ++r) {
@@ -149,55 +496,35 @@ void GameCanvas::RenderBoard() {
       }
     }
     if (!turning && DrawMode != 2) {
-      if (!BoardBuffer || BoardBuffer->Width() != Buffer->Width() ||
-          BoardBuffer->Height() != Buffer->Height()) {
-        BoardBuffer = Picture::Make(Buffer->Width(), Buffer->Height());
+      const PicturePtr& kept = BoardBuffer.Held();
+      if (!kept || kept->Width() != buffer->Width() || kept->Height() != buffer->Height()) {
+        BoardBuffer = Picture::MakeUnfilled(buffer->Width(), buffer->Height());
+      } else {
+        BoardBuffer = kept;
       }
-      if (BoardBuffer) BoardBuffer->Graphics().DrawPicture(Buffer, 0, 0);
+      if (BoardBuffer.Held()) BoardBuffer.Held()->Graphics().DrawPicture(buffer, 0, 0);
     }
   }
 
   pieceAreas_.clear();
-  // The falling piece; an emptied piece draws nothing.
-  for (int32_t r = 0; r <= mCurrentPiece.Ubound2(); ++r) {
-    for (int32_t c = 0; c <= mCurrentPiece.Ubound1(); ++c) {
-      if (!mCurrentPiece(c, r)) continue;
-      PaintBlock(c + mCurrentX, r + mCurrentY, mCurrentPieceType, bg, false);
-      NotePieceArea(c + mCurrentX, r + mCurrentY);
-    }
+  std::vector<Cell> piece, guide;
+  PieceCells(piece, guide);
+  for (const Cell& cell : piece) {
+    PaintBlock(cell.c, cell.r, mCurrentPieceType, bg, false);
+    NotePieceArea(cell.c, cell.r);
   }
-
-  // The drop guide, where the piece would come to rest lower than now.
-  if (ShowGhost && mCurrentPiece.Ubound2() >= 0) {
-    const int32_t h = mCurrentPiece.Ubound2();
-    int32_t o = mCurrentY;
-    auto restsOn = [&](int32_t top) {
-      for (int32_t r = 0; r <= h; ++r) {
-        for (int32_t c = 0; c <= mCurrentPiece.Ubound1(); ++c) {
-          if (!mCurrentPiece(c, r)) continue;
-          const int32_t col = c + mCurrentX, row = top + r + 1;
-          if (mBlockField.Contains(col, row) && mBlockField(col, row) != 0) return true;
-        }
-      }
-      return false;
-    };
-    while (o + h < yBoardBounds && !restsOn(o)) ++o;
-    if (o > mCurrentY) {
-      for (int32_t r = 0; r <= h; ++r) {
-        for (int32_t c = 0; c <= mCurrentPiece.Ubound1(); ++c) {
-          if (!mCurrentPiece(c, r)) continue;
-          PaintBlock(c + mCurrentX, r + o, mCurrentPieceType, bg, true);
-          NotePieceArea(c + mCurrentX, r + o);
-        }
-      }
-    }
+  // Where the two overlap, the guide lies on top.
+  for (const Cell& cell : guide) {
+    PaintBlock(cell.c, cell.r, mCurrentPieceType, bg, true);
+    NotePieceArea(cell.c, cell.r);
   }
 
   if (turning) DrawTurnedCorners(bg);
-  pieceAreasBuffer_ = Buffer.get();
-  pieceAreasGeneration_ = Buffer->Generation();
-  pieceAreasBoard_ = BoardBuffer.get();
-  pieceAreasBoardGeneration_ = BoardBuffer ? BoardBuffer->Generation() : 0;
+  const PicturePtr& kept = BoardBuffer.Held();
+  pieceAreasBuffer_ = buffer.get();
+  pieceAreasGeneration_ = buffer->Generation();
+  pieceAreasBoard_ = kept.get();
+  pieceAreasBoardGeneration_ = kept ? kept->Generation() : 0;
   DrawMode = 0;
 }
 

@@ -167,7 +167,7 @@ constexpr int kTile = 32;
 PicturePtr QuarterTurn(Picture& src, bool clockwise) {
   const int w = src.Width();
   const int h = src.Height();
-  PicturePtr result = Picture::Make(h, w);
+  PicturePtr result = Picture::MakeUnfilled(h, w);
   if (!result) return nullptr;
   const RGBSurface& in = src.RGBSurface();
   RGBSurface& out = result->RGBSurface();
@@ -288,11 +288,15 @@ PicturePtr Rotate(const PicturePtr& p, double degrees, Color background, int32_t
     rh = ToInt32(
         2 * r * std::max(std::fabs(std::sin(rad + alpha)), std::fabs(std::sin(alpha - rad))) + 2);
   }
-  PicturePtr result = Picture::Make(rw, rh);
-  if (!result) return nullptr;
-
   const bool whiteBackground =
       background.red == 255 && background.green == 255 && background.blue == 255;
+  // Methods 1, 2 and 4 draw over the new picture's white; otherwise every
+  // pixel is written.
+  const bool covered =
+      method == 0 || method == 3 || (method >= 1 && method <= 4 && !whiteBackground);
+  PicturePtr result = covered ? Picture::MakeUnfilled(rw, rh) : Picture::Make(rw, rh);
+  if (!result) return nullptr;
+
   const uint32_t fill = RGBSurface::Pack(background.red, background.green, background.blue);
   const double theta = (360 - a) / kDegreesPerRadian;
   const ForwardMap map{std::sin(theta), std::cos(theta), w / 2, h / 2, rw / 2, rh / 2};
@@ -316,7 +320,7 @@ PicturePtr Rotate(const PicturePtr& p, double degrees, Color background, int32_t
         if (Y + 1 >= 0 && Y + 1 < rh) rows[Y + 1][X] = pixel;
       });
       if (method == 2) return result;
-      PicturePtr half = Picture::Make(rw / 2, rh / 2);
+      PicturePtr half = Picture::MakeUnfilled(rw / 2, rh / 2);
       if (!half) return nullptr;
       half->Graphics().DrawPicture(result, 0, 0, half->Width(), half->Height(), 0, 0, rw, rh);
       return half;
@@ -342,7 +346,7 @@ PicturePtr Rotate(const PicturePtr& p, double degrees, Color background, int32_t
       return result;
     }
     case 0: {
-      PicturePtr buffer = Picture::Make(2 * rw, 2 * rh);
+      PicturePtr buffer = Picture::MakeUnfilled(2 * rw, 2 * rh);
       if (!buffer) return nullptr;
       FillAll(*buffer, background);
       const int bw = buffer->Width();

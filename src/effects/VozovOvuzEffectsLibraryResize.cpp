@@ -158,7 +158,7 @@ PicturePtr Resize(const PicturePtr& p, int32_t width, int32_t height, int32_t mo
 
 PicturePtr ScalePicture(const PicturePtr& p, int32_t width, int32_t height) {
   if (!p) return nullptr;
-  PicturePtr result = Picture::Make(width, height);
+  PicturePtr result = Picture::MakeUnfilled(width, height);
   if (!result) return nullptr;
   const int w = p->Width();
   const int h = p->Height();

@@ -60,7 +60,9 @@ void Saturation(const PicturePtr& picture, int32_t amount) {
   }
   const double f = amount / 100.0;
   std::array<int, 511> difference;
-  for (int k = 0; k < 511; ++k) difference[k] = ToInt32((k - 255) * f);
+  // A channel plus its difference is clamped to 0-255 anyway: a difference
+  // beyond ±255 changes nothing but could overflow the sum.
+  for (int k = 0; k < 511; ++k) difference[k] = std::clamp(ToInt32((k - 255) * f), -255, 255);
 
   RGBSurface& surface = picture->RGBSurface();
   const int w = surface.Width();

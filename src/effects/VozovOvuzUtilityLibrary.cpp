@@ -7,7 +7,9 @@ namespace VozovOvuzUtilityLibrary {
 
 PicturePtr CopyPicture(const PicturePtr& source) {
   if (!source) return nullptr;
-  PicturePtr result = Picture::Make(source->Width(), source->Height());
+  // A picture without a mask covers the whole copy.
+  PicturePtr result = source->HasMask() ? Picture::Make(source->Width(), source->Height())
+                                        : Picture::MakeUnfilled(source->Width(), source->Height());
   if (!result) return nullptr;
   result->Graphics().DrawPicture(source, 0, 0);
   return result;

@@ -1,6 +1,7 @@
 #include "framework/Canvas.h"
 
 #include <QImage>
+#include <QRegion>
 #include <cmath>
 
 #include "framework/Window.h"
@@ -44,6 +45,19 @@ void Canvas::EnsureBacking() {
     graphics_->Rebind(backing_.get());
   } else {
     graphics_ = std::make_unique<::Graphics>(backing_.get(), [this] { widget_->update(); });
+    graphics_->SetPartialChangeHandler([this](const std::vector<PixelRect>& rects) {
+      // Device pixels to the points that hold them, rounded outwards.
+      const double scale = BackingScale();
+      QRegion region;
+      for (const PixelRect& r : rects) {
+        const int left = static_cast<int>(std::floor(r.x / scale));
+        const int top = static_cast<int>(std::floor(r.y / scale));
+        const int right = static_cast<int>(std::ceil((r.x + r.w) / scale));
+        const int bottom = static_cast<int>(std::ceil((r.y + r.h) / scale));
+        if (right > left && bottom > top) region += QRect(left, top, right - left, bottom - top);
+      }
+      if (!region.isEmpty()) widget_->update(region);
+    });
   }
   needsPaintEvent_ = true;
 }

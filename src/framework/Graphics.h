@@ -11,6 +11,15 @@
 class QImage;
 class QPainter;
 class QFont;
+class QRegion;
+
+// A rectangle in device pixels.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+};
 
 // A drawing context on a picture or on a control's backing image. Its
 // state (colour, pen, font) persists between calls. Coordinates are points:
@@ -64,6 +73,14 @@ class Graphics {
                    double sy, double sw, double sh) {
     DrawPicture(p.get(), dx, dy, dw, dh, sx, sy, sw, sh);
   }
+  // The part (sx, sy, w, h) of p, unscaled, with its top-left corner at
+  // device pixel (x, y), blended through p's mask: for callers that lay out
+  // in device pixels.
+  void DrawPictureInDevicePixels(Picture* p, int x, int y, int sx, int sy, int w, int h);
+  void DrawPictureInDevicePixels(const PicturePtr& p, int x, int y, int sx, int sy, int w,
+                                 int h) {
+    DrawPictureInDevicePixels(p.get(), x, y, sx, sy, w, h);
+  }
   // Draws p turned by radians (clockwise) about its centre, centred on (cx, cy).
   void DrawPictureRotated(Picture* p, double cx, double cy, double radians);
 
@@ -74,6 +91,38 @@ class Graphics {
   // Wraps at wrapWidth (CR or LF also break); with condense, elides onto one line.
   void DrawString(const std::string& text, double x, double baseline, double wrapWidth,
                   bool condense = false);
+
+  // Limits every drawing to these rectangles in device pixels until
+  // ClearClip; an empty list lets nothing through.
+  void SetClip(const std::vector<PixelRect>& deviceRects);
+  void ClearClip();
+
+  // For an owner that can update a part of the screen: given the changed
+  // rectangles, in device pixels, where a batch was limited to them.
+  void SetPartialChangeHandler(std::function<void(const std::vector<PixelRect>&)> onChangeIn) {
+    onChangeIn_ = std::move(onChangeIn);
+  }
+
+  // Counts the changes made through this context, so a caller can tell
+  // whether anything else drew here since it last looked.
+  uint64_t Changes() const { return changes_; }
+
+  // While one lives, changes are counted but reported to the owner only
+  // once, when the last one ends: many small draws update the screen once.
+  class ChangeBatch {
+   public:
+    explicit ChangeBatch(Graphics& g) : g_(g) { ++g_.batchDepth_; }
+    ~ChangeBatch();
+    ChangeBatch(const ChangeBatch&) = delete;
+    ChangeBatch& operator=(const ChangeBatch&) = delete;
+    // The caller vouches that everything drawn in this batch lies inside
+    // these rectangles (device pixels): an owner that can take rectangles is
+    // told only of them, so a screen update copies only those.
+    void LimitTo(const std::vector<PixelRect>& deviceRects);
+
+   private:
+    Graphics& g_;
+  };
 
   // Ends the open painter so the pixels can be read or shown.
   void End();
@@ -88,16 +137,26 @@ class Graphics {
   void Prepare(bool fill) { Prepare(fill ? Use::Fill : Use::Stroke); }
   void Prepare(Use use);
   void Changed();
-  // Blends src at whole pixel (x, y) with our own loop when the target is
-  // a plain picture; answers false when Qt must draw it.
-  bool BlitUnscaled(const QImage& src, double x, double y);
+  // Nothing can be drawn: no image, or a clip that lets nothing through.
+  bool Idle() const;
+  void ApplyClip();
+  // Copies or blends the part (sx, sy, w, h) of p's composite src to device
+  // pixel (x, y) with our own loops; answers false when Qt must draw it.
+  bool BlitDevice(Picture& p, const QImage& src, int x, int y, int sx, int sy, int w, int h);
   // Draws src without scaling when the device scale cancels the picture's.
-  bool DrawUnscaledInDevicePixels(const QImage& src, double dx, double dy, double dw, double dh,
-                                  double sx, double sy, double sw, double sh);
+  bool DrawUnscaledInDevicePixels(Picture& p, const QImage& src, double dx, double dy, double dw,
+                                  double dh, double sx, double sy, double sw, double sh);
 
   QImage* image_;
   std::function<void()> onChange_;
   std::unique_ptr<QPainter> painter_;
+  std::unique_ptr<QRegion> clip_;  // device pixels; none: no clip
+  uint64_t changes_ = 0;
+  int batchDepth_ = 0;
+  bool reportPending_ = false;
+  std::function<void(const std::vector<PixelRect>&)> onChangeIn_;
+  bool batchLimited_ = false;
+  std::vector<PixelRect> batchLimit_;
   // What the open painter was last set to, so a run of draws sets it once.
   struct Applied {
     bool valid = false;

@@ -18,18 +18,26 @@ Picture::Picture(int width, int height) : width_(width), height_(height) {}
 
 Picture::~Picture() = default;
 
-std::shared_ptr<Picture> Picture::Make(int width, int height) {
+std::shared_ptr<Picture> Picture::MakeUnfilled(int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
       int64_t{width} * height > kMaxPixels) {
     return nullptr;
   }
   auto image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
   if (image->isNull()) return nullptr;
-  image->fill(0xFFFFFFFFu);  // QImage is not initialised when made
+#ifndef NDEBUG
+  image->fill(0xFFFF00FFu);
+#endif
   image->setDotsPerMeterX(kDotsPerMeter72);
   image->setDotsPerMeterY(kDotsPerMeter72);
   std::shared_ptr<Picture> p(new Picture(width, height));
   p->image_ = std::move(image);
+  return p;
+}
+
+std::shared_ptr<Picture> Picture::Make(int width, int height) {
+  auto p = MakeUnfilled(width, height);
+  if (p) p->image_->fill(0xFFFFFFFFu);  // QImage is not initialised when made
   return p;
 }
 
@@ -137,5 +145,116 @@ const QImage& Picture::Composite() {
   compositeGeneration_ = generation_;
   compositeMask_ = mask_.get();
   compositeMaskGeneration_ = mask_->generation_;
+  ++compositeBuilds_;
   return *composite_;
+}
+
+Picture::Row Picture::SimpleRow(const Run* first, const Run* last, int width) {
+  // At most a partly clear run, an opaque one, a partly clear one, in
+  // this order.
+  const Run none{0, 0, false};
+  Run left = none, middle = none, right = none;
+  int stage = 0;
+  for (const Run* run = first; run != last; ++run) {
+    if (run->opaque && stage == 0) {
+      middle = *run;
+      stage = 1;
+    } else if (!run->opaque && stage == 0 && left.length == 0) {
+      left = *run;
+    } else if (!run->opaque && stage == 1 && right.length == 0) {
+      right = *run;
+      stage = 2;
+    } else {
+      return Row{false, 0, 0, 0, 0, 0, 0, 0, -1};
+    }
+  }
+  Row row{true, 0, 0, middle.x, middle.length, 0, 0, 0, -1};
+  const auto windows = [](int length) { return (length + 3) / 4; };
+  if (left.length) {
+    row.leftStart = left.x;
+    row.leftWindows = windows(left.length);
+  }
+  if (right.length) {
+    row.rightWindows = windows(right.length);
+    row.rightStart = right.x + right.length - 4 * row.rightWindows;
+  }
+  const int leftEnd = row.leftStart + 4 * row.leftWindows;
+  const bool fits = (!left.length || leftEnd <= width) && (!right.length || row.rightStart >= 0) &&
+                    (!left.length || !right.length ||
+                     (leftEnd <= right.x && row.rightStart >= left.x + left.length));
+  // The opaque run is copied four pixels at a time, the last window
+  // aligned to its end.
+  if (!fits || (middle.length > 0 && middle.length < 4)) return Row{false, 0, 0, 0, 0, 0, 0, 0, -1};
+  return row;
+}
+
+const Picture::Runs& Picture::CompositeRuns() {
+  const QImage& c = Composite();
+  const bool masked = &c != image_.get();
+  if (!runs_.rowStart.empty() && runsBuild_ == compositeBuilds_ && runsMasked_ == masked) {
+    return runs_;
+  }
+  runs_.runs.clear();
+  runs_.rowStart.assign(1, 0);
+  runs_.rows.clear();
+  runs_.wideWindows.clear();
+  for (int y = 0; y < height_; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(c.constScanLine(y));
+    int x = 0;
+    while (x < width_) {
+      const uint32_t a = masked ? row[x] >> 24 : 255;
+      if (a == 0) {
+        ++x;
+        continue;
+      }
+      const bool opaque = a == 255;
+      int end = x + 1;
+      while (end < width_) {
+        const uint32_t b = masked ? row[end] >> 24 : 255;
+        if (b == 0 || (b == 255) != opaque) break;
+        ++end;
+      }
+      runs_.runs.push_back({x, end - x, opaque});
+      x = end;
+    }
+    const size_t first = runs_.rowStart.back();
+    runs_.rowStart.push_back(static_cast<uint32_t>(runs_.runs.size()));
+    runs_.rows.push_back(SimpleRow(runs_.runs.data() + first, runs_.runs.data() + runs_.runs.size(),
+                                   width_));
+    // Eight-pixel windows over the row's extent. Blending leaves opaque and
+    // clear pixels exactly as copying or skipping would, so a window may
+    // reach over them, never over a partly clear pixel twice nor out of the
+    // row; a last window that would leave the row is moved back onto pixels
+    // the one before covered, when none of those is partly clear.
+    Row& shape = runs_.rows.back();
+    if (first == runs_.runs.size()) {
+      shape.wideFirst = static_cast<int32_t>(runs_.wideWindows.size());
+      shape.wideCount = 0;
+      continue;
+    }
+    const int from = runs_.runs[first].x;
+    const int to = runs_.runs.back().x + runs_.runs.back().length;
+    const size_t start = runs_.wideWindows.size();
+    bool possible = width_ >= 8;
+    for (int x = from; x < to && possible; x += 8) {
+      int at = x;
+      if (at + 8 > width_) {
+        at = width_ - 8;
+        for (int k = at; k < x && possible; ++k) {
+          const uint32_t a = masked ? row[k] >> 24 : 255;
+          possible = a == 0 || a == 255;
+        }
+      }
+      runs_.wideWindows.push_back(at);
+    }
+    if (possible) {
+      shape.wideFirst = static_cast<int32_t>(start);
+      shape.wideCount = static_cast<int32_t>(runs_.wideWindows.size() - start);
+    } else {
+      runs_.wideWindows.resize(start);
+    }
+  }
+  runsBuild_ = compositeBuilds_;
+  runsMasked_ = masked;
+  return runs_;
 }

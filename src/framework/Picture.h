@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Graphics;
 class RGBSurface;
@@ -16,6 +17,10 @@ class Picture : public std::enable_shared_from_this<Picture> {
  public:
   // Answers nullptr for a size that cannot be made.
   static std::shared_ptr<Picture> Make(int width, int height);
+  // For callers that write every pixel before anything reads one: skips
+  // the white fill. Debug builds fill with magenta instead, so a pixel
+  // left unwritten shows.
+  static std::shared_ptr<Picture> MakeUnfilled(int width, int height);
   // Loads a PNG (or any image Qt reads); an alpha channel becomes the mask.
   static std::shared_ptr<Picture> Load(const std::string& path);
 
@@ -43,6 +48,37 @@ class Picture : public std::enable_shared_from_this<Picture> {
   // The picture as drawn: premultiplied through its mask (cached).
   const QImage& Composite();
 
+  // The composite of a masked picture as runs along each row, so a draw
+  // copies the opaque runs, blends the partly clear ones and skips clear
+  // pixels. Kept with the composite.
+  struct Run {
+    int32_t x;
+    int32_t length;
+    bool opaque;
+  };
+  // Most rows of a rounded picture are a partly clear run, an opaque one
+  // and another partly clear one. Such a row is drawn without walking its
+  // runs: its opaque run copied, and each partly clear run blended four
+  // pixels at a time in windows that may reach over opaque or clear pixels
+  // (blending leaves those exactly as copying or skipping would) but never
+  // over the other partly clear run or out of the row.
+  struct Row {
+    bool simple;
+    int32_t leftStart, leftWindows;    // windows at leftStart + 4k
+    int32_t copyStart, copyLength;     // the opaque run
+    int32_t rightStart, rightWindows;  // windows at rightStart + 4k
+    // Where wider vector units blend the row's whole extent eight pixels at
+    // a time: wideCount windows listed from wideFirst; -1: not possible.
+    int32_t wideFirst, wideCount;
+  };
+  struct Runs {
+    std::vector<Run> runs;
+    std::vector<uint32_t> rowStart;  // row y's runs: [rowStart[y], rowStart[y + 1])
+    std::vector<Row> rows;
+    std::vector<int32_t> wideWindows;
+  };
+  const Runs& CompositeRuns();
+
   // Called by whatever writes the pixels; drops cached composites.
   void Touch() { ++generation_; }
   uint64_t Generation() const { return generation_; }
@@ -63,6 +99,11 @@ class Picture : public std::enable_shared_from_this<Picture> {
   uint64_t compositeGeneration_ = 0;
   uint64_t compositeMaskGeneration_ = 0;
   const Picture* compositeMask_ = nullptr;
+  uint64_t compositeBuilds_ = 0;
+  Runs runs_;
+  static Row SimpleRow(const Run* first, const Run* last, int width);
+  uint64_t runsBuild_ = 0;
+  bool runsMasked_ = false;
 
   friend class Graphics;
   friend class RGBSurface;

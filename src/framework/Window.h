@@ -122,6 +122,9 @@ class Window {
   Event<void()> Deactivate;
   Event<void()> Minimized;
   Event<void()> Restored;
+  // The window entered or left full screen, whoever asked for it (also the
+  // window manager on its own).
+  Event<void()> FullScreenChanged;
   Event<void()> Resizing;
   Event<void()> Resized;
   Event<bool(const std::string& key)> KeyDown;

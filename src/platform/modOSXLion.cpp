@@ -1,7 +1,9 @@
 #include "platform/modOSXLion.h"
 
 #include <exception>
+#include <map>
 
+#include "framework/StateReset.h"
 #include "framework/Window.h"
 #include "platform/SystemVersion.h"
 
@@ -16,6 +18,11 @@ void Guarded(F&& action) {
   }
 }
 
+// The state last announced for each observed window. The window system
+// may report one change more than once, also after the toggle announced it.
+std::map<const Window*, bool> gAnnounced;
+[[maybe_unused]] const bool kReset = StateReset::Register([] { gAnnounced.clear(); });
+
 }  // namespace
 
 bool modOSXLion::IsLion() {
@@ -27,8 +34,20 @@ void modOSXLion::ToggleFullScreen(Window* window) {
   bool entering = !window->FullScreen();
   auto& center = LocalNotificationCenter::Get();
   center.Post(entering ? kWillEnterFullScreen : kWillExitFullScreen, window);
+  gAnnounced[window] = entering;
   Guarded([&] { window->SetFullScreen(entering); });
   center.Post(entering ? kDidEnterFullScreen : kDidExitFullScreen, window);
+}
+
+void modOSXLion::WindowSystemChangedFullScreen(Window* window) {
+  if (!IsLion() || !window) return;
+  bool entered = window->FullScreen();
+  auto known = gAnnounced.find(window);
+  if (known != gAnnounced.end() ? known->second == entered : !entered) return;
+  gAnnounced[window] = entered;
+  auto& center = LocalNotificationCenter::Get();
+  center.Post(entered ? kWillEnterFullScreen : kWillExitFullScreen, window);
+  center.Post(entered ? kDidEnterFullScreen : kDidExitFullScreen, window);
 }
 
 bool modOSXLion::IsFullScreen(Window* window) {
@@ -52,6 +71,7 @@ void modOSXLion::NSWindowDelegate_AddObserver(Window* window, NotificationCallba
 }
 
 void modOSXLion::NSWindowDelegate_RemoveObserver(Window* window) {
+  gAnnounced.erase(window);
   if (!IsLion() || !window) return;
   Guarded([&] {
     for (const char* name : kFullScreenNotifications) {

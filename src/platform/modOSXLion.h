@@ -41,6 +41,10 @@ bool IsLion();
 // with the Window as the posting object.
 void ToggleFullScreen(Window* window);
 bool IsFullScreen(Window* window);
+// The window system changed the window's full screen by itself (the window
+// manager's own key or button): its observers hear "will" and "did" for
+// the new state, after the fact. Nothing while ToggleFullScreen is under way.
+void WindowSystemChangedFullScreen(Window* window);
 // Every window may enter the desktop's full screen, and the desktop hides
 // its own bars there, so these two only keep their callers' contract.
 void SetCollectionBehavior(Window* window, NSWindowCollectionBehavior behaviour);

@@ -29,6 +29,7 @@ void winGame::FullScreenTarget::Set(winGame* target) {
 winGame::FullScreenTarget::~FullScreenTarget() {
   if (!window) return;
   if (gFullScreenWindow == window) gFullScreenWindow = nullptr;
+  modOSXLion::NSWindowDelegate_RemoveObserver(window);
   // Also when the system version changed since: no registration may name
   // a window that is gone.
   for (const char* name : modOSXLion::kFullScreenNotifications) {
@@ -55,7 +56,9 @@ void winGame::NSWindowDelegateEvent(LocalNotificationCenter*, const void*, const
   // Leaving full screen on the way out keeps the setting for the next start.
   if (w->bClosing) return;
   if (name == modOSXLion::kWillEnterFullScreen) {
-    MyWindowManager::StoreBounds(w, kBoundsKey);
+    // After a change the window manager made on its own the windowed
+    // bounds are gone: the ones kept last stay.
+    if (!w->FullScreen()) MyWindowManager::StoreBounds(w, kBoundsKey);
   } else if (name == modOSXLion::kDidEnterFullScreen) {
     PreferenceVariables::Fullscreen = modOSXLion::IsFullScreen(w);
   } else if (name == modOSXLion::kDidExitFullScreen) {

@@ -24,6 +24,7 @@ void winGame::BindLifecycleEvents() {
   Deactivate.Bind([this] { Event_Deactivate(); });
   Minimized.Bind([this] { Event_Minimize(); });
   EnableMenuItems.Bind([this] { Event_EnableMenuItems(); });
+  FullScreenChanged.Bind([this] { modOSXLion::WindowSystemChangedFullScreen(this); });
   AddMenuHandlers();
 }
 

@@ -51,6 +51,8 @@ TEST_F(FullScreen, TheMenuAndF11EnterAndLeaveItKeepingTheWindowedBounds) {
   modOSXLion::NSWindowDelegate_AddObserver(&Win(), Listen);
 
   EXPECT_TRUE(Win().ChooseMenuItem(*Item("FileFullscreen")));
+  // The window system's own report of the change comes in the event loop.
+  QCoreApplication::processEvents();
   EXPECT_TRUE(Win().FullScreen());
   EXPECT_TRUE(PV::Fullscreen);
   EXPECT_EQ(Stored(), windowed);
@@ -58,9 +60,11 @@ TEST_F(FullScreen, TheMenuAndF11EnterAndLeaveItKeepingTheWindowedBounds) {
   EXPECT_EQ(Item("FileFullscreen")->Text(), "Exit Full Screen");
 
   drive->Key(Qt::Key_F11);
+  QCoreApplication::processEvents();
   EXPECT_FALSE(Win().FullScreen());
   EXPECT_FALSE(PV::Fullscreen);
-  EXPECT_EQ(Of(Win()), windowed);
+  // Giving the frame back is the window system's; the kept bounds stay.
+  EXPECT_EQ(Stored(), windowed);
   Win().UpdateMenuItems();
   EXPECT_EQ(Item("FileFullscreen")->Text(), "Enter Full Screen");
 
@@ -98,6 +102,30 @@ TEST_F(FullScreen, AWindowClosedInFullScreenComesBackWindowedThenFullScreen) {
   Clock::Advance(1);
   EXPECT_TRUE(Win().FullScreen());
   EXPECT_TRUE(PV::Fullscreen);
+}
+
+// The window manager may enter or leave full screen on its own (its key or
+// button): the window hears it as it hears its own toggle, after the fact.
+TEST_F(FullScreen, AChangeTheWindowManagerMadeIsAnnouncedAndFollowed) {
+  Start();
+  Win().SetBounds(60, 80, 500, 380);
+  const Bounds windowed = Of(Win());
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  ASSERT_EQ(Stored(), windowed);
+  gHeard.clear();
+  modOSXLion::NSWindowDelegate_AddObserver(&Win(), Listen);
+  QWidget* frame = Win().Widget()->window();
+
+  frame->showFullScreen();
+  EXPECT_TRUE(PV::Fullscreen);
+  EXPECT_EQ(Stored(), windowed);  // the full-screen frame is not kept
+  frame->showNormal();
+  EXPECT_FALSE(PV::Fullscreen);
+  EXPECT_EQ(gHeard, (std::vector<std::string>{
+                        modOSXLion::kWillEnterFullScreen, modOSXLion::kDidEnterFullScreen,
+                        modOSXLion::kWillExitFullScreen, modOSXLion::kDidExitFullScreen}));
+  modOSXLion::NSWindowDelegate_RemoveObserver(&Win());
 }
 
 TEST_F(FullScreen, NotificationsOfAnotherWindowChangeNothing) {

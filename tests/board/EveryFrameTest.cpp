@@ -136,6 +136,18 @@ class EveryFrameTest : public BoardTest {
     const QImage got = Shown(board->BackingImage());
     const QImage want = Shown(r.BackingImage());
     ASSERT_EQ(got.size(), want.size()) << what;
+    const int backing = ToInt32(r.BackingScale());
+    if (!r.IsAnimating() && !refHandlers.turning && r.grid->Width == r.BoardWidth * backing &&
+        r.grid->Height == r.BoardHeight * backing) {
+      // The reference may have composed its board straight into the canvas:
+      // it must show what the board picture, rendered whole, holds, where
+      // that is drawn unscaled and nothing is drawn over it.
+      const QImage picture = Shown(r.Buffer->ImageForReading());
+      ASSERT_EQ(want.copy(r.xBoardAt * backing, r.yBoardAt * backing, picture.width(),
+                          picture.height()),
+                picture)
+          << what << ": the canvas differs from the board picture";
+    }
     if (got == want) return;
     int differ = 0, fx = -1, fy = -1;
     for (int y = 0; y < got.height(); ++y) {

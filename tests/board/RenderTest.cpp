@@ -349,6 +349,45 @@ TEST_F(RenderTest, APieceOnlyRenderMatchesAFullOne) {
   }
 }
 
+TEST_F(RenderTest, AMoveRedrawsAndReportsOnlyThePiecesCells) {
+  for (int scale : {1, 2}) {
+    UseScale(scale);
+    StartGame(20, 2, 21);
+    board->ShowGhost = true;
+    board->IsRunning.Bind([] { return true; });  // no paused screen over the board
+    board->ReDrawBoard();
+    std::vector<PixelRect> reported;
+    int reports = 0;
+    board->Graphics().SetPartialChangeHandler([&](const std::vector<PixelRect>& rects) {
+      ++reports;
+      reported = rects;
+    });
+    const char moves[] = "LRRL";
+    for (char m : moves) {
+      if (m == 0) break;
+      reports = 0;
+      ASSERT_TRUE(m == 'L' ? board->MoveLeft() : board->MoveRight());
+      // The piece and its guide, where they were and where they are: at
+      // most four cells each, a cell's size apiece, inside the board.
+      ASSERT_EQ(reports, 1) << m << " at scale " << scale;
+      ASSERT_FALSE(reported.empty());
+      EXPECT_LE(reported.size(), 16u);
+      for (const PixelRect& r : reported) {
+        EXPECT_LE(r.w, board->BlockWidth);
+        EXPECT_LE(r.h, board->BlockHeight);
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.x + r.w, 300 * scale);
+        EXPECT_LE(r.y + r.h, 300 * scale);
+      }
+      const QImage quick = board->BackingImage().copy();
+      board->ReDrawBoard();  // forced: the whole canvas anew
+      EXPECT_EQ(reports, 1) << "a full frame reports the whole canvas";
+      ASSERT_EQ(quick, board->BackingImage()) << "after " << m << " at scale " << scale;
+    }
+  }
+}
+
 TEST_F(RenderTest, ThePausedScreenDrawnIntoTheBoardIsNotLeftBehindByAMove) {
   EmptyBoard(1);
   board->SetPiece(GameCanvas::kCorner3, 8, 0);

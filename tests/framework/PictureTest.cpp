@@ -3,9 +3,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include "framework/Canvas.h"
 #include "framework/Graphics.h"
 #include "framework/Picture.h"
 #include "framework/RGBSurface.h"
+#include "framework/Window.h"
 
 TEST(Picture, NewPictureIsWhiteAndNewMaskBlack) {
   auto p = Picture::Make(7, 5);
@@ -168,4 +170,149 @@ TEST(Graphics, UnscaledDrawsClipAtEveryEdge) {
       }
     }
   }
+}
+
+TEST(Graphics, MaskedPicturesDrawnByRunsMatchQtAtAnyPlaceAndPart) {
+  // Clear, partly clear and opaque pixels mixed in runs of every length.
+  auto src = Picture::Make(23, 9);
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 23; ++x) {
+      src->RGBSurface().SetPixel(x, y, Color::RGB(x * 11, 255 - y * 20, (x * y * 7) % 256));
+      const int kind = (x * 5 + y * 3 + x / 4) % 7;
+      const int grey = kind < 2 ? 255 : kind < 4 ? 0 : (x * 37 + y * 91) % 256;
+      src->Mask()->RGBSurface().SetPixel(x, y, Color::RGB(grey, grey, grey));
+    }
+  }
+  struct Case {
+    int x, y, sx, sy, w, h;
+  };
+  const Case cases[] = {
+      {3, 2, 0, 0, 23, 9},   {-5, -3, 0, 0, 23, 9}, {20, 10, 0, 0, 23, 9},
+      {7, 4, 5, 2, 11, 6},   {0, 0, 18, 7, 9, 9},   {-2, 6, 3, 0, 40, 40},
+  };
+  for (const Case& c : cases) {
+    auto dst = Picture::Make(30, 16);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 30; ++x) dst->RGBSurface().SetPixel(x, y, Color::RGB(x * 8, y * 15, 90));
+    }
+    QImage want = dst->ImageForReading().copy();
+    {
+      QPainter painter(&want);
+      const QRect part = QRect(c.sx, c.sy, c.w, c.h) & src->Composite().rect();
+      painter.drawImage(QPoint(c.x + part.x() - c.sx, c.y + part.y() - c.sy), src->Composite(),
+                        part);
+    }
+    dst->Graphics().DrawPictureInDevicePixels(src, c.x, c.y, c.sx, c.sy, c.w, c.h);
+    EXPECT_EQ(dst->ImageForReading(), want) << c.x << "," << c.y << " part " << c.sx << "," << c.sy;
+  }
+}
+
+TEST(Graphics, AClipLetsDrawingThroughOnlyInItsRectangles) {
+  auto red = Picture::Make(10, 10);
+  red->Graphics().ForeColor = Color::RGB(255, 0, 0);
+  red->Graphics().FillRect(0, 0, 10, 10);
+  red->Mask();  // masked, opaque: drawn by its runs, which must honour the clip too
+  auto p = Picture::Make(10, 10);
+  Graphics& g = p->Graphics();
+  g.SetClip({{1, 1, 3, 3}, {2, 2, 3, 3}, {8, 0, 2, 10}});  // overlapping: drawn once
+  g.ForeColor = Color::RGB(0, 0, 0);
+  g.FillRectTranslucent(0, 0, 10, 10, Color::RGB(0, 0, 0), 0.5);
+  g.DrawPicture(red, 0, 5);
+  auto inside = [](int x, int y) {
+    return (x >= 1 && x < 4 && y >= 1 && y < 4) || (x >= 2 && x < 5 && y >= 2 && y < 5) || x >= 8;
+  };
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      Color want = Color::RGB(255, 255, 255);
+      if (inside(x, y)) want = y >= 5 ? Color::RGB(255, 0, 0) : Color::RGB(128, 128, 128);
+      ASSERT_EQ(p->RGBSurface().Pixel(x, y), want) << x << "," << y;
+    }
+  }
+  // An empty clip lets nothing through and changes nothing.
+  const uint64_t changes = g.Changes();
+  g.SetClip({});
+  g.FillRect(0, 0, 10, 10);
+  g.DrawPicture(red, 0, 0);
+  g.DrawString("W", 0, 9);
+  EXPECT_EQ(g.Changes(), changes);
+  EXPECT_EQ(p->RGBSurface().Pixel(0, 0), Color::RGB(255, 255, 255));
+  g.ClearClip();
+  g.FillRect(0, 0, 10, 10);
+  EXPECT_EQ(p->RGBSurface().Pixel(0, 0), Color::RGB(0, 0, 0));
+  EXPECT_GT(g.Changes(), changes);
+}
+
+TEST(Graphics, DevicePixelsOnACanvasOfScaleTwo) {
+  Canvas::SetBackingScaleForTests(2);
+  {
+    Window w;
+    auto* c = w.Add<Canvas>();
+    c->SetBounds(0, 0, 10, 10);
+    auto blue = Picture::Make(6, 6);
+    blue->Graphics().ForeColor = Color::RGB(0, 0, 255);
+    blue->Graphics().FillRect(0, 0, 6, 6);
+    Graphics& g = c->Graphics();
+    // A clip in device pixels, however the points fall.
+    g.SetClip({{3, 3, 5, 5}});
+    g.ForeColor = Color::RGB(255, 0, 0);
+    g.FillRect(0, 0, 10, 10);
+    g.ClearClip();
+    g.DrawPictureInDevicePixels(blue, 13, 1, 2, 2, 3, 4);
+    const QImage& image = c->BackingImage();
+    ASSERT_EQ(image.width(), 20);
+    auto at = [&](int x, int y) { return QColor(image.pixel(x, y)); };
+    EXPECT_EQ(at(3, 3), QColor(255, 0, 0));
+    EXPECT_EQ(at(7, 7), QColor(255, 0, 0));
+    EXPECT_EQ(qAlpha(image.pixel(2, 3)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(8, 7)), 0);
+    EXPECT_EQ(at(13, 1), QColor(0, 0, 255));
+    EXPECT_EQ(at(15, 4), QColor(0, 0, 255));
+    EXPECT_EQ(qAlpha(image.pixel(16, 1)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(13, 5)), 0);
+  }
+  Canvas::SetBackingScaleForTests(0);
+}
+
+TEST(Graphics, ABatchReportsOnceAndALimitedOneOnlyItsRectangles) {
+  QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+  int whole = 0;
+  std::vector<std::vector<PixelRect>> parts;
+  Graphics g(&image, [&] { ++whole; });
+  g.SetPartialChangeHandler([&](const std::vector<PixelRect>& rects) { parts.push_back(rects); });
+  const auto same = [](const PixelRect& a, const PixelRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+  };
+  {
+    Graphics::ChangeBatch batch(g);
+    g.FillRect(0, 0, 5, 5);
+    g.FillRect(5, 5, 5, 5);
+    EXPECT_EQ(whole, 0);
+  }
+  EXPECT_EQ(whole, 1);
+  EXPECT_TRUE(parts.empty());
+  {
+    Graphics::ChangeBatch batch(g);
+    g.FillRect(2, 3, 4, 5);
+    batch.LimitTo({{2, 3, 4, 5}, {10, 10, 1, 1}});
+  }
+  EXPECT_EQ(whole, 1);
+  ASSERT_EQ(parts.size(), 1u);
+  ASSERT_EQ(parts[0].size(), 2u);
+  EXPECT_TRUE(same(parts[0][0], {2, 3, 4, 5}));
+  EXPECT_TRUE(same(parts[0][1], {10, 10, 1, 1}));
+  {
+    // Nothing drawn: nothing to report. An inner batch cannot limit what
+    // the outer one drew.
+    Graphics::ChangeBatch batch(g);
+    batch.LimitTo({{0, 0, 1, 1}});
+  }
+  {
+    Graphics::ChangeBatch outer(g);
+    g.FillRect(10, 0, 5, 5);
+    Graphics::ChangeBatch inner(g);
+    inner.LimitTo({{0, 0, 1, 1}});
+  }
+  EXPECT_EQ(whole, 2);
+  EXPECT_EQ(parts.size(), 1u);
+  g.End();
 }

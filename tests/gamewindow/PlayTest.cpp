@@ -782,6 +782,13 @@ TEST_F(Play, TheCursorHidesTwoSecondsAfterPlayStartsAndAMoveShowsIt) {
   EXPECT_FALSE(win->CursorHidden());
   Clock::Advance(2010);
   EXPECT_TRUE(win->CursorHidden());
+  // Wherever the mouse moves: over a side panel, over the window itself.
+  for (QWidget* over : {win->cScoreBoard->Widget(), win->Widget()}) {
+    MoveMouse(over, 5, 5);
+    EXPECT_FALSE(win->CursorHidden());
+    Clock::Advance(2010);
+    EXPECT_TRUE(win->CursorHidden());
+  }
   // Paused, a move shows it for good.
   win->PauseGame();
   EXPECT_FALSE(win->CursorHidden());

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -135,11 +136,18 @@ void ControlWidget::leaveEvent(QEvent*) {
 CanvasWidget::CanvasWidget(Canvas& canvas, QWidget* parent)
     : ControlWidget(canvas, parent), canvas_(canvas) {}
 
-void CanvasWidget::paintEvent(QPaintEvent*) {
+void CanvasWidget::paintEvent(QPaintEvent* e) {
   if (!canvas_.RaisesEvents()) return;
   canvas_.PaintNow();
   QPainter painter(this);
-  painter.drawImage(QPointF(0, 0), canvas_.BackingImage());
+  // Only the parts asked for: a moved piece repaints a few cells, not the
+  // whole board.
+  const QImage& image = canvas_.BackingImage();
+  const double scale = image.devicePixelRatio();
+  for (const QRect& r : e->region()) {
+    painter.drawImage(QRectF(r), image,
+                      QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale));
+  }
   if (canvas_.UseFocusRing && hasFocus()) {
     QPen pen(palette().color(QPalette::Highlight), 2);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -270,6 +278,8 @@ void WindowWidget::changeEvent(QEvent* e) {
     bool is = windowState() & Qt::WindowMinimized;
     if (is && !was) window_.Minimized();
     if (was && !is) window_.Restored();
+    bool fullBefore = change->oldState() & Qt::WindowFullScreen;
+    if (Live() && fullBefore != isFullScreen()) window_.FullScreenChanged();
   }
 }
 
