@@ -30,9 +30,9 @@ wy=$((wy + height - 336))
 
 # A shot of the content area alone, named pages_$1.
 shot() {
-  import -window root "$out/root.png"
-  convert "$out/root.png" -crop "463x336+$wx+$wy" +repage "$out/pages_$1.png"
-  rm -f "$out/root.png"
+  import -window root "$out/pages_root.png"
+  convert "$out/pages_root.png" -crop "463x336+$wx+$wy" +repage "$out/pages_$1.png"
+  rm -f "$out/pages_root.png"
 }
 grey() {
   convert "$out/pages_$1.png" -crop "1x1+$2+$3" -colorspace gray -format '%[fx:int(255*u)]' info:
