@@ -115,7 +115,8 @@ void winGame::FinishPendingMoves() {
 
 void winGame::Event_Activate() {
   SetFocus();
-  MyWindowManager::CheckWindowBounds(this);
+  // In either full screen the frame is the screen's: nothing to bring back.
+  if (!FullScreen()) MyWindowManager::CheckWindowBounds(this);
 }
 
 void winGame::Event_Deactivate() {
