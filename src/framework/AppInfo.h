@@ -1,13 +1,20 @@
 #pragma once
 
+// The build's version (the project version); a file compiled outside the
+// build gets a placeholder that no release carries.
+#ifndef FENWIX_VERSION
+#define FENWIX_VERSION "0.0"
+#endif
+
 // Build constants of the application bundle, in one place.
 namespace AppInfo {
 
 inline constexpr const char* kName = "Fenwix";
 // Names the preferences folder and file.
 inline constexpr const char* kBundleIdentifier = "org.fenwix.Fenwix";
-inline constexpr const char* kShortVersion = "1.0";
-inline constexpr const char* kLongVersion = "Fenwix 1.0";
+// The version the player sees, and the one the preferences file records.
+inline constexpr const char* kShortVersion = FENWIX_VERSION;
+inline constexpr const char* kLongVersion = "Fenwix " FENWIX_VERSION;
 // Build number the update file's version is compared with.
 inline constexpr int kSourceVersion = 12;
 // The maker's web server; the update check and the links start here.

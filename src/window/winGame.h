@@ -24,6 +24,7 @@ class EmbossStaticText;
 class SelectAllEditField;
 class SmallCheckbox;
 class SmallPopupBlack;
+struct HighscoreEntry;
 
 // The game window: the board, the toolbar, the side panels, the overlay
 // frame with its pages, and the play that runs on the board. Its methods
@@ -316,4 +317,19 @@ class winGame : public Window {
   // The standard arrow, or no cursor at all over the window.
   void ShowCursorAgain();
   void HideCursor();
+
+  // --- Overlay pages (pages) ---
+ public:
+  // Lines per minute as the highscore table writes them: at most two
+  // decimals, no trailing zeros or point, a zero before the point below 1.
+  static std::string LinesPerMinuteText(int32_t lines, int32_t ticks);
+  // The texts of an entry's row in a column set (a set the page does not
+  // know counts as the first): "n. name", the two middle columns and the
+  // score; an empty text is left out.
+  static std::array<std::string, 4> HighscoreRowTexts(const HighscoreEntry& entry, int32_t n,
+                                                      int32_t set);
+
+ private:
+  // Opens the share page through the application's Help menu handler.
+  void ShareGame();
 };

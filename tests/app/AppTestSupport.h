@@ -149,6 +149,9 @@ class AppTest : public testing::Test {
   // A game at level 1 as the player starts one: the new-game page and its
   // start button.
   void StartGame() {
+    // From the fourth start on, the first Start Game asks once to share the
+    // game; these tests restart often and are not about that prompt.
+    PreferenceVariables::ShownReviewDialog = true;
     Win().ShowNewGame();
     Win().popLevelStart->SetListIndex(0);
     Win().btnStartNewGame_Action();

@@ -1,0 +1,133 @@
+// The toolbar: what each button opens, the pause button's icon by play
+// state and scale, and its green tint while a game waits paused.
+
+#include "gamewindow/PagesTestSupport.h"
+
+namespace {
+
+class Toolbar : public PagesTest, public testing::WithParamInterface<int> {
+ protected:
+  Toolbar() { scale = GetParam(); }
+
+  // The pause button as rendered, in backing pixels, before its mask.
+  QImage PauseBody() {
+    win->btnPause->Refresh();
+    win->btnPause->PaintNow();
+    EXPECT_TRUE(win->btnPause->pBuffer);
+    return win->btnPause->pBuffer->ImageForReading().copy();
+  }
+};
+
+// Before the first game the glyph shows whatever the opening left in
+// bPaused (a start that took no saved game pauses the fresh one).
+enum class Glyph { Pause, Play, AsPaused };
+
+TEST_P(Toolbar, ThePauseButtonFollowsThePlayState) {
+  const int m = GetParam();
+  struct Row {
+    const char* state;
+    std::function<void(Toolbar&)> reach;
+    bool enabled;
+    Glyph glyph;
+    bool tinted;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"before the first game", [](Toolbar&) {},                                           false, Glyph::AsPaused, false},
+      {"a game runs",           [](Toolbar& t) { t.StartGame(); Clock::Advance(500); },     true,  Glyph::Pause, false},
+      {"paused by the button",  [](Toolbar& t) { t.Click(t.win->btnPause, 12, 12); },       true,  Glyph::Play,  true},
+      {"resumed by the button", [](Toolbar& t) { t.Click(t.win->btnPause, 12, 12); },       true,  Glyph::Pause, false},
+      {"paused by a page",      [](Toolbar& t) { t.win->ShowSettings(); },                  true,  Glyph::Play,  true},
+      {"after game over",       [](Toolbar& t) { t.Click(t.win->btnPause, 12, 12);
+                                                 t.win->GameView_GameOver(t.Board()); },   false, Glyph::Pause, false},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.state);
+    row.reach(*this);
+    EXPECT_EQ(win->btnPause->Enabled(), row.enabled);
+    const Glyph glyph = row.glyph != Glyph::AsPaused ? row.glyph
+                        : win->bPaused               ? Glyph::Play
+                                                     : Glyph::Pause;
+    const QImage body = PauseBody();
+    ASSERT_EQ(body.width(), 24 * m);
+    SaveShot(std::string("toolbar_pause_") + (glyph == Glyph::Play ? "play" : "pause") +
+             (row.tinted ? "_tinted" : "") + "_scale" + std::to_string(m));
+    // The middle of the button: inside the play triangle, between the
+    // pause bars.
+    const QRgb centre = body.pixel(12 * m, 12 * m);
+    if (glyph == Glyph::Play) {
+      EXPECT_GT(qGray(centre), 0xE8);
+    } else {
+      EXPECT_LT(qGray(centre), 0xA0);
+    }
+    // The pause glyph's left bar.
+    if (glyph == Glyph::Pause) {
+      EXPECT_GT(qGray(body.pixel(9 * m, 12 * m)), 0xE8);
+    }
+    // The body near the top edge: grey, or grey under a green veil.
+    const QColor top(body.pixel(12 * m, 3 * m));
+    if (row.tinted) {
+      EXPECT_GT(top.green() - top.red(), 20) << top.name().toStdString();
+      EXPECT_EQ(top.red(), top.blue());
+    } else {
+      EXPECT_EQ(top.green(), top.red()) << top.name().toStdString();
+    }
+  }
+}
+
+TEST_P(Toolbar, IconButtonsShowTheirArtAndNewGameItsCaption) {
+  const int m = GetParam();
+  // Every icon is a white glyph inside its button, its extent about the
+  // button's middle; the new-game button shows white caption text.
+  for (cButtonBlack* button : {win->btnHighscoresSmall, win->btnSettings, win->btnInfo}) {
+    SCOPED_TRACE(button->Name);
+    const QImage shown = Shown(button);
+    const QRect glyph = LightBox(shown, 0xE0);
+    ASSERT_TRUE(glyph.isValid());
+    EXPECT_GE(glyph.width(), 4 * m);
+    EXPECT_GE(glyph.height(), 8 * m);
+    // At scale 2 the art is fitted into 0.42 of the button.
+    EXPECT_LE(glyph.width(), (m == 1 ? 15 : 21));
+    EXPECT_NEAR(glyph.center().x(), shown.width() / 2.0, 1.5 * m);
+    EXPECT_NEAR(glyph.center().y(), shown.height() / 2.0, 1.5 * m);
+  }
+  const QImage caption = Shown(win->btnNewGame);
+  const QRect text = LightBox(caption, 0xE0);
+  ASSERT_TRUE(text.isValid());
+  EXPECT_GT(text.width(), 50 * m);
+}
+
+TEST_P(Toolbar, EachButtonOpensItsPage) {
+  struct Row {
+    cButtonBlack* TestWindow::*button;
+    int32_t page;
+    const char* title;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {&TestWindow::btnNewGame,         winGame::PageNewGameSetup, "New Game Setup"},
+      {&TestWindow::btnHighscoresSmall, winGame::PageHighscores,   "Highscores"},
+      {&TestWindow::btnSettings,        winGame::PageSettings,     "Settings"},
+      {&TestWindow::btnInfo,            winGame::PageAbout,        "About"},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    cButtonBlack* button = (*win).*row.button;
+    SCOPED_TRACE(button->Name);
+    win->HideOverlay();
+    Click(button, 10, 10);
+    EXPECT_TRUE(win->cOverlay->Visible());
+    EXPECT_EQ(win->overlayPage->Value(), row.page);
+    EXPECT_EQ(win->cOverlayTitle->Text(), row.title);
+  }
+  // The highscores button always opens the list, never the name field.
+  EXPECT_TRUE(win->highscores.size() == 1 && !win->highscores[0].add);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scale, Toolbar, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "x" + std::to_string(info.param);
+                         });
+
+}  // namespace
