@@ -26,9 +26,9 @@ wy=$((wy + height - 336))
 
 # A shot of the window's content area alone.
 shot() {
-  import -window root "$out/root.png"
-  convert "$out/root.png" -crop "463x336+$wx+$wy" +repage "$out/$1.png"
-  rm -f "$out/root.png"
+  import -window root "$out/root-$$.png"
+  convert "$out/root-$$.png" -crop "463x336+$wx+$wy" +repage "$out/$1.png"
+  rm -f "$out/root-$$.png"
 }
 # The colour of one pixel of a shot, as a grey level 0-255.
 grey() {

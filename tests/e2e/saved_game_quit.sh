@@ -25,9 +25,9 @@ shot() {
   wy=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
   height=$(awk '/Height:/ {print $2}' <<<"$info")
   wy=$((wy + height - 336))
-  import -window root "$out/root.png"
-  convert "$out/root.png" -crop "463x336+$wx+$wy" +repage "$out/$1.png"
-  rm -f "$out/root.png"
+  import -window root "$out/root-$$.png"
+  convert "$out/root-$$.png" -crop "463x336+$wx+$wy" +repage "$out/$1.png"
+  rm -f "$out/root-$$.png"
 }
 
 # Waits up to 20 s for the program to end; its status goes to $status.
