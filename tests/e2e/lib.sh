@@ -19,7 +19,16 @@ start_display() {
       kill -0 "$XVFB_PID" 2>/dev/null || break
       sleep 0.1
     done
-    [ -n "$number" ] && break
+    # A display that takes no client (seen on a loaded machine) is dropped
+    # for another number.
+    if [ -n "$number" ]; then
+      for _ in $(seq 50); do
+        xwininfo -root -display ":$number" >/dev/null 2>&1 && break 2
+        sleep 0.1
+      done
+      kill "$XVFB_PID" 2>/dev/null || true
+      number=""
+    fi
   done
   rm -f "$dfile"
   if [ -z "$number" ]; then
