@@ -41,9 +41,9 @@ namespace {
 // The board as a subclass sees it.
 class BenchBoard : public GameCanvas {
  public:
-  using GameCanvas::GameCanvas;
   using GameCanvas::ClearBlockCache;
   using GameCanvas::DrawBlock;
+  using GameCanvas::GameCanvas;
   using GameCanvas::mCurrentX;
   using GameCanvas::mNextPiece;
   using GameCanvas::mNextPieceType;
@@ -119,8 +119,8 @@ void FullFrame(Setup& s) {
   const Color colour = b.mBlockTypes[static_cast<size_t>(std::min(b.mNextPieceType, 9))];
   for (int r = 0; r <= b.mNextPiece.Ubound2(); ++r) {
     for (int c = 0; c <= b.mNextPiece.Ubound1(); ++c) {
-      if (b.mNextPiece(c, r)) b.DrawBlock(panel->Graphics(), m * c + m / 2, m * r + m / 2, colour,
-                                          false, m, m);
+      if (b.mNextPiece(c, r))
+        b.DrawBlock(panel->Graphics(), m * c + m / 2, m * r + m / 2, colour, false, m, m);
     }
   }
   b.ReDrawBoard();
@@ -202,9 +202,13 @@ size_t BoardPixels(const benchmark::State& state) {
   return side * side;
 }
 
-void FloorBoard(benchmark::State& state) { CopyPixels(state, BoardPixels(state)); }
+void FloorBoard(benchmark::State& state) {
+  CopyPixels(state, BoardPixels(state));
+}
 
-void FloorBoardCold(benchmark::State& state) { CopyPixels(state, BoardPixels(state), true); }
+void FloorBoardCold(benchmark::State& state) {
+  CopyPixels(state, BoardPixels(state), true);
+}
 
 // The turned board's picture is its bounding box, as the grid sizes it.
 void FloorTurned(benchmark::State& state) {
@@ -226,8 +230,8 @@ void FloorBlock(benchmark::State& state) {
   CopyPixels(state, side * side);
 }
 
-void Register(const char* name, void (*ours)(benchmark::State&),
-              void (*floor)(benchmark::State&), int cells, int scale) {
+void Register(const char* name, void (*ours)(benchmark::State&), void (*floor)(benchmark::State&),
+              int cells, int scale) {
   // Both sides take the same arguments, so the table pairs them.
   benchmark::RegisterBenchmark((std::string(name) + "/ours").c_str(), ours)
       ->Args({cells, scale})

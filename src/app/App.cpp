@@ -25,9 +25,13 @@ constexpr const char* kFullScreenShortcut = "F11";
 
 }  // namespace
 
-App::App(int& argc, char** argv) : Application(argc, argv) { Bind(); }
+App::App(int& argc, char** argv) : Application(argc, argv) {
+  Bind();
+}
 
-App::App() { Bind(); }
+App::App() {
+  Bind();
+}
 
 App::~App() {
   // A running request or the start-up timer goes before the toolkit does.
@@ -46,9 +50,13 @@ void App::Bind() {
   AddMenuHandler("HelpCheckforUpdates", [this] { return _HelpCheckforUpdates_Action(); });
 }
 
-Window* App::MainWindow() const { return window_.get(); }
+Window* App::MainWindow() const {
+  return window_.get();
+}
 
-std::unique_ptr<winGame> App::MakeGameWindow() { return std::make_unique<winGame>(); }
+std::unique_ptr<winGame> App::MakeGameWindow() {
+  return std::make_unique<winGame>();
+}
 
 void App::Event_Open() {
   if (modOSXLion::IsLion()) {
@@ -68,7 +76,9 @@ void App::Event_Deactivate() {
   if (window_) window_->PauseGame();
 }
 
-void App::Event_Close() { EasyPreferenceManager::PreferencesWrite(); }
+void App::Event_Close() {
+  EasyPreferenceManager::PreferencesWrite();
+}
 
 bool App::_HelpFeedback_Action() {
   ShowURL(FeedbackURL);
@@ -91,4 +101,6 @@ bool App::_HelpCheckforUpdates_Action() {
   return true;
 }
 
-void App::ShareOnFacebook() { ShowURL(std::string(ShareURL) + EncodeURLComponent(ProductPageURL)); }
+void App::ShareOnFacebook() {
+  ShowURL(std::string(ShareURL) + EncodeURLComponent(ProductPageURL));
+}

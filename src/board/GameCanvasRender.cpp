@@ -30,7 +30,9 @@ PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
   return {x, y, r - x, bottom - y};
 }
 
-bool Empty(const PixelRect& r) { return r.w <= 0 || r.h <= 0; }
+bool Empty(const PixelRect& r) {
+  return r.w <= 0 || r.h <= 0;
+}
 
 bool operator==(const PixelRect& a, const PixelRect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -53,7 +55,9 @@ std::vector<PixelRect> Around(const PixelRect& outer, const PixelRect& inner) {
 
 }  // namespace
 
-void GameCanvas::Event_Paint(::Graphics& g) { DrawBoard(&g, false, nullptr); }
+void GameCanvas::Event_Paint(::Graphics& g) {
+  DrawBoard(&g, false, nullptr);
+}
 
 void GameCanvas::ReDrawBoard(::Graphics* g) {
   bool forced = false;
@@ -80,7 +84,9 @@ void GameCanvas::ReDrawBoard(::Graphics* g) {
   DrawBoard(g, forced, nullptr);
 }
 
-bool GameCanvas::IsTurning() const { return grid && ToInt32(grid->Rotation) % 90 != 0; }
+bool GameCanvas::IsTurning() const {
+  return grid && ToInt32(grid->Rotation) % 90 != 0;
+}
 
 void GameCanvas::LearnBackingScale(::Graphics& g) {
   RetinaSupport::EnableInterpolation(&g);
@@ -281,13 +287,8 @@ std::vector<PixelRect> GameCanvas::PieceDamage() const {
 }
 
 GameCanvas::BackKey GameCanvas::CurrentBackKey() const {
-  return {grid->Width,
-          grid->Height,
-          pBackFade.get(),
-          pBackFade ? pBackFade->Generation() : 0,
-          grid->Rotation,
-          IsRotated,
-          RotateToRight};
+  return {grid->Width,    grid->Height, pBackFade.get(), pBackFade ? pBackFade->Generation() : 0,
+          grid->Rotation, IsRotated,    RotateToRight};
 }
 
 const PicturePtr& GameCanvas::BoardBack() {
@@ -370,8 +371,8 @@ void GameCanvas::ComposeArea(::Graphics& g, int32_t ox, int32_t oy, const PixelR
                   .get();
     }
     if (!block) return;
-    g.DrawPictureInDevicePixels(block, ox + part.x, oy + part.y, part.x - r.x, part.y - r.y,
-                                part.w, part.h);
+    g.DrawPictureInDevicePixels(block, ox + part.x, oy + part.y, part.x - r.x, part.y - r.y, part.w,
+                                part.h);
   };
 
   // Only the cells whose blocks can reach into the area; rows from the
@@ -457,10 +458,9 @@ void GameCanvas::RenderBoard() {
   ::Graphics& bg = buffer->Graphics();
 
   const PicturePtr& board = BoardBuffer.Stale() ? nullptr : BoardBuffer.Held();
-  const bool areasValid = pieceAreasBuffer_ == buffer.get() && board &&
-                          pieceAreasGeneration_ == buffer->Generation() &&
-                          pieceAreasBoard_ == board.get() &&
-                          pieceAreasBoardGeneration_ == board->Generation();
+  const bool areasValid =
+      pieceAreasBuffer_ == buffer.get() && board && pieceAreasGeneration_ == buffer->Generation() &&
+      pieceAreasBoard_ == board.get() && pieceAreasBoardGeneration_ == board->Generation();
   if (!turning && DrawMode == 2 && board) {
     if (areasValid && board->Width() == buffer->Width() && board->Height() == buffer->Height()) {
       // Only where the piece and its guide were differs from the board.
@@ -571,4 +571,6 @@ void GameCanvas::PaintBlock(int32_t column, int32_t row, int32_t type, ::Graphic
             mBlockTypes[static_cast<size_t>(type)], ghost, 0, 0);
 }
 
-PicturePtr GameCanvas::CopyOfBuffer() const { return VozovOvuzUtilityLibrary::CopyPicture(Buffer); }
+PicturePtr GameCanvas::CopyOfBuffer() const {
+  return VozovOvuzUtilityLibrary::CopyPicture(Buffer);
+}

@@ -9,7 +9,9 @@ EmbossStaticText::EmbossStaticText(::Window& window) : Canvas(window) {
 
 EmbossStaticText::~EmbossStaticText() = default;
 
-std::string EmbossStaticText::Text() const { return mText; }
+std::string EmbossStaticText::Text() const {
+  return mText;
+}
 
 void EmbossStaticText::SetText(const std::string& text) {
   if (text == mText) return;

@@ -30,7 +30,9 @@ void SelectAllEditField::SelectAll() {
   SetSelLength(CharacterCount(Text()));
 }
 
-void SelectAllEditField::Event_GotFocus() { SelectAll(); }
+void SelectAllEditField::Event_GotFocus() {
+  SelectAll();
+}
 
 bool SelectAllEditField::_EditSelectAll_Action() {
   SelectAll();
@@ -41,4 +43,6 @@ void SelectAllEditField::Event_TextChange() {}
 
 void SelectAllEditField::Event_LostFocus() {}
 
-bool SelectAllEditField::Event_KeyDown(const std::string&) { return false; }
+bool SelectAllEditField::Event_KeyDown(const std::string&) {
+  return false;
+}

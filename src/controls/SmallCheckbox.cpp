@@ -21,9 +21,13 @@ SmallCheckbox::SmallCheckbox(::Window& window) : Canvas(window) {
 
 SmallCheckbox::~SmallCheckbox() = default;
 
-void SmallCheckbox::RaiseOpen() { Event_Open(); }
+void SmallCheckbox::RaiseOpen() {
+  Event_Open();
+}
 
-bool SmallCheckbox::Value() const { return mValue; }
+bool SmallCheckbox::Value() const {
+  return mValue;
+}
 
 void SmallCheckbox::SetValue(bool value) {
   if (value == mValue) return;
@@ -32,7 +36,9 @@ void SmallCheckbox::SetValue(bool value) {
   Action();
 }
 
-std::string SmallCheckbox::Caption() const { return mCaption; }
+std::string SmallCheckbox::Caption() const {
+  return mCaption;
+}
 
 void SmallCheckbox::SetCaption(const std::string& text) {
   if (text == mCaption) return;

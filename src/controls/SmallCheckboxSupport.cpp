@@ -1,8 +1,8 @@
 #include "controls/SmallCheckboxSupport.h"
 
-#include "framework/ResourcePictures.h"
 #include "effects/VozovOvuzEffectsLibrary.h"
 #include "effects/VozovOvuzUtilityLibrary.h"
+#include "framework/ResourcePictures.h"
 
 namespace SmallCheckboxSupport {
 

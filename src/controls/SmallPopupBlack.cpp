@@ -37,7 +37,9 @@ SmallPopupBlack::SmallPopupBlack(::Window& window) : Canvas(window) {
 
 SmallPopupBlack::~SmallPopupBlack() = default;
 
-void SmallPopupBlack::RaiseOpen() { Event_Open(); }
+void SmallPopupBlack::RaiseOpen() {
+  Event_Open();
+}
 
 void SmallPopupBlack::Event_Open() {
   SetAcceptFocus(true);
@@ -59,7 +61,9 @@ void SmallPopupBlack::AddRow(const std::string& title, bool enabled) {
   UpdateCaption();
 }
 
-void SmallPopupBlack::AddSeparator() { AddRow("-", true); }
+void SmallPopupBlack::AddSeparator() {
+  AddRow("-", true);
+}
 
 void SmallPopupBlack::DeleteAllRows() {
   if (!sCaption.empty()) pBuffer = nullptr;  // it shows the old caption
@@ -80,9 +84,13 @@ void SmallPopupBlack::RemoveRow(int32_t index) {
   UpdateCaption();
 }
 
-int32_t SmallPopupBlack::ListCount() const { return static_cast<int32_t>(sRowTitle.size()); }
+int32_t SmallPopupBlack::ListCount() const {
+  return static_cast<int32_t>(sRowTitle.size());
+}
 
-int32_t SmallPopupBlack::ListIndex() const { return iListIndex; }
+int32_t SmallPopupBlack::ListIndex() const {
+  return iListIndex;
+}
 
 void SmallPopupBlack::SetListIndex(int32_t index) {
   if (index == iListIndex) return;
@@ -108,11 +116,12 @@ void SmallPopupBlack::SetRowEnabled(int32_t index, bool value) {
 }
 
 bool SmallPopupBlack::RowEnabled(int32_t index) const {
-  return ValidRow(index) && static_cast<size_t>(index) < bRowEnabled.size() &&
-         bRowEnabled[index];
+  return ValidRow(index) && static_cast<size_t>(index) < bRowEnabled.size() && bRowEnabled[index];
 }
 
-std::string SmallPopupBlack::Text() const { return sCaption; }
+std::string SmallPopupBlack::Text() const {
+  return sCaption;
+}
 
 bool SmallPopupBlack::UpdateCaption() {
   std::string caption = ValidRow(iListIndex) ? WithoutDoubledAmpersands(sRowTitle[iListIndex]) : "";
@@ -146,8 +155,7 @@ int32_t SmallPopupBlack::ShowMenu() {
   for (size_t i = 0; i < sRowTitle.size(); ++i) {
     const bool separator = sRowTitle[i] == "-";
     const bool enabled = !separator && i < bRowEnabled.size() && bRowEnabled[i];
-    menu->AddRow(sRowTitle[i], static_cast<int>(i), enabled,
-                 static_cast<int32_t>(i) == iListIndex);
+    menu->AddRow(sRowTitle[i], static_cast<int>(i), enabled, static_cast<int32_t>(i) == iListIndex);
   }
 
   // Place the menu so the selected row lies over the control: 19 pixels
@@ -180,8 +188,7 @@ void SmallPopupBlack::Event_Paint(::Graphics& g) {
   if (retinaMultiple == 1) {
     g.DrawPicture(pBuffer, 0, 0);
   } else {
-    g.DrawPicture(pBuffer, 0, 0, g.Width(), g.Height(), 0, 0, pBuffer->Width(),
-                  pBuffer->Height());
+    g.DrawPicture(pBuffer, 0, 0, g.Width(), g.Height(), 0, 0, pBuffer->Width(), pBuffer->Height());
   }
 }
 

@@ -44,9 +44,13 @@ cButtonBlack::cButtonBlack(::Window& window) : Canvas(window) {
 
 cButtonBlack::~cButtonBlack() = default;
 
-void cButtonBlack::RaiseOpen() { Event_Open(); }
+void cButtonBlack::RaiseOpen() {
+  Event_Open();
+}
 
-std::string cButtonBlack::Caption() const { return mCaption; }
+std::string cButtonBlack::Caption() const {
+  return mCaption;
+}
 
 void cButtonBlack::SetCaption(const std::string& text) {
   mCaption = text;
@@ -56,7 +60,9 @@ void cButtonBlack::SetCaption(const std::string& text) {
   }
 }
 
-PicturePtr cButtonBlack::Icon() const { return mIcon; }
+PicturePtr cButtonBlack::Icon() const {
+  return mIcon;
+}
 
 void cButtonBlack::SetIcon(const PicturePtr& p) {
   mIcon = p ? WhiteShape(p) : nullptr;
@@ -93,8 +99,7 @@ void cButtonBlack::Event_Paint(::Graphics& g) {
   if (m == 1) {
     g.DrawPicture(pBuffer, 0, 0);
   } else {
-    g.DrawPicture(pBuffer, 0, 0, g.Width(), g.Height(), 0, 0, pBuffer->Width(),
-                  pBuffer->Height());
+    g.DrawPicture(pBuffer, 0, 0, g.Width(), g.Height(), 0, 0, pBuffer->Width(), pBuffer->Height());
   }
 }
 
@@ -128,8 +133,8 @@ void cButtonBlack::Render() {
       double s = std::min(w * 0.42 / iw, h * 0.42 / ih);
       int32_t dw = ToInt32(s * iw);
       int32_t dh = ToInt32(s * ih);
-      g.DrawPicture(mIcon, ToInt32(w / 2.0 - dw / 2.0), ToInt32(h / 2.0 - dh / 2.0), dw, dh, 0,
-                    0, iw, ih);
+      g.DrawPicture(mIcon, ToInt32(w / 2.0 - dw / 2.0), ToInt32(h / 2.0 - dh / 2.0), dw, dh, 0, 0,
+                    iw, ih);
     }
   } else {
     g.TextFont = "";

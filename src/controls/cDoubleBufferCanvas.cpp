@@ -6,7 +6,9 @@ cDoubleBufferCanvas::cDoubleBufferCanvas(::Window& window) : Canvas(window) {
 
 cDoubleBufferCanvas::~cDoubleBufferCanvas() = default;
 
-void cDoubleBufferCanvas::Event_Paint(::Graphics& g) { Redraw(&g); }
+void cDoubleBufferCanvas::Event_Paint(::Graphics& g) {
+  Redraw(&g);
+}
 
 void cDoubleBufferCanvas::Redraw(::Graphics* g) {
   if (!g) {

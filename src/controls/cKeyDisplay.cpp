@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "framework/ResourcePictures.h"
 #include "effects/RetinaSupport.h"
 #include "effects/VozovOvuzEffectsLibrary.h"
 #include "framework/Graphics.h"
 #include "framework/Keys.h"
 #include "framework/Numbers.h"
+#include "framework/ResourcePictures.h"
 
 namespace {
 
@@ -16,25 +16,39 @@ constexpr double kLabelSize = 96;
 // The label of a key code; empty for none and for the arrows.
 std::string LabelOf(int32_t key) {
   switch (key) {
-    case 0: return "";
-    case 1: return "Home";
-    case 3: return "Enter";
-    case 4: return "End";
-    case 5: return "Help";
-    case 9: return "Tab";
-    case 11: return "PgUp";
-    case 12: return "PgDn";
-    case 13: return "Return";
-    case 27: return "Esc";
+    case 0:
+      return "";
+    case 1:
+      return "Home";
+    case 3:
+      return "Enter";
+    case 4:
+      return "End";
+    case 5:
+      return "Help";
+    case 9:
+      return "Tab";
+    case 11:
+      return "PgUp";
+    case 12:
+      return "PgDn";
+    case 13:
+      return "Return";
+    case 27:
+      return "Esc";
     case 28:
     case 29:
     case 30:
-    case 31: return "";
-    case 32: return "Space";
-    default: break;
+    case 31:
+      return "";
+    case 32:
+      return "Space";
+    default:
+      break;
   }
   std::string text = KeyTextFromCode(key);
-  if (text.size() == 1 && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  if (text.size() == 1 && text[0] >= 'a' && text[0] <= 'z')
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
   return text;
 }
 
@@ -103,9 +117,13 @@ cKeyDisplay::cKeyDisplay(::Window& window) : Canvas(window) {
 
 cKeyDisplay::~cKeyDisplay() = default;
 
-void cKeyDisplay::RaiseOpen() { Event_Open(); }
+void cKeyDisplay::RaiseOpen() {
+  Event_Open();
+}
 
-int32_t cKeyDisplay::GetKey() const { return iKey; }
+int32_t cKeyDisplay::GetKey() const {
+  return iKey;
+}
 
 void cKeyDisplay::SetKey(int32_t key, bool raise) {
   if (key == iKey) return;
@@ -174,7 +192,9 @@ bool cKeyDisplay::Event_KeyDown(const std::string& key) {
   return true;
 }
 
-void cKeyDisplay::Event_Paint(::Graphics& g) { Draw(&g); }
+void cKeyDisplay::Event_Paint(::Graphics& g) {
+  Draw(&g);
+}
 
 void cKeyDisplay::BuildBack(int32_t width, int32_t height, int32_t m) {
   pBack = nullptr;

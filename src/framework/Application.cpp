@@ -72,14 +72,18 @@ Color HighlightColor() {
   return Color::RGB(c.red(), c.green(), c.blue());
 }
 
-void SetHighlightColorForTests(std::optional<Color> color) { gHighlightOverride = color; }
+void SetHighlightColorForTests(std::optional<Color> color) {
+  gHighlightOverride = color;
+}
 
 Application::Application(int& argc, char** argv)
     : ownApp_(std::make_unique<QApplication>(argc, argv)) {
   Connect();
 }
 
-Application::Application() { Connect(); }
+Application::Application() {
+  Connect();
+}
 
 void Application::Connect() {
   gInstance = this;
@@ -105,8 +109,7 @@ void Application::Connect() {
                      if (interact) manager.release();
                    });
   if (gSignalPipe[0] < 0 && InstallSignalHandlers()) {
-    auto* notifier =
-        new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, relay_.get());
+    auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, relay_.get());
     QObject::connect(notifier, &QSocketNotifier::activated, relay_.get(), [this] {
       unsigned char bytes[16];
       while (read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
@@ -123,7 +126,9 @@ Application::~Application() {
   if (gInstance == this) gInstance = nullptr;
 }
 
-Application* Application::Instance() { return gInstance; }
+Application* Application::Instance() {
+  return gInstance;
+}
 
 int Application::Run() {
   QTimer::singleShot(0, relay_.get(), [this] {
@@ -156,9 +161,13 @@ bool Application::Quit() {
   return closed;
 }
 
-bool Application::SessionEnding() { return Quit(); }
+bool Application::SessionEnding() {
+  return Quit();
+}
 
-void Application::DoEvents() { QCoreApplication::processEvents(); }
+void Application::DoEvents() {
+  QCoreApplication::processEvents();
+}
 
 void Application::SetMenuBar(std::unique_ptr<::MenuBar> bar) {
   auto old = std::move(menuBar_);

@@ -101,4 +101,6 @@ bool BinaryStream::WriteAtomically(const FolderItem& file, const std::string& by
   return ok;
 }
 
-void BinaryStream::SetWriteFaultForTests(const std::string& step) { gFault = step; }
+void BinaryStream::SetWriteFaultForTests(const std::string& step) {
+  gFault = step;
+}

@@ -20,7 +20,9 @@ Canvas::~Canvas() {
   if (graphics_) graphics_->End();
 }
 
-void Canvas::SetBackingScaleForTests(double scale) { gScaleOverride = scale; }
+void Canvas::SetBackingScaleForTests(double scale) {
+  gScaleOverride = scale;
+}
 
 double Canvas::BackingScale() const {
   double scale = gScaleOverride > 0 ? gScaleOverride : widget_->devicePixelRatioF();

@@ -30,7 +30,9 @@ int32_t Ticks() {
   return static_cast<int32_t>(std::min<int64_t>(ticks, std::numeric_limits<int32_t>::max()));
 }
 
-double Microseconds() { return static_cast<double>(Clock::NowMicros()); }
+double Microseconds() {
+  return static_cast<double>(Clock::NowMicros());
+}
 
 void WaitTicks(int32_t n) {
   if (n <= 0) return;
@@ -192,11 +194,17 @@ void Timer::Reset() {
   if (mode_ != kModeOff) Arm();
 }
 
-void Clock::UseVirtualTime() { gVirtual = true; }
+void Clock::UseVirtualTime() {
+  gVirtual = true;
+}
 
-void Clock::UseRealTime() { gVirtual = false; }
+void Clock::UseRealTime() {
+  gVirtual = false;
+}
 
-bool Clock::IsVirtual() { return gVirtual; }
+bool Clock::IsVirtual() {
+  return gVirtual;
+}
 
 void Clock::AdvanceMicroseconds(int64_t microseconds) {
   if (!gVirtual || microseconds < 0) return;
@@ -205,7 +213,9 @@ void Clock::AdvanceMicroseconds(int64_t microseconds) {
   if (gVirtualNow < target) gVirtualNow = target;
 }
 
-void Clock::Advance(int64_t milliseconds) { AdvanceMicroseconds(milliseconds * 1000); }
+void Clock::Advance(int64_t milliseconds) {
+  AdvanceMicroseconds(milliseconds * 1000);
+}
 
 void Clock::AdvanceTicks(int32_t ticks) {
   AdvanceMicroseconds((static_cast<int64_t>(ticks) * 1000000 + 59) / 60);

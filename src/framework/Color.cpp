@@ -5,7 +5,9 @@
 
 namespace {
 
-uint8_t Clamp8(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+uint8_t Clamp8(int v) {
+  return static_cast<uint8_t>(std::clamp(v, 0, 255));
+}
 
 uint8_t Unit8(double v) {
   if (!(v > 0.0)) return 0;  // also NaN
@@ -41,12 +43,24 @@ Color Color::HSV(double hue, double saturation, double value) {
   double t = value * (1.0 - saturation * (1.0 - f));
   double r = 0, g = 0, b = 0;
   switch (sector) {
-    case 0: r = value, g = t, b = p; break;
-    case 1: r = q, g = value, b = p; break;
-    case 2: r = p, g = value, b = t; break;
-    case 3: r = p, g = q, b = value; break;
-    case 4: r = t, g = p, b = value; break;
-    default: r = value, g = p, b = q; break;
+    case 0:
+      r = value, g = t, b = p;
+      break;
+    case 1:
+      r = q, g = value, b = p;
+      break;
+    case 2:
+      r = p, g = value, b = t;
+      break;
+    case 3:
+      r = p, g = q, b = value;
+      break;
+    case 4:
+      r = t, g = p, b = value;
+      break;
+    default:
+      r = value, g = p, b = q;
+      break;
   }
   Color c;
   c.red = Unit8(r);
@@ -78,7 +92,9 @@ double Color::Saturation() const {
   return mx == 0 ? 0.0 : static_cast<double>(mx - mn) / mx;
 }
 
-double Color::Value() const { return std::max({red, green, blue}) / 255.0; }
+double Color::Value() const {
+  return std::max({red, green, blue}) / 255.0;
+}
 
 uint32_t Color::ToArgb() const {
   return (uint32_t{255u - alpha} << 24) | (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;

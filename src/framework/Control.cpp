@@ -8,9 +8,13 @@ Control::Control(::Window& window, QWidget* widget) : widget_(widget), window_(&
 
 // The window destroys nested controls before their parents, so the widget
 // is never one that Qt already freed with its parent.
-Control::~Control() { delete widget_; }
+Control::~Control() {
+  delete widget_;
+}
 
-bool Control::RaisesEvents() const { return !window_->BeingDestroyed(); }
+bool Control::RaisesEvents() const {
+  return !window_->BeingDestroyed();
+}
 
 void Control::SetParent(Control* parent) {
   for (Control* p = parent; p; p = p->parent_) {
@@ -31,13 +35,21 @@ int Control::Left() const {
   return parent_ ? parent_->Left() + widget_->x() : widget_->x();
 }
 
-int Control::Top() const { return parent_ ? parent_->Top() + widget_->y() : widget_->y(); }
+int Control::Top() const {
+  return parent_ ? parent_->Top() + widget_->y() : widget_->y();
+}
 
-int Control::Width() const { return widget_->width(); }
+int Control::Width() const {
+  return widget_->width();
+}
 
-int Control::Height() const { return widget_->height(); }
+int Control::Height() const {
+  return widget_->height();
+}
 
-QWidget* Control::HostFor(const Control&) const { return widget_; }
+QWidget* Control::HostFor(const Control&) const {
+  return widget_;
+}
 
 void Control::SetBounds(int left, int top, int width, int height) {
   int ox = parent_ ? parent_->Left() : 0;
@@ -50,11 +62,17 @@ void Control::SetBounds(int left, int top, int width, int height) {
   }
 }
 
-bool Control::Visible() const { return !widget_->isHidden(); }
+bool Control::Visible() const {
+  return !widget_->isHidden();
+}
 
-void Control::SetVisible(bool visible) { widget_->setVisible(visible); }
+void Control::SetVisible(bool visible) {
+  widget_->setVisible(visible);
+}
 
-bool Control::Enabled() const { return widget_->isEnabled(); }
+bool Control::Enabled() const {
+  return widget_->isEnabled();
+}
 
 void Control::SetEnabled(bool enabled) {
   if (enabled == widget_->isEnabled()) return;
@@ -72,7 +90,9 @@ void Control::SetFocus() {
   if (acceptFocus_) widget_->setFocus(Qt::OtherFocusReason);
 }
 
-bool Control::HasFocus() const { return widget_->hasFocus(); }
+bool Control::HasFocus() const {
+  return widget_->hasFocus();
+}
 
 void Control::SetHelpTag(const std::string& text) {
   widget_->setToolTip(QString::fromStdString(text));
@@ -84,12 +104,21 @@ void Control::SetMouseCursor(::MouseCursor cursor) {
 }
 
 void Control::ApplyCursor() {
-  ::MouseCursor shown = window_->MouseCursor() == ::MouseCursor::Invisible ? ::MouseCursor::Invisible : cursor_;
+  ::MouseCursor shown =
+      window_->MouseCursor() == ::MouseCursor::Invisible ? ::MouseCursor::Invisible : cursor_;
   switch (shown) {
-    case ::MouseCursor::None: widget_->unsetCursor(); break;
-    case ::MouseCursor::Arrow: widget_->setCursor(Qt::ArrowCursor); break;
-    case ::MouseCursor::FingerPointer: widget_->setCursor(Qt::PointingHandCursor); break;
-    case ::MouseCursor::Invisible: widget_->setCursor(Qt::BlankCursor); break;
+    case ::MouseCursor::None:
+      widget_->unsetCursor();
+      break;
+    case ::MouseCursor::Arrow:
+      widget_->setCursor(Qt::ArrowCursor);
+      break;
+    case ::MouseCursor::FingerPointer:
+      widget_->setCursor(Qt::PointingHandCursor);
+      break;
+    case ::MouseCursor::Invisible:
+      widget_->setCursor(Qt::BlankCursor);
+      break;
   }
 }
 
@@ -97,7 +126,9 @@ void Control::Refresh() {
   if (widget_->isVisible()) widget_->repaint();
 }
 
-void Control::Invalidate() { widget_->update(); }
+void Control::Invalidate() {
+  widget_->update();
+}
 
 void Control::AddMenuHandler(const std::string& itemName, std::function<bool()> handler) {
   menuHandlers_[itemName] = std::move(handler);

@@ -8,7 +8,7 @@
 namespace {
 std::function<void(const std::string&)> gHook;
 [[maybe_unused]] const bool kReset = StateReset::Register([] { gHook = nullptr; });
-}
+}  // namespace
 
 void MsgBox(const std::string& message) {
   if (gHook) {
@@ -30,7 +30,9 @@ namespace {
 int gBeeps = 0;
 }
 
-int BeepCountForTests() { return gBeeps; }
+int BeepCountForTests() {
+  return gBeeps;
+}
 
 void Beep() {
   ++gBeeps;

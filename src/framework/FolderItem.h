@@ -29,8 +29,8 @@ class FolderItem {
   int Count() const { return static_cast<int>(Items().size()); }
   FolderItem Item(int index) const;
 
-  bool CreateAsFolder() const;   // one level
-  bool CreateFolders() const;    // with every missing parent
+  bool CreateAsFolder() const;  // one level
+  bool CreateFolders() const;   // with every missing parent
   bool Delete() const;
 
  private:

@@ -60,7 +60,9 @@ const std::vector<std::string>& Listed() {
 
 }  // namespace
 
-int FontCount() { return static_cast<int>(Listed().size()); }
+int FontCount() {
+  return static_cast<int>(Listed().size());
+}
 
 std::string Font(int index) {
   const std::vector<std::string>& families = Listed();

@@ -1,7 +1,5 @@
 #include "framework/Graphics.h"
 
-#include "framework/Fonts.h"
-
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -11,6 +9,8 @@
 #include <QStringList>
 #include <cmath>
 #include <cstring>
+
+#include "framework/Fonts.h"
 #if defined(__x86_64__)
 #include <immintrin.h>
 #elif defined(__SSE2__)
@@ -19,7 +19,9 @@
 
 namespace {
 
-QColor ToQColor(Color c) { return QColor(c.red, c.green, c.blue, 255 - c.alpha); }
+QColor ToQColor(Color c) {
+  return QColor(c.red, c.green, c.blue, 255 - c.alpha);
+}
 
 // Premultiplied source over the target: each channel of the target times
 // the source's clearness, rounded like x / 255, plus the source's channel.
@@ -44,8 +46,10 @@ inline uint32_t BlendPixel(uint32_t p, uint32_t q) {
   const __m128i by257 = _mm_set1_epi16(0x0101);
   const __m128i sLo = _mm_unpacklo_epi8(s, zero);
   const __m128i sHi = _mm_unpackhi_epi8(s, zero);
-  const __m128i iaLo = _mm_xor_si128(_mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xFF), 0xFF), full);
-  const __m128i iaHi = _mm_xor_si128(_mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xFF), 0xFF), full);
+  const __m128i iaLo =
+      _mm_xor_si128(_mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xFF), 0xFF), full);
+  const __m128i iaHi =
+      _mm_xor_si128(_mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xFF), 0xFF), full);
   __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), iaLo), round);
   __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), iaHi), round);
   lo = _mm_mulhi_epu16(lo, by257);
@@ -106,8 +110,8 @@ void CopySpan(uint32_t* d, const uint32_t* s, int count) {
 // Eight pixels at once on the wider units, as Blend4 does four.
 __attribute__((target("avx2"), always_inline)) inline __m256i Blend8(__m256i s, __m256i d) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i spread = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
-                                          3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+  const __m256i spread = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3,
+                                          3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
   const __m256i ia = _mm256_xor_si256(_mm256_shuffle_epi8(s, spread), _mm256_set1_epi32(-1));
   const __m256i round = _mm256_set1_epi16(0x80);
   const __m256i by257 = _mm256_set1_epi16(0x0101);
@@ -164,18 +168,21 @@ QPolygonF ToPolygon(const std::vector<int>& points) {
 Graphics::Graphics(QImage* image, std::function<void()> onChange)
     : image_(image), onChange_(std::move(onChange)) {}
 
-Graphics::~Graphics() { End(); }
+Graphics::~Graphics() {
+  End();
+}
 
 int Graphics::Width() const {
   return image_ ? static_cast<int>(std::lround(image_->width() / image_->devicePixelRatio())) : 0;
 }
 
 int Graphics::Height() const {
-  return image_ ? static_cast<int>(std::lround(image_->height() / image_->devicePixelRatio()))
-                : 0;
+  return image_ ? static_cast<int>(std::lround(image_->height() / image_->devicePixelRatio())) : 0;
 }
 
-double Graphics::ScaleFactor() const { return image_ ? image_->devicePixelRatio() : 1.0; }
+double Graphics::ScaleFactor() const {
+  return image_ ? image_->devicePixelRatio() : 1.0;
+}
 
 void Graphics::End() {
   if (painter_) {
@@ -219,7 +226,9 @@ void Graphics::ChangeBatch::LimitTo(const std::vector<PixelRect>& deviceRects) {
   g_.batchLimit_ = deviceRects;
 }
 
-bool Graphics::Idle() const { return !image_ || (clip_ && clip_->isEmpty()); }
+bool Graphics::Idle() const {
+  return !image_ || (clip_ && clip_->isEmpty());
+}
 
 void Graphics::SetClip(const std::vector<PixelRect>& deviceRects) {
   QRegion region;
@@ -273,9 +282,8 @@ void Graphics::Prepare(Use use) {
   }
   const uint32_t colour = ForeColor.ToArgb();
   const int penWidth = std::max(1, PenWidth);
-  if (use != Use::Image &&
-      (!applied_.valid || applied_.use != use || applied_.colour != colour ||
-       (use == Use::Stroke && applied_.penWidth != penWidth))) {
+  if (use != Use::Image && (!applied_.valid || applied_.use != use || applied_.colour != colour ||
+                            (use == Use::Stroke && applied_.penWidth != penWidth))) {
     if (use == Use::Fill) {
       painter_->setPen(Qt::NoPen);
       painter_->setBrush(ToQColor(ForeColor));
@@ -418,8 +426,7 @@ void Graphics::DrawPictureInDevicePixels(Picture* p, int x, int y, int sx, int s
     const QImage copy = src.copy(sx, sy, w, h);
     Prepare(Use::Image);
     painter_->save();
-    painter_->setWorldTransform(
-        QTransform::fromScale(1 / ScaleFactor(), 1 / ScaleFactor()), true);
+    painter_->setWorldTransform(QTransform::fromScale(1 / ScaleFactor(), 1 / ScaleFactor()), true);
     painter_->drawImage(QPointF(x, y), copy);
     painter_->restore();
     return;

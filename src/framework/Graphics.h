@@ -77,8 +77,7 @@ class Graphics {
   // device pixel (x, y), blended through p's mask: for callers that lay out
   // in device pixels.
   void DrawPictureInDevicePixels(Picture* p, int x, int y, int sx, int sy, int w, int h);
-  void DrawPictureInDevicePixels(const PicturePtr& p, int x, int y, int sx, int sy, int w,
-                                 int h) {
+  void DrawPictureInDevicePixels(const PicturePtr& p, int x, int y, int sx, int sy, int w, int h) {
     DrawPictureInDevicePixels(p.get(), x, y, sx, sy, w, h);
   }
   // Draws p turned by radians (clockwise) about its centre, centred on (cx, cy).

@@ -30,7 +30,9 @@ bool AsyncCommandKey() {
   return Held(Qt::ControlModifier);
 }
 
-void SetCommandKeyForTests(std::optional<bool> down) { gCommandOverride = down; }
+void SetCommandKeyForTests(std::optional<bool> down) {
+  gCommandOverride = down;
+}
 
 void SetShiftKeyForTests(std::optional<bool> down) {
   gShiftOverride = down;

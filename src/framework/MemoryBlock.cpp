@@ -27,12 +27,18 @@ void MemoryBlock::Write(size_t offset, size_t width, uint64_t value) {
   }
 }
 
-uint8_t MemoryBlock::Byte(size_t offset) const { return static_cast<uint8_t>(Read(offset, 1)); }
-void MemoryBlock::SetByte(size_t offset, uint8_t value) { Write(offset, 1, value); }
+uint8_t MemoryBlock::Byte(size_t offset) const {
+  return static_cast<uint8_t>(Read(offset, 1));
+}
+void MemoryBlock::SetByte(size_t offset, uint8_t value) {
+  Write(offset, 1, value);
+}
 uint16_t MemoryBlock::UInt16Value(size_t offset) const {
   return static_cast<uint16_t>(Read(offset, 2));
 }
-void MemoryBlock::SetUInt16Value(size_t offset, uint16_t value) { Write(offset, 2, value); }
+void MemoryBlock::SetUInt16Value(size_t offset, uint16_t value) {
+  Write(offset, 2, value);
+}
 int32_t MemoryBlock::Int32Value(size_t offset) const {
   return static_cast<int32_t>(static_cast<uint32_t>(Read(offset, 4)));
 }
@@ -42,7 +48,9 @@ void MemoryBlock::SetInt32Value(size_t offset, int32_t value) {
 uint32_t MemoryBlock::UInt32Value(size_t offset) const {
   return static_cast<uint32_t>(Read(offset, 4));
 }
-void MemoryBlock::SetUInt32Value(size_t offset, uint32_t value) { Write(offset, 4, value); }
+void MemoryBlock::SetUInt32Value(size_t offset, uint32_t value) {
+  Write(offset, 4, value);
+}
 
 double MemoryBlock::DoubleValue(size_t offset) const {
   uint64_t bits = Read(offset, 8);

@@ -63,12 +63,28 @@ namespace {
 QString KeyName(const QString& word) {
   if (word.size() == 1) return word.toUpper();
   static const std::pair<const char*, const char*> kNames[] = {
-      {"esc", "Esc"},       {"escape", "Esc"},     {"return", "Return"}, {"enter", "Enter"},
-      {"space", "Space"},   {"tab", "Tab"},        {"backspace", "Backspace"},
-      {"delete", "Del"},    {"del", "Del"},        {"home", "Home"},     {"end", "End"},
-      {"pageup", "PgUp"},   {"pgup", "PgUp"},      {"pagedown", "PgDown"},
-      {"pgdown", "PgDown"}, {"left", "Left"},      {"right", "Right"},   {"up", "Up"},
-      {"down", "Down"},     {"insert", "Ins"},     {"ins", "Ins"},       {"help", "Help"},
+      {"esc", "Esc"},
+      {"escape", "Esc"},
+      {"return", "Return"},
+      {"enter", "Enter"},
+      {"space", "Space"},
+      {"tab", "Tab"},
+      {"backspace", "Backspace"},
+      {"delete", "Del"},
+      {"del", "Del"},
+      {"home", "Home"},
+      {"end", "End"},
+      {"pageup", "PgUp"},
+      {"pgup", "PgUp"},
+      {"pagedown", "PgDown"},
+      {"pgdown", "PgDown"},
+      {"left", "Left"},
+      {"right", "Right"},
+      {"up", "Up"},
+      {"down", "Down"},
+      {"insert", "Ins"},
+      {"ins", "Ins"},
+      {"help", "Help"},
   };
   QString lower = word.toLower();
   for (const auto& [name, qt] : kNames) {
@@ -107,8 +123,8 @@ std::string MenuItem::PortableShortcut(const std::string& shortcut) {
     }
   }
   if (key.isEmpty()) return {};
-  QString portable = QString(ctrl ? "Ctrl+" : "") + (shift ? "Shift+" : "") +
-                     (alt ? "Alt+" : "") + key;
+  QString portable =
+      QString(ctrl ? "Ctrl+" : "") + (shift ? "Shift+" : "") + (alt ? "Alt+" : "") + key;
   QKeySequence sequence = QKeySequence::fromString(portable, QKeySequence::PortableText);
   if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown) return {};
   return sequence.toString(QKeySequence::PortableText).toStdString();

@@ -9,7 +9,9 @@ namespace {
 std::optional<Mouse::State> gOverride;
 [[maybe_unused]] const bool kReset = StateReset::Register([] { gOverride.reset(); });
 
-bool HaveGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
+bool HaveGui() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+}
 }  // namespace
 
 namespace Mouse {
@@ -29,6 +31,8 @@ bool ButtonDown() {
   return HaveGui() && QGuiApplication::mouseButtons() != Qt::NoButton;
 }
 
-void SetForTests(std::optional<State> state) { gOverride = state; }
+void SetForTests(std::optional<State> state) {
+  gOverride = state;
+}
 
 }  // namespace Mouse

@@ -39,8 +39,8 @@ double Val(std::string_view text) {
   (void)ptr;
   if (ec == std::errc::result_out_of_range) {
     // Too large gives the largest finite value of its sign, too small 0.
-    bool tiny = number.find("e-") != std::string_view::npos ||
-                number.find("E-") != std::string_view::npos;
+    bool tiny =
+        number.find("e-") != std::string_view::npos || number.find("E-") != std::string_view::npos;
     if (tiny) return 0.0;
     return number[0] == '-' ? -std::numeric_limits<double>::max()
                             : std::numeric_limits<double>::max();
@@ -49,9 +49,13 @@ double Val(std::string_view text) {
   return result;
 }
 
-int32_t CLong(std::string_view text) { return ToInt32(Val(text)); }
+int32_t CLong(std::string_view text) {
+  return ToInt32(Val(text));
+}
 
-std::string Str(int64_t value) { return std::to_string(value); }
+std::string Str(int64_t value) {
+  return std::to_string(value);
+}
 
 std::string StrDouble(double value) {
   char buffer[64];
@@ -60,7 +64,9 @@ std::string StrDouble(double value) {
   return std::string(buffer, ptr);
 }
 
-std::string BoolText(bool value) { return value ? "True" : "False"; }
+std::string BoolText(bool value) {
+  return value ? "True" : "False";
+}
 
 int32_t IntDiv(int32_t a, int32_t b) {
   if (b == 0) return 0;

@@ -184,7 +184,8 @@ Picture::Row Picture::SimpleRow(const Run* first, const Run* last, int width) {
                      (leftEnd <= right.x && row.rightStart >= left.x + left.length));
   // The opaque run is copied four pixels at a time, the last window
   // aligned to its end.
-  if (!fits || (middle.length > 0 && middle.length < 4)) return Row{false, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0};
+  if (!fits || (middle.length > 0 && middle.length < 4))
+    return Row{false, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0};
   return row;
 }
 
@@ -219,8 +220,8 @@ const Picture::Runs& Picture::CompositeRuns() {
     }
     const size_t first = runs_.rowStart.back();
     runs_.rowStart.push_back(static_cast<uint32_t>(runs_.runs.size()));
-    runs_.rows.push_back(SimpleRow(runs_.runs.data() + first, runs_.runs.data() + runs_.runs.size(),
-                                   width_));
+    runs_.rows.push_back(
+        SimpleRow(runs_.runs.data() + first, runs_.runs.data() + runs_.runs.size(), width_));
     // Eight-pixel windows over the row's extent, then what is left short
     // of the row's end blended four, two and one at a time. Blending leaves
     // opaque and clear pixels exactly as copying or skipping would, so a

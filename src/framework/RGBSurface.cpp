@@ -5,9 +5,13 @@
 
 #include "framework/Picture.h"
 
-int RGBSurface::Width() const { return owner_.Width(); }
+int RGBSurface::Width() const {
+  return owner_.Width();
+}
 
-int RGBSurface::Height() const { return owner_.Height(); }
+int RGBSurface::Height() const {
+  return owner_.Height();
+}
 
 uint32_t* RGBSurface::Row(int y) {
   owner_.EndDrawing();

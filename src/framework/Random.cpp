@@ -14,11 +14,17 @@ uint64_t SplitMix(uint64_t& x) {
 
 }  // namespace
 
-Random::Random() { Seed(static_cast<int64_t>(Default().Next32()) << 16 ^ Default().Next32()); }
+Random::Random() {
+  Seed(static_cast<int64_t>(Default().Next32()) << 16 ^ Default().Next32());
+}
 
-void Random::Seed(int64_t seed) { state_ = static_cast<uint64_t>(seed); }
+void Random::Seed(int64_t seed) {
+  state_ = static_cast<uint64_t>(seed);
+}
 
-uint32_t Random::Next32() { return static_cast<uint32_t>(SplitMix(state_) >> 32); }
+uint32_t Random::Next32() {
+  return static_cast<uint32_t>(SplitMix(state_) >> 32);
+}
 
 double Random::Number() {
   return static_cast<double>(SplitMix(state_) >> 11) * (1.0 / 9007199254740992.0);

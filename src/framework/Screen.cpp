@@ -17,8 +17,8 @@ std::vector<ScreenInfo> RealScreens() {
   for (QScreen* s : screens) {
     QRect g = s->geometry();
     QRect a = s->availableGeometry();
-    result.push_back({g.left(), g.top(), g.width(), g.height(), a.left(), a.top(), a.width(),
-                      a.height()});
+    result.push_back(
+        {g.left(), g.top(), g.width(), g.height(), a.left(), a.top(), a.width(), a.height()});
   }
   return result;
 }

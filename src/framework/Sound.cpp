@@ -26,7 +26,9 @@ bool EnsureMixer() {
 
 }  // namespace
 
-bool Sound::DeviceAvailable() { return EnsureMixer(); }
+bool Sound::DeviceAvailable() {
+  return EnsureMixer();
+}
 
 std::shared_ptr<Sound> Sound::Open(const FolderItem& file) {
   if (!file.IsRegularFile()) return nullptr;
@@ -67,7 +69,9 @@ void Sound::Stop() {
   if (chunk_) Mix_HaltChannel(channel_);
 }
 
-bool Sound::IsPlaying() const { return chunk_ && Mix_Playing(channel_) != 0; }
+bool Sound::IsPlaying() const {
+  return chunk_ && Mix_Playing(channel_) != 0;
+}
 
 void Sound::SetPan(int pan) {
   pan_ = std::clamp(pan, -100, 100);

@@ -68,7 +68,9 @@ void Window::Adopt(std::unique_ptr<Control> control) {
   ControlsChanged();
 }
 
-std::vector<Window*> Window::AllWindows() { return Registry(); }
+std::vector<Window*> Window::AllWindows() {
+  return Registry();
+}
 
 void Window::Restack(Control& control) {
   QWidget* w = control.Widget();
@@ -86,7 +88,9 @@ void Window::Restack(Control& control) {
   }
 }
 
-QWidget* Window::Widget() const { return widget_->Content(); }
+QWidget* Window::Widget() const {
+  return widget_->Content();
+}
 
 Control* Window::FindControl(const std::string& name, int index) const {
   for (const auto& c : controls_) {
@@ -95,17 +99,27 @@ Control* Window::FindControl(const std::string& name, int index) const {
   return nullptr;
 }
 
-std::string Window::Title() const { return widget_->windowTitle().toStdString(); }
+std::string Window::Title() const {
+  return widget_->windowTitle().toStdString();
+}
 
 void Window::SetTitle(const std::string& title) {
   widget_->setWindowTitle(QString::fromStdString(title));
 }
 
 // The frame's geometry is that of the menu bar and content area together.
-int Window::Left() const { return widget_->geometry().x(); }
-int Window::Top() const { return widget_->geometry().y() + widget_->BarHeight(); }
-int Window::Width() const { return contentWidth_; }
-int Window::Height() const { return contentHeight_; }
+int Window::Left() const {
+  return widget_->geometry().x();
+}
+int Window::Top() const {
+  return widget_->geometry().y() + widget_->BarHeight();
+}
+int Window::Width() const {
+  return contentWidth_;
+}
+int Window::Height() const {
+  return contentHeight_;
+}
 
 void Window::SetBounds(int left, int top, int width, int height) {
   int bar = widget_->BarHeight();
@@ -228,11 +242,17 @@ void Window::Show() {
   widget_->activateWindow();
 }
 
-void Window::Hide() { widget_->hide(); }
+void Window::Hide() {
+  widget_->hide();
+}
 
-bool Window::Visible() const { return widget_->isVisible(); }
+bool Window::Visible() const {
+  return widget_->isVisible();
+}
 
-bool Window::Close() { return widget_->close(); }
+bool Window::Close() {
+  return widget_->close();
+}
 
 bool Window::CloseForQuit() {
   if (!widget_->isVisible() || closing_) return true;
@@ -242,11 +262,17 @@ bool Window::CloseForQuit() {
   return closed;
 }
 
-void Window::Minimize() { widget_->showMinimized(); }
+void Window::Minimize() {
+  widget_->showMinimized();
+}
 
-bool Window::IsMinimized() const { return widget_->isMinimized(); }
+bool Window::IsMinimized() const {
+  return widget_->isMinimized();
+}
 
-bool Window::FullScreen() const { return widget_->isFullScreen(); }
+bool Window::FullScreen() const {
+  return widget_->isFullScreen();
+}
 
 void Window::SetFullScreen(bool on) {
   if (on == widget_->isFullScreen()) return;
@@ -257,14 +283,18 @@ void Window::SetFullScreen(bool on) {
   }
 }
 
-bool Window::IsActive() const { return widget_->isActiveWindow(); }
+bool Window::IsActive() const {
+  return widget_->isActiveWindow();
+}
 
 void Window::Refresh() {
   for (const auto& c : controls_) c->Invalidate();
   widget_->Content()->repaint();
 }
 
-void Window::SetFocus() { widget_->Content()->setFocus(Qt::OtherFocusReason); }
+void Window::SetFocus() {
+  widget_->Content()->setFocus(Qt::OtherFocusReason);
+}
 
 int Window::MouseX() const {
   return widget_->Content()->mapFromGlobal(QPoint(Mouse::ScreenX(), Mouse::ScreenY())).x();
@@ -278,10 +308,18 @@ void Window::SetMouseCursor(::MouseCursor cursor) {
   bool hidingChanged = (cursor == ::MouseCursor::Invisible) != CursorHidden();
   cursor_ = cursor;
   switch (cursor) {
-    case ::MouseCursor::None: widget_->unsetCursor(); break;
-    case ::MouseCursor::Arrow: widget_->setCursor(Qt::ArrowCursor); break;
-    case ::MouseCursor::FingerPointer: widget_->setCursor(Qt::PointingHandCursor); break;
-    case ::MouseCursor::Invisible: widget_->setCursor(Qt::BlankCursor); break;
+    case ::MouseCursor::None:
+      widget_->unsetCursor();
+      break;
+    case ::MouseCursor::Arrow:
+      widget_->setCursor(Qt::ArrowCursor);
+      break;
+    case ::MouseCursor::FingerPointer:
+      widget_->setCursor(Qt::PointingHandCursor);
+      break;
+    case ::MouseCursor::Invisible:
+      widget_->setCursor(Qt::BlankCursor);
+      break;
   }
   if (hidingChanged) {
     for (const auto& c : controls_) c->ApplyCursor();

@@ -23,9 +23,12 @@ struct EditItem {
   TextField::EditCommand command;
 };
 constexpr EditItem kEditItems[] = {
-    {"EditUndo", TextField::EditCommand::Undo},   {"EditCut", TextField::EditCommand::Cut},
-    {"EditCopy", TextField::EditCommand::Copy},   {"EditPaste", TextField::EditCommand::Paste},
-    {"EditClear", TextField::EditCommand::Clear}, {"EditSelectAll", TextField::EditCommand::SelectAll},
+    {"EditUndo", TextField::EditCommand::Undo},
+    {"EditCut", TextField::EditCommand::Cut},
+    {"EditCopy", TextField::EditCommand::Copy},
+    {"EditPaste", TextField::EditCommand::Paste},
+    {"EditClear", TextField::EditCommand::Clear},
+    {"EditSelectAll", TextField::EditCommand::SelectAll},
 };
 
 const EditItem* EditItemNamed(const std::string& name) {
@@ -41,8 +44,9 @@ QString ActionText(const MenuItem& item) {
   if (!keys.empty()) {
     // Shown in the menu's shortcut column; the key itself is a QShortcut
     // of the window, so the enabling step can run before it acts.
-    text += '\t' + QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText)
-                       .toString(QKeySequence::NativeText);
+    text +=
+        '\t' + QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText)
+                   .toString(QKeySequence::NativeText);
   }
   return text;
 }
@@ -150,7 +154,8 @@ void Window::BuildMenu(QMenu* menu, MenuItem& parent) {
       QAction* action = menu->addAction(QString());
       menuActions_.push_back({action, &item});
       MenuItem* target = &item;
-      QObject::connect(action, &QAction::triggered, action, [this, target] { ChooseMenuItem(*target); });
+      QObject::connect(action, &QAction::triggered, action,
+                       [this, target] { ChooseMenuItem(*target); });
     }
   }
 }
@@ -164,7 +169,8 @@ void Window::UpdateMenuWidgets() {
   }
   for (auto& [shortcut, item] : shortcuts_) {
     std::string keys = MenuItem::PortableShortcut(item->KeyboardShortcut());
-    shortcut->setKey(QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText));
+    shortcut->setKey(
+        QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText));
   }
 }
 
@@ -185,7 +191,8 @@ void Window::UpdateMenuItems() {
     bool on = item.AutoEnable || item.Count() > 0;  // menus themselves stay open
     // The standard Edit items follow what the focused text field can do.
     if (on) {
-      if (const EditItem* edit = EditItemNamed(item.Name)) on = field && field->CanEdit(edit->command);
+      if (const EditItem* edit = EditItemNamed(item.Name))
+        on = field && field->CanEdit(edit->command);
     }
     item.SetEnabled(on);
   });

@@ -4,8 +4,9 @@
 
 namespace {
 int32_t gVersion = SystemVersion::kDefault;
-[[maybe_unused]] const bool kReset = StateReset::Register([] { gVersion = SystemVersion::kDefault; });
-}
+[[maybe_unused]] const bool kReset =
+    StateReset::Register([] { gVersion = SystemVersion::kDefault; });
+}  // namespace
 
 int32_t SystemVersion::Current() {
   return gVersion;

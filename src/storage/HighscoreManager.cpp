@@ -11,7 +11,7 @@
 namespace HighscoreManager {
 std::vector<HighscoreEntry> dEntry;
 [[maybe_unused]] const bool kReset = StateReset::Register([] { dEntry.clear(); });
-}
+}  // namespace HighscoreManager
 
 namespace {
 constexpr int32_t kHighestRow = 100;

@@ -203,7 +203,6 @@ class winGame : public Window {
   } fullScreenTarget_;
 
  public:
-
   // --- The window's own events ---
   virtual void Event_Open();
   virtual void Event_Resized();

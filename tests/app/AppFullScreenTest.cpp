@@ -22,7 +22,9 @@ struct Bounds {
   bool operator==(const Bounds&) const = default;
 };
 
-Bounds Of(Window& w) { return {w.Left(), w.Top(), w.Width(), w.Height()}; }
+Bounds Of(Window& w) {
+  return {w.Left(), w.Top(), w.Width(), w.Height()};
+}
 
 // The bounds kept under the game window's key.
 Bounds Stored() {

@@ -54,7 +54,11 @@ TEST_F(AppTest, AGameClosedAtAnyMomentComesBackPausedAsItWas) {
   const Row rows[] = {
       {"running", [](AppTest&) {}},
       {"paused", [](AppTest& t) { t.Win().PauseGame(); }},
-      {"during a row blink", [](AppTest& t) { t.PieceThatClearsTheBottomRow(); t.RunUntilBlink(); }},
+      {"during a row blink",
+       [](AppTest& t) {
+         t.PieceThatClearsTheBottomRow();
+         t.RunUntilBlink();
+       }},
       {"during a board turn",
        [](AppTest& t) {
          t.PieceThatClearsTheBottomRow();
@@ -220,8 +224,8 @@ TEST_F(AppTest, TheLegacyFileIsReadOnlyWhenTheSettingHoldsNoRecord) {
   Quit(QuitBy::CloseBox);
   drive.reset();
   app.reset();
-  const FolderItem legacy = SpecialFolder::Preferences().Child(
-      std::string(AppInfo::kBundleIdentifier) + ".gamestate");
+  const FolderItem legacy =
+      SpecialFolder::Preferences().Child(std::string(AppInfo::kBundleIdentifier) + ".gamestate");
 
   // clang-format off
   const struct { const char* setting; bool restored; bool fileStays; const char* after; } rows[] = {

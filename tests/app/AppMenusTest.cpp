@@ -16,7 +16,7 @@ namespace {
 namespace PV = PreferenceVariables;
 
 // The window's items, in the order of the columns below.
-const char* const kItems[] = {"FileNewGame", "FilePause",  "FileFullscreen",     "FileSettings",
+const char* const kItems[] = {"FileNewGame", "FilePause", "FileFullscreen",     "FileSettings",
                               "FileClose",   "HelpAbout", "HelpCheckforUpdates"};
 
 TEST_F(AppTest, EachItemIsEnabledAndNamedAsTheStateOfPlayAllows) {

@@ -175,7 +175,8 @@ class AppTest : public testing::Test {
   }
   // Runs the clock until the row blink has begun.
   void RunUntilBlink() {
-    for (int i = 0; i < 10 && !Board().IsAnimating(); ++i) Clock::Advance(Win().GameClock->Period());
+    for (int i = 0; i < 10 && !Board().IsAnimating(); ++i)
+      Clock::Advance(Win().GameClock->Period());
     ASSERT_TRUE(Board().IsAnimating());
   }
 

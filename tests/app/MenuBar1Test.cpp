@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
-#include <map>
 #include <QWidget>
+#include <map>
 
 #include "app/MenuBar1.h"
 #include "framework/Application.h"

@@ -20,10 +20,8 @@ class TestBoard : public GameCanvas {
 
   using GameCanvas::cBlockLookup;
   using GameCanvas::DeleteFilledRows;
-  using GameCanvas::DrawBlock;
-  using GameCanvas::pBlock;
-  using GameCanvas::PaintBlock;
   using GameCanvas::DeleteRow;
+  using GameCanvas::DrawBlock;
   using GameCanvas::FlattenCurrentPiece;
   using GameCanvas::GameLost;
   using GameCanvas::InitVariablesToBoard;
@@ -39,7 +37,9 @@ class TestBoard : public GameCanvas {
   using GameCanvas::mRunning;
   using GameCanvas::mStartLevel;
   using GameCanvas::NewPiece;
+  using GameCanvas::PaintBlock;
   using GameCanvas::pBackFade;
+  using GameCanvas::pBlock;
   using GameCanvas::RowsFilled;
   using GameCanvas::ShapeMatrix;
 

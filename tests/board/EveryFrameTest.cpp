@@ -143,9 +143,9 @@ class EveryFrameTest : public BoardTest {
       // it must show what the board picture, rendered whole, holds, where
       // that is drawn unscaled and nothing is drawn over it.
       const QImage picture = Shown(r.Buffer->ImageForReading());
-      ASSERT_EQ(want.copy(r.xBoardAt * backing, r.yBoardAt * backing, picture.width(),
-                          picture.height()),
-                picture)
+      ASSERT_EQ(
+          want.copy(r.xBoardAt * backing, r.yBoardAt * backing, picture.width(), picture.height()),
+          picture)
           << what << ": the canvas differs from the board picture";
     }
     if (got == want) return;
@@ -285,6 +285,10 @@ class EveryFrameTest : public BoardTest {
 
 }  // namespace
 
-TEST_F(EveryFrameTest, ARandomGameAtScaleOne) { PlayRandomGame(1); }
+TEST_F(EveryFrameTest, ARandomGameAtScaleOne) {
+  PlayRandomGame(1);
+}
 
-TEST_F(EveryFrameTest, ARandomGameAtScaleTwo) { PlayRandomGame(2); }
+TEST_F(EveryFrameTest, ARandomGameAtScaleTwo) {
+  PlayRandomGame(2);
+}

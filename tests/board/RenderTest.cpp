@@ -9,9 +9,9 @@
 
 #include "board/BoardTestSupport.h"
 #include "board/Globals.h"
-#include "framework/Clock.h"
 #include "effects/RetinaSupport.h"
 #include "framework/Canvas.h"
+#include "framework/Clock.h"
 #include "framework/Fonts.h"
 #include "framework/Graphics.h"
 #include "framework/Numbers.h"
@@ -25,7 +25,9 @@ double HueDistance(double a, double b) {
   return std::min(d, 1.0 - d);
 }
 
-bool IsGrey(Color c) { return c.red == c.green && c.green == c.blue; }
+bool IsGrey(Color c) {
+  return c.red == c.green && c.green == c.blue;
+}
 
 // The board on a canvas of its own size at a given backing scale.
 class RenderTest : public BoardTest {
@@ -61,9 +63,16 @@ TEST(Globals, TicksToTime) {
     const char* text;
   };
   const Case cases[] = {
-      {-5, ""},          {0, ""},          {60, ""},      {61, "1s"},
-      {3600, "60s"},     {3601, "1m"},     {216000, "60m"},
-      {216300, "1h 5s"}, {432000, "2h"},   {5184000, "24h"},
+      {-5, ""},
+      {0, ""},
+      {60, ""},
+      {61, "1s"},
+      {3600, "60s"},
+      {3601, "1m"},
+      {216000, "60m"},
+      {216300, "1h 5s"},
+      {432000, "2h"},
+      {5184000, "24h"},
       {5184000 + 2 * 216000 + 3 * 3600 + 4 * 60, "1d 2h 3m 4s"},
       {5184000 + 2 * 216000 + 3 * 3600 + 4 * 60 + 30, "1d 2h 3m 4s"},
       {2147483647, "414d 6h 3m 14s"},
@@ -83,7 +92,8 @@ TEST_F(RenderTest, EveryCellTypeShowsItsColourAtScaleOneAndTwo) {
     for (int32_t i = 0; i < 7; ++i) {
       Color want = board->mBlockTypes[std::min<size_t>(types[i], 9)];
       Color got = CellCentre(board->Buffer, i * 2, 19);
-      EXPECT_LT(HueDistance(got.Hue(), want.Hue()), 0.04) << "type " << types[i] << " scale " << scale;
+      EXPECT_LT(HueDistance(got.Hue(), want.Hue()), 0.04)
+          << "type " << types[i] << " scale " << scale;
       EXPECT_GT(got.Saturation(), 0.3) << "type " << types[i];
       EXPECT_TRUE(IsGrey(CellCentre(board->Buffer, i * 2 + 1, 19))) << "gap after " << types[i];
     }
@@ -257,9 +267,12 @@ TEST_F(RenderTest, TheScoreBoardPutsThePreviewAndFiguresInPlace) {
     for (int y = 50 * s; y < 98 * s; ++y) {
       for (int x = 2 * s; x < 98 * s; ++x) {
         bool lit = px.Pixel(x, y).red > 100;
-        if (x < 48 * s) left += lit;
-        else if (x >= 52 * s) right += lit;
-        else if (x >= 49 * s && x < 51 * s) middle += lit;
+        if (x < 48 * s)
+          left += lit;
+        else if (x >= 52 * s)
+          right += lit;
+        else if (x >= 49 * s && x < 51 * s)
+          middle += lit;
       }
     }
     EXPECT_GT(left, 50);
@@ -320,12 +333,14 @@ TEST_F(RenderTest, PicturesOfABoardMidGameAreKeptForLooking) {
     board->ReDrawBoard();
     ASSERT_TRUE(board->Buffer);
     std::string name = "board-scale" + std::to_string(scale) + ".png";
-    EXPECT_TRUE(board->Buffer->ImageForReading().save(QString::fromStdString((folder / name).string())));
+    EXPECT_TRUE(
+        board->Buffer->ImageForReading().save(QString::fromStdString((folder / name).string())));
     auto* panel = window.Add<Canvas>();
     panel->SetBounds(0, 0, 100, 100);
     board->DrawScoreBoard(&panel->Graphics(), false);
     name = "scoreboard-scale" + std::to_string(scale) + ".png";
-    EXPECT_TRUE(board->pScoreBuffer->ImageForReading().save(QString::fromStdString((folder / name).string())));
+    EXPECT_TRUE(board->pScoreBuffer->ImageForReading().save(
+        QString::fromStdString((folder / name).string())));
   }
 }
 

@@ -59,13 +59,17 @@ class ControlsTest : public ::testing::Test {
   Window window;
 };
 
-inline Color PixelOf(const PicturePtr& p, int x, int y) { return p->RGBSurface().Pixel(x, y); }
+inline Color PixelOf(const PicturePtr& p, int x, int y) {
+  return p->RGBSurface().Pixel(x, y);
+}
 
 inline Color MaskOf(const PicturePtr& p, int x, int y) {
   return p->Mask()->RGBSurface().Pixel(x, y);
 }
 
-inline Color RgbOf(QRgb pixel) { return Color::RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)); }
+inline Color RgbOf(QRgb pixel) {
+  return Color::RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
 
 // Nearly equal colours (antialiased edges, gradients rounded differently).
 inline bool Near(Color a, Color b, int tolerance = 2) {

@@ -93,7 +93,8 @@ TEST_F(SheetTest, EveryControlInEveryLook) {
     std::vector<cButtonBlack*> buttons;
     for (const char* caption : {"Normal", "Pressed", "Default", "Focused", "Disabled", ""}) {
       auto* b = w.Add<cButtonBlack>();
-      b->SetBounds(x, y, std::string(caption).empty() ? 24 : 84, std::string(caption).empty() ? 24 : 20);
+      b->SetBounds(x, y, std::string(caption).empty() ? 24 : 84,
+                   std::string(caption).empty() ? 24 : 20);
       b->SetCaption(caption);
       b->RaiseOpen();
       buttons.push_back(b);
@@ -174,9 +175,8 @@ TEST_F(SheetTest, EveryControlInEveryLook) {
       const char* text;
       int32_t size, align, width;
     };
-    const LabelCase labels[] = {{"Size 11 grey", 11, 0, 90},
-                                {"Default white", 0, 1, 110},
-                                {"Right, size 9", 9, 2, 90}};
+    const LabelCase labels[] = {
+        {"Size 11 grey", 11, 0, 90}, {"Default white", 0, 1, 110}, {"Right, size 9", 9, 2, 90}};
     for (const LabelCase& c : labels) {
       auto* l = w.Add<EmbossStaticText>();
       l->SetBounds(x, y, c.width, 19);
@@ -188,8 +188,9 @@ TEST_F(SheetTest, EveryControlInEveryLook) {
     y += 26;
     auto* wrapped = w.Add<EmbossStaticText>();
     wrapped->SetBounds(col, y, 300, 40);
-    wrapped->SetText("A left-aligned label wraps its text onto further lines when it is longer than "
-                     "the control is wide.");
+    wrapped->SetText(
+        "A left-aligned label wraps its text onto further lines when it is longer than "
+        "the control is wide.");
     y += 48;
 
     // The redrawable canvas paints what its owner paints.

@@ -27,8 +27,16 @@ struct NameField : ::testing::Test {
 template <class T>
 concept OwnerCanBindFocusTextOrKeys = requires(T& f) {
   f.GotFocus;
-} || requires(T& f) { f.LostFocus; } || requires(T& f) { f.TextChange; } ||
-                                      requires(T& f) { f.KeyDown; };
+}
+|| requires(T& f) {
+  f.LostFocus;
+}
+|| requires(T& f) {
+  f.TextChange;
+}
+|| requires(T& f) {
+  f.KeyDown;
+};
 static_assert(!OwnerCanBindFocusTextOrKeys<SelectAllEditField>);
 static_assert(OwnerCanBindFocusTextOrKeys<TextField>);
 

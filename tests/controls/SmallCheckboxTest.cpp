@@ -49,8 +49,8 @@ TEST_F(CheckboxTest, SizeFitsTheCaptionMeasuredWithTheSameFont) {
     Graphics& g = scratch->Graphics();
     g.TextSize = 11;
     const int32_t height = ToInt32(std::max(17.0, g.TextHeight() + 2));
-    for (const char* caption : {"", "Spatial", "Sound Effects", "Show Drop Ghost",
-                                "Check for Updates"}) {
+    for (const char* caption :
+         {"", "Spatial", "Sound Effects", "Show Drop Ghost", "Check for Updates"}) {
       SCOPED_TRACE(std::string(caption) + " at " + std::to_string(scale));
       auto* c = Make(caption);
       const int32_t width = *caption ? ToInt32(g.StringWidth(caption) + 17) : 15;
@@ -174,8 +174,8 @@ TEST_F(CheckboxTest, SharedPicturesAreBuiltOnceFromTheArt) {
   EXPECT_EQ(SmallCheckboxSupport::pBoxChecked, checked);
   // Normal looks are the pressed ones lifted by 25; masks are kept.
   using namespace SmallCheckboxSupport;
-  for (auto [normal, pressed] : {std::pair{pBoxChecked, pBoxCheckedDown},
-                                 std::pair{pBoxUnchecked, pBoxUncheckedDown}}) {
+  for (auto [normal, pressed] :
+       {std::pair{pBoxChecked, pBoxCheckedDown}, std::pair{pBoxUnchecked, pBoxUncheckedDown}}) {
     ASSERT_NE(pressed, nullptr);
     const int x = normal->Width() / 2, y = normal->Height() / 2 + 4;
     Color n = PixelOf(normal, x, y), p = PixelOf(pressed, x, y);

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "controls/BlackCapsule.h"
+#include "controls/ControlsTestSupport.h"
 #include "controls/cButtonBlack.h"
 #include "framework/Clock.h"
 #include "framework/Graphics.h"
-#include "controls/ControlsTestSupport.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "controls/ControlsTestSupport.h"
 #include "controls/cDoubleBufferCanvas.h"
 #include "framework/Graphics.h"
-#include "controls/ControlsTestSupport.h"
 
 namespace {
 

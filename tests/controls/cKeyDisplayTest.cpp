@@ -155,9 +155,9 @@ TEST_F(KeyDisplayTest, GlyphSitsLeftAndLowOnTheCap) {
       }
     }
     ASSERT_FALSE(ink.Empty());
-    EXPECT_GE(ink.left, 6 * scale);        // a fifth of the width in
+    EXPECT_GE(ink.left, 6 * scale);                // a fifth of the width in
     EXPECT_LE(ink.right, 6 * scale + 15 * scale);  // at most half the width wide
-    EXPECT_LE(ink.bottom, 23 * scale);     // bottom at three quarters
+    EXPECT_LE(ink.bottom, 23 * scale);             // bottom at three quarters
     EXPECT_GE(ink.bottom, 19 * scale);
   }
 }

@@ -24,7 +24,8 @@ namespace PV = PreferenceVariables;
 std::string SavedGame() {
   std::string cells(400, '\0');
   for (int r = 18; r < 20; ++r) {
-    for (int c = 0; c < 19; ++c) cells[static_cast<size_t>(r * 20 + c)] = static_cast<char>(1 + (c + r) % 6);
+    for (int c = 0; c < 19; ++c)
+      cells[static_cast<size_t>(r * 20 + c)] = static_cast<char>(1 + (c + r) % 6);
   }
   KeyList list;
   list.BinaryFormat = true;

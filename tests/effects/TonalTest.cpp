@@ -64,11 +64,13 @@ TEST(Tonal, SaturationAndGreyscale) {
     uint32_t out;
   };
   const Case cases[] = {
-      {100, Rgb(100, 50, 30), Rgb(140, 40, 0)},  {-100, Rgb(100, 50, 30), Grey(60)},
-      {0, Rgb(100, 50, 30), Rgb(100, 50, 30)},   {-50, Rgb(100, 50, 30), Rgb(80, 55, 45)},
-      {300, Rgb(200, 100, 0), Rgb(255, 100, 0)},  // leaves 0..255 and is clamped
-      {100, Rgb(0, 255, 255), Rgb(0, 255, 255)},  // -170 and 340 clamped
-      {2147483647, Rgb(255, 0, 0), Rgb(255, 0, 0)},        // no overflow past the clamp
+      {100, Rgb(100, 50, 30), Rgb(140, 40, 0)},
+      {-100, Rgb(100, 50, 30), Grey(60)},
+      {0, Rgb(100, 50, 30), Rgb(100, 50, 30)},
+      {-50, Rgb(100, 50, 30), Rgb(80, 55, 45)},
+      {300, Rgb(200, 100, 0), Rgb(255, 100, 0)},     // leaves 0..255 and is clamped
+      {100, Rgb(0, 255, 255), Rgb(0, 255, 255)},     // -170 and 340 clamped
+      {2147483647, Rgb(255, 0, 0), Rgb(255, 0, 0)},  // no overflow past the clamp
       {-2147483647 - 1, Rgb(100, 255, 255), Rgb(255, 0, 0)},
       {1300000000, Rgb(200, 100, 0), Rgb(255, 100, 0)},
   };

@@ -46,9 +46,9 @@ TEST(Canvas, BackingFollowsTheScale) {
     EXPECT_EQ(c->BackingImage().width(), static_cast<int>(30 * s));
     c->Graphics().ForeColor = Color::RGB(0, 255, 0);
     c->Graphics().FillRect(29, 9, 1, 1);  // the last point covers s x s pixels
-    EXPECT_EQ(QColor(c->BackingImage().pixel(static_cast<int>(30 * s) - 1,
-                                             static_cast<int>(10 * s) - 1)),
-              QColor(0, 255, 0));
+    EXPECT_EQ(
+        QColor(c->BackingImage().pixel(static_cast<int>(30 * s) - 1, static_cast<int>(10 * s) - 1)),
+        QColor(0, 255, 0));
   }
 }
 

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <vector>
-
 #include <QEventLoop>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "framework/Application.h"
 #include "framework/Clock.h"

@@ -43,11 +43,11 @@ TEST(ControlTree, NestingEitherWayKeepsWindowCoordinatesAndFreesEachWidgetOnce) 
     earlyGuest->SetVisible(false);
     deepGuest->SetBounds(25, 35, 5, 5);
 
-    lateGuest->SetParent(earlyHost);   // into a control made before it
-    earlyGuest->SetParent(lateHost);   // into a control made after it
-    deepGuest->SetParent(lateGuest);   // two levels down
-    lateHost->SetParent(lateHost);     // refused: into itself
-    earlyHost->SetParent(deepGuest);   // refused: into its own child
+    lateGuest->SetParent(earlyHost);  // into a control made before it
+    earlyGuest->SetParent(lateHost);  // into a control made after it
+    deepGuest->SetParent(lateGuest);  // two levels down
+    lateHost->SetParent(lateHost);    // refused: into itself
+    earlyHost->SetParent(deepGuest);  // refused: into its own child
 
     EXPECT_EQ(earlyHost->Parent(), nullptr);
     EXPECT_EQ(lateHost->Parent(), nullptr);
@@ -188,8 +188,8 @@ TEST(Wheel, StepsGoToTheControlThenItsParentThenTheWindow) {
   std::vector<std::string> seen;
   bool hostTakes = false;
   c->MouseWheel.Bind([&](int x, int y, int dx, int dy) {
-    seen.push_back("c " + std::to_string(x) + "," + std::to_string(y) + " " +
-                   std::to_string(dx) + "," + std::to_string(dy));
+    seen.push_back("c " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(dx) +
+                   "," + std::to_string(dy));
     return false;
   });
   host->MouseWheel.Bind([&](int x, int y, int, int) {

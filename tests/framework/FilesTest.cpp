@@ -91,7 +91,7 @@ TEST(BinaryStream, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(dir.Count(), 1);  // no temporary files left behind
   ASSERT_TRUE(BinaryStream::WriteAtomically(file, std::string("n\0w", 3)));
   EXPECT_EQ(*BinaryStream::ReadAll(file, 100), std::string("n\0w", 3));
-  EXPECT_FALSE(BinaryStream::ReadAll(file, 2));  // over the bound
+  EXPECT_FALSE(BinaryStream::ReadAll(file, 2));             // over the bound
   EXPECT_FALSE(BinaryStream::ReadAll(file.Parent(), 100));  // a folder
 }
 

@@ -13,22 +13,14 @@ TEST(Keys, QtKeysBecomeOneCharacterKeyText) {
     int code;  // -1: no key event at all
   };
   const Case cases[] = {
-      {Qt::Key_Left, Qt::NoModifier, "", 28},
-      {Qt::Key_Right, Qt::NoModifier, "", 29},
-      {Qt::Key_Up, Qt::NoModifier, "", 30},
-      {Qt::Key_Down, Qt::NoModifier, "", 31},
-      {Qt::Key_Return, Qt::NoModifier, "\r", 13},
-      {Qt::Key_Enter, Qt::KeypadModifier, "\r", 3},
-      {Qt::Key_Escape, Qt::NoModifier, "\x1b", 27},
-      {Qt::Key_Backspace, Qt::NoModifier, "\b", 8},
-      {Qt::Key_Delete, Qt::NoModifier, "\x7f", 127},
-      {Qt::Key_Tab, Qt::NoModifier, "\t", 9},
-      {Qt::Key_Space, Qt::NoModifier, " ", 32},
-      {Qt::Key_D, Qt::NoModifier, "d", 100},
-      {Qt::Key_D, Qt::ShiftModifier, "D", 68},
-      {Qt::Key_Shift, Qt::ShiftModifier, "", -1},
-      {Qt::Key_Control, Qt::ControlModifier, "", -1},
-      {Qt::Key_F5, Qt::NoModifier, "", -1},
+      {Qt::Key_Left, Qt::NoModifier, "", 28},         {Qt::Key_Right, Qt::NoModifier, "", 29},
+      {Qt::Key_Up, Qt::NoModifier, "", 30},           {Qt::Key_Down, Qt::NoModifier, "", 31},
+      {Qt::Key_Return, Qt::NoModifier, "\r", 13},     {Qt::Key_Enter, Qt::KeypadModifier, "\r", 3},
+      {Qt::Key_Escape, Qt::NoModifier, "\x1b", 27},   {Qt::Key_Backspace, Qt::NoModifier, "\b", 8},
+      {Qt::Key_Delete, Qt::NoModifier, "\x7f", 127},  {Qt::Key_Tab, Qt::NoModifier, "\t", 9},
+      {Qt::Key_Space, Qt::NoModifier, " ", 32},       {Qt::Key_D, Qt::NoModifier, "d", 100},
+      {Qt::Key_D, Qt::ShiftModifier, "D", 68},        {Qt::Key_Shift, Qt::ShiftModifier, "", -1},
+      {Qt::Key_Control, Qt::ControlModifier, "", -1}, {Qt::Key_F5, Qt::NoModifier, "", -1},
       {Qt::Key_Period, Qt::ControlModifier, "", -1},
   };
   for (const Case& c : cases) {

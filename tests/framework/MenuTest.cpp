@@ -35,10 +35,10 @@ std::unique_ptr<MenuBar> MakeBar() {
   quit->SetKeyboardShortcut("Cmd+Q");
   file->Append(std::move(quit));
   MenuItem* edit = Add(*bar, "EditMenu", "&Edit", "", true);
-  for (auto [name, text, keys] : {std::tuple{"EditCut", "Cu&t", "Cmd+X"},
-                                  std::tuple{"EditCopy", "&Copy", "Cmd+C"},
-                                  std::tuple{"EditPaste", "&Paste", "Cmd+V"},
-                                  std::tuple{"EditSelectAll", "Select &All", "Cmd+A"}}) {
+  for (auto [name, text, keys] :
+       {std::tuple{"EditCut", "Cu&t", "Cmd+X"}, std::tuple{"EditCopy", "&Copy", "Cmd+C"},
+        std::tuple{"EditPaste", "&Paste", "Cmd+V"},
+        std::tuple{"EditSelectAll", "Select &All", "Cmd+A"}}) {
     Add(*edit, name, text, keys, true);
   }
   MenuItem* help = Add(*bar, "HelpMenu", "Help", "", true);

@@ -85,11 +85,11 @@ TEST(Graphics, RectFrameLiesInsideWithPenSizes) {
   const Color black = Color::RGB(0, 0, 0), white = Color::RGB(255, 255, 255);
   EXPECT_EQ(s.Pixel(0, 0), white);
   EXPECT_EQ(s.Pixel(1, 1), black);
-  EXPECT_EQ(s.Pixel(2, 4), black);   // left side two wide
+  EXPECT_EQ(s.Pixel(2, 4), black);  // left side two wide
   EXPECT_EQ(s.Pixel(3, 4), white);
-  EXPECT_EQ(s.Pixel(7, 4), black);   // right side two wide
+  EXPECT_EQ(s.Pixel(7, 4), black);  // right side two wide
   EXPECT_EQ(s.Pixel(6, 4), white);
-  EXPECT_EQ(s.Pixel(4, 2), white);   // top one high
+  EXPECT_EQ(s.Pixel(4, 2), white);  // top one high
   EXPECT_EQ(s.Pixel(4, 8), black);
   EXPECT_EQ(s.Pixel(9, 9), white);
 }
@@ -158,14 +158,17 @@ TEST(Graphics, UnscaledDrawsClipAtEveryEdge) {
   src->Graphics().ForeColor = Color::RGB(0, 0, 255);
   src->Graphics().FillRect(0, 0, 4, 4);
   src->Mask()->RGBSurface().SetPixel(0, 0, Color::RGB(255, 255, 255));
-  struct Case { int x, y; };
+  struct Case {
+    int x, y;
+  };
   for (Case c : {Case{-2, -2}, Case{4, -3}, Case{-3, 4}, Case{5, 5}, Case{-10, 0}, Case{0, 10}}) {
     auto dst = Picture::Make(6, 6);
     dst->Graphics().DrawPicture(src, c.x, c.y);
     for (int y = 0; y < 6; ++y) {
       for (int x = 0; x < 6; ++x) {
         bool inside = x >= c.x && x < c.x + 4 && y >= c.y && y < c.y + 4 && !(x == c.x && y == c.y);
-        EXPECT_EQ(dst->RGBSurface().Pixel(x, y), inside ? Color::RGB(0, 0, 255) : Color::RGB(255, 255, 255))
+        EXPECT_EQ(dst->RGBSurface().Pixel(x, y),
+                  inside ? Color::RGB(0, 0, 255) : Color::RGB(255, 255, 255))
             << c.x << "," << c.y << " at " << x << "," << y;
       }
     }
@@ -187,8 +190,8 @@ TEST(Graphics, MaskedPicturesDrawnByRunsMatchQtAtAnyPlaceAndPart) {
     int x, y, sx, sy, w, h;
   };
   const Case cases[] = {
-      {3, 2, 0, 0, 23, 9},   {-5, -3, 0, 0, 23, 9}, {20, 10, 0, 0, 23, 9},
-      {7, 4, 5, 2, 11, 6},   {0, 0, 18, 7, 9, 9},   {-2, 6, 3, 0, 40, 40},
+      {3, 2, 0, 0, 23, 9}, {-5, -3, 0, 0, 23, 9}, {20, 10, 0, 0, 23, 9},
+      {7, 4, 5, 2, 11, 6}, {0, 0, 18, 7, 9, 9},   {-2, 6, 3, 0, 40, 40},
   };
   for (const Case& c : cases) {
     auto dst = Picture::Make(30, 16);

@@ -61,8 +61,8 @@ TEST(Cursors, ControlsShowTheirOwnUntilTheWindowHidesTheCursor) {
     link->SetMouseCursor(c.control);
     w.SetMouseCursor(c.window);
     EXPECT_EQ(Shape(w.Widget()->window()), c.frame);
-    QWidget* shown = link->Widget()->testAttribute(Qt::WA_SetCursor) ? link->Widget()
-                                                                      : w.Widget()->window();
+    QWidget* shown =
+        link->Widget()->testAttribute(Qt::WA_SetCursor) ? link->Widget() : w.Widget()->window();
     EXPECT_EQ(Shape(shown), c.onControl);
     EXPECT_EQ(w.CursorHidden(), c.window == MouseCursor::Invisible);
     w.SetCursorHidden(false);  // the control's own cursor comes back

@@ -18,20 +18,38 @@ TEST(Event, UnboundAnswersFalseAndBoundCalls) {
 }
 
 TEST(Numbers, ToInt32TruncatesAndSaturates) {
-  struct Case { double in; int32_t out; };
-  const Case cases[] = {{2.9, 2},   {-2.9, -2}, {0.5, 0},
-                        {1e12, std::numeric_limits<int32_t>::max()},
-                        {-1e12, std::numeric_limits<int32_t>::min()},
-                        {std::numeric_limits<double>::quiet_NaN(), 0},
-                        {std::numeric_limits<double>::infinity(), std::numeric_limits<int32_t>::max()}};
+  struct Case {
+    double in;
+    int32_t out;
+  };
+  const Case cases[] = {
+      {2.9, 2},
+      {-2.9, -2},
+      {0.5, 0},
+      {1e12, std::numeric_limits<int32_t>::max()},
+      {-1e12, std::numeric_limits<int32_t>::min()},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+      {std::numeric_limits<double>::infinity(), std::numeric_limits<int32_t>::max()}};
   for (const Case& c : cases) EXPECT_EQ(ToInt32(c.in), c.out) << c.in;
 }
 
 TEST(Numbers, ValReadsTheLeadingNumber) {
-  struct Case { const char* in; double out; };
-  const Case cases[] = {{"", 0},        {"42", 42},   {"-7x", -7},   {".25", 0.25},
-                        {"-.5", -0.5},  {" 12", 12},  {"abc", 0},    {"inf", 0},
-                        {"nan", 0},     {"1e3", 1000}, {"1e", 1},    {"+3", 3},
+  struct Case {
+    const char* in;
+    double out;
+  };
+  const Case cases[] = {{"", 0},
+                        {"42", 42},
+                        {"-7x", -7},
+                        {".25", 0.25},
+                        {"-.5", -0.5},
+                        {" 12", 12},
+                        {"abc", 0},
+                        {"inf", 0},
+                        {"nan", 0},
+                        {"1e3", 1000},
+                        {"1e", 1},
+                        {"+3", 3},
                         {"1e999", std::numeric_limits<double>::max()}};
   for (const Case& c : cases) EXPECT_EQ(Val(c.in), c.out) << c.in;
   EXPECT_EQ(CLong("99999999999"), std::numeric_limits<int32_t>::max());

@@ -15,7 +15,9 @@ struct Bounds {
   friend bool operator==(const Bounds&, const Bounds&) = default;
 };
 
-Bounds BoundsOf(const Control& c) { return {c.Left(), c.Top(), c.Width(), c.Height()}; }
+Bounds BoundsOf(const Control& c) {
+  return {c.Left(), c.Top(), c.Width(), c.Height()};
+}
 
 std::ostream& operator<<(std::ostream& out, const Bounds& b) {
   return out << b.left << "," << b.top << " " << b.width << "x" << b.height;
@@ -135,7 +137,7 @@ TEST(PagePanelTest, ValueShowsOnePageAndPageControlsKeepWindowCoordinates) {
   EXPECT_FALSE(a->Widget()->isVisible());
   EXPECT_TRUE(b->Widget()->isVisible());
   EXPECT_TRUE(b->Visible());  // its own flag is untouched
-  panel->SetValue(3);          // a page without controls
+  panel->SetValue(3);         // a page without controls
   EXPECT_FALSE(b->Widget()->isVisible());
   frame->SetLeft(10);  // the frame carries the panel and its pages
   EXPECT_EQ(BoundsOf(*b), (Bounds{40, 70, 10, 10}));

@@ -15,22 +15,21 @@ TEST(Construction, AFreshWindowShowsTheBoardTheScoreBoardAndTheToolbarAndWaits) 
   EXPECT_EQ(w.Height(), 336);
   EXPECT_EQ(w.MinWidth(), 463);
   EXPECT_EQ(w.MinHeight(), 336);
-  for (Control* shown : std::initializer_list<Control*>{
-           w.GameView, w.cScoreBoard, w.btnNewGame, w.btnPause, w.btnHighscoresSmall,
-           w.btnSettings, w.btnInfo}) {
+  for (Control* shown :
+       std::initializer_list<Control*>{w.GameView, w.cScoreBoard, w.btnNewGame, w.btnPause,
+                                       w.btnHighscoresSmall, w.btnSettings, w.btnInfo}) {
     EXPECT_TRUE(shown->Visible()) << shown->Name;
   }
-  for (Control* hidden : std::initializer_list<Control*>{
-           w.cNewLevel, w.btnCancelOverlay, w.cOverlay, w.cOverlayTitle, w.cGrowHandle,
-           w.editAddScore, w.cCurrentScore}) {
+  for (Control* hidden :
+       std::initializer_list<Control*>{w.cNewLevel, w.btnCancelOverlay, w.cOverlay, w.cOverlayTitle,
+                                       w.cGrowHandle, w.editAddScore, w.cCurrentScore}) {
     EXPECT_FALSE(hidden->Visible()) << hidden->Name;
   }
   EXPECT_FALSE(w.btnPause->Enabled());
   EXPECT_TRUE(w.btnNewGame->Enabled());
-  for (Timer* t : {w.GameClock.get(), w.tmrAutoHideCursor.get(),
-                   w.tmrFullscreenToggleMenubar.get(), w.tmrNewGame.get(),
-                   w.tmrNewLevelTimeout.get(), w.tmrStartUpTimer.get(), w.tmrWindowResize.get(),
-                   w.tmrAnimateRotate.get(), w.tmrAnimateDrop.get(),
+  for (Timer* t : {w.GameClock.get(), w.tmrAutoHideCursor.get(), w.tmrFullscreenToggleMenubar.get(),
+                   w.tmrNewGame.get(), w.tmrNewLevelTimeout.get(), w.tmrStartUpTimer.get(),
+                   w.tmrWindowResize.get(), w.tmrAnimateRotate.get(), w.tmrAnimateDrop.get(),
                    w.tmrHighscoreAfterClear.get()}) {
     EXPECT_EQ(t->Mode(), Timer::kModeOff);
   }

@@ -50,4 +50,6 @@ void WindowDriver::Wheel(Control& control, int x, int y, int angleX, int angleY)
   AfterInput();
 }
 
-Control* WindowDriver::Focused() const { return window_.FocusedControl(); }
+Control* WindowDriver::Focused() const {
+  return window_.FocusedControl();
+}

@@ -13,8 +13,8 @@
 #include "framework/Window.h"
 
 bool KeyTextOf(const QKeyEvent* e, std::string& text) {
-  auto key = TranslateKey(e->key(), e->modifiers().testFlag(Qt::KeypadModifier),
-                          e->text().toStdString());
+  auto key =
+      TranslateKey(e->key(), e->modifiers().testFlag(Qt::KeypadModifier), e->text().toStdString());
   if (!key) return false;
   text = *key;
   return true;
@@ -224,7 +224,9 @@ WindowWidget::WindowWidget(Window& window)
   content_->setGeometry(rect());
 }
 
-bool WindowWidget::Live() const { return !window_.BeingDestroyed(); }
+bool WindowWidget::Live() const {
+  return !window_.BeingDestroyed();
+}
 
 int WindowWidget::BarHeight() const {
   if (!window_.MenuBarVisible() || bar_->actions().isEmpty() || bar_->isNativeMenuBar()) return 0;

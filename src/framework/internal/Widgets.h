@@ -2,8 +2,8 @@
 
 // The private Qt widgets behind Window and the controls.
 
-#include <QWidget>
 #include <QMenuBar>
+#include <QWidget>
 #include <string>
 
 class Control;
