@@ -1,15 +1,17 @@
 // Renders one SVG to Name.png at its own size and NameRetina.png at twice
-// that size: svg2png <in.svg> <out-folder> <Name>.
+// that size: svg2png <in.svg> <out-folder> <Name>. Given a width in pixels
+// (svg2png <in.svg> <out-folder> <Name> <width>), it writes Name.png alone,
+// scaled to that width: the application icon's sizes.
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-static bool Render(QSvgRenderer& svg, int scale, const QString& path) {
-  QSize size = svg.defaultSize() * scale;
+static bool Render(QSvgRenderer& svg, QSize size, const QString& path) {
   QImage image(size, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   QPainter painter(&image);
@@ -22,8 +24,14 @@ static bool Render(QSvgRenderer& svg, int scale, const QString& path) {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: svg2png <in.svg> <out-folder> <Name>\n");
+  int width = 0;
+  if (argc == 5) {
+    char* end = nullptr;
+    long value = std::strtol(argv[4], &end, 10);
+    if (*end == '\0' && value > 0 && value <= 4096) width = static_cast<int>(value);
+  }
+  if ((argc != 4 && argc != 5) || (argc == 5 && width == 0)) {
+    std::fprintf(stderr, "usage: svg2png <in.svg> <out-folder> <Name> [<width>]\n");
     return 2;
   }
   QSvgRenderer svg(QString::fromLocal8Bit(argv[1]));
@@ -32,7 +40,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   QString base = QString::fromLocal8Bit(argv[2]) + "/" + QString::fromLocal8Bit(argv[3]);
-  if (!Render(svg, 1, base + ".png") || !Render(svg, 2, base + "Retina.png")) {
+  QSize own = svg.defaultSize();
+  bool written;
+  if (width > 0) {
+    int height = std::max(1, qRound(double(width) * own.height() / own.width()));
+    written = Render(svg, QSize(width, height), base + ".png");
+  } else {
+    written = Render(svg, own, base + ".png") && Render(svg, own * 2, base + "Retina.png");
+  }
+  if (!written) {
     std::fprintf(stderr, "svg2png: cannot write %s\n", qPrintable(base));
     return 1;
   }
