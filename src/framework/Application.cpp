@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QPalette>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -12,8 +13,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <string>
 
+#include "framework/AppInfo.h"
 #include "framework/Clock.h"
+#include "framework/FolderItem.h"
 #include "framework/MenuBar.h"
 #include "framework/StateReset.h"
 #include "framework/Window.h"
@@ -64,6 +68,23 @@ void RemoveSignalHandlers() {
   gSignalPipe[0] = gSignalPipe[1] = -1;
 }
 
+// The desktop pairs the window with the installed entry by the entry's name
+// (Wayland's application id) or, on X11, by the window's class, which is the
+// program's file name and the entry's StartupWMClass. The application's name
+// stays that file name: Qt gives it to a hidden window of its own too, which
+// would then share the game window's title.
+void PresentAsDesktopApplication() {
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(AppInfo::kBundleIdentifier));
+  QIcon icon;
+  for (int size : {48, 128, 256}) {
+    FolderItem file = ResourcesFolder().Child("AppIcon" + std::to_string(size) + ".png");
+    if (file.IsRegularFile()) {
+      icon.addFile(QString::fromStdString(file.Path().string()), QSize(size, size));
+    }
+  }
+  QGuiApplication::setWindowIcon(icon);
+}
+
 }  // namespace
 
 Color HighlightColor() {
@@ -90,6 +111,7 @@ void Application::Connect() {
   relay_ = std::make_unique<QObject>();
   auto* qt = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (!qt) return;
+  PresentAsDesktopApplication();
   QObject::connect(qt, &QCoreApplication::aboutToQuit, relay_.get(), [this] { Close(); });
   QObject::connect(qt, &QGuiApplication::applicationStateChanged, relay_.get(),
                    [this](Qt::ApplicationState state) {

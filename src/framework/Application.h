@@ -24,6 +24,8 @@ class QObject;
 // of the desktop session and on SIGTERM, SIGINT or SIGHUP. Quitting closes
 // every window the ordinary way (CancelClose with appQuitting true, then
 // its close handlers); a window that refuses keeps the program running.
+// It names itself to the desktop by the bundle identifier and gives its
+// windows the bundle's icon.
 class Application {
  public:
   // Makes the toolkit's application.

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QTest>
 
+#include "framework/AppInfo.h"
 #include "framework/Application.h"
 #include "framework/Window.h"
 
@@ -77,4 +81,21 @@ TEST(ApplicationQuit, QuitSignalsCloseTheWindowsTheOrdinaryWay) {
       EXPECT_EQ(p.window.Visible(), refuse) << signo;
     }
   }
+}
+
+TEST(ApplicationDesktop, NamesItsEntryAndGivesItsWindowsTheBundleIcon) {
+  QGuiApplication::setWindowIcon(QIcon());
+  QGuiApplication::setDesktopFileName(QString());
+  Application app;
+  // Wayland's application id names the desktop entry.
+  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), AppInfo::kBundleIdentifier);
+  QIcon icon = QGuiApplication::windowIcon();
+  EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{48, 48}, {128, 128}, {256, 256}}));
+  // The bundle's art: a dark tile with rounded corners around the light
+  // board.
+  QImage big = icon.pixmap(256).toImage();
+  ASSERT_EQ(big.size(), QSize(256, 256));
+  EXPECT_EQ(qAlpha(big.pixel(2, 2)), 0);
+  EXPECT_LT(qGray(big.pixel(128, 16)), 80);
+  EXPECT_GT(qGray(big.pixel(128, 128)), 200);
 }
