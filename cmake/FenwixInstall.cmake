@@ -12,10 +12,10 @@ install(TARGETS fenwix RUNTIME DESTINATION ${install_bundle}/bin)
 install(DIRECTORY ${FENWIX_RESOURCES_DIR}/ DESTINATION ${install_bundle}/Resources)
 
 # A relative link, so the installed tree can move as a whole.
-set(launcher ${CMAKE_BINARY_DIR}/launcher/fenwix)
+set(install_launcher ${CMAKE_BINARY_DIR}/launcher/fenwix)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/launcher)
-file(CREATE_LINK ../${install_bundle}/bin/fenwix ${launcher} SYMBOLIC)
-install(PROGRAMS ${launcher} DESTINATION bin)
+file(CREATE_LINK ../${install_bundle}/bin/fenwix ${install_launcher} SYMBOLIC)
+install(PROGRAMS ${install_launcher} DESTINATION bin)
 
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/${install_id}.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/AppIcon.svg
