@@ -17,7 +17,7 @@
 // check, so each one stays a regression case in the ordinary test build.
 inline void RunFuzzCorpus(const std::string& target, int (*check)(const uint8_t*, size_t)) {
   namespace fs = std::filesystem;
-  fs::path folder = fs::path(__FILE__).parent_path() / "../../fuzz/corpus" / target;
+  fs::path folder = fs::path(FENWIX_FUZZ_CORPUS) / target;
   std::vector<fs::path> inputs;
   for (const auto& entry : fs::directory_iterator(folder)) inputs.push_back(entry.path());
   std::sort(inputs.begin(), inputs.end());
