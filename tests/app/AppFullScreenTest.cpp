@@ -43,6 +43,13 @@ void Listen(LocalNotificationCenter*, const void*, const std::string& name, cons
   gHeard.push_back(name);
 }
 
+// The pointer at a point of the window's content area, and a move there.
+void MoveTo(winGame& w, int x, int y) {
+  QPoint global = w.Widget()->mapToGlobal(QPoint(x, y));
+  Mouse::SetForTests(Mouse::State{global.x(), global.y(), false});
+  w.Event_MouseMove(x, y);
+}
+
 using FullScreen = AppTest;
 
 TEST_F(FullScreen, TheMenuAndF11EnterAndLeaveItKeepingTheWindowedBounds) {
@@ -158,6 +165,27 @@ TEST_F(FullScreen, AfterLeavingItAWindowOffTheScreenIsBroughtBack) {
   EXPECT_LE(Win().Top() + Win().Height(), 600);
 }
 
+// The menu bar's edge rule belongs to the window's own mode: in the
+// desktop's full screen the bar stays wherever the pointer goes, and the
+// board keeps its size.
+TEST_F(FullScreen, TheMenuBarStaysWhereverThePointerGoes) {
+  Start();
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Win().FullScreen());
+  const int w = Win().Width(), h = Win().Height();
+  const int board = Win().GameView->Width();
+  const QPoint points[] = {{w / 2, h / 2}, {0, h / 2}, {w / 3, h / 3}, {w / 2, 1}, {w / 2, h / 2}};
+  for (const QPoint& p : points) {
+    SCOPED_TRACE(std::to_string(p.x()) + "," + std::to_string(p.y()));
+    MoveTo(Win(), p.x(), p.y());
+    EXPECT_EQ(Win().tmrFullscreenToggleMenubar->Mode(), Timer::kModeOff);
+    Clock::Advance(300);
+    EXPECT_TRUE(Win().MenuBarVisible());
+    EXPECT_EQ(Win().GameView->Width(), board);
+  }
+}
+
 // Systems without the desktop's full screen use the window's own mode.
 class OwnFullScreen : public AppTest {
  public:
@@ -170,12 +198,7 @@ class OwnFullScreen : public AppTest {
     SystemVersion::SetForTests(-1);
     Mouse::SetForTests(std::nullopt);
   }
-  // The pointer at a point of the window's content area, and a move there.
-  void MoveTo(int x, int y) {
-    QPoint global = Win().Widget()->mapToGlobal(QPoint(x, y));
-    Mouse::SetForTests(Mouse::State{global.x(), global.y(), false});
-    Win().Event_MouseMove(x, y);
-  }
+  void MoveTo(int x, int y) { ::MoveTo(Win(), x, y); }
 };
 
 TEST_F(OwnFullScreen, HidesTheMenuBarButAtTheEdgesAndTheGrip) {
