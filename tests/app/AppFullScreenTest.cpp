@@ -83,6 +83,47 @@ TEST_F(FullScreen, TheMenuAndF11EnterAndLeaveItKeepingTheWindowedBounds) {
   modOSXLion::NSWindowDelegate_RemoveObserver(&Win());
 }
 
+// The window system gives the windowed frame back after the window asked
+// to leave: the window is out of full screen, and its frame checked, only
+// then. So the frame it had is the one it gets, and the one kept next time.
+TEST_F(FullScreen, LeavingItGivesTheWindowItsWindowedFrameBack) {
+  Start();
+  Win().SetBounds(60, 80, 500, 380);
+  const Bounds windowed = Of(Win());
+  auto size = [](Bounds b) { return std::pair{b.width, b.height}; };
+  gHeard.clear();
+  modOSXLion::NSWindowDelegate_AddObserver(&Win(), Listen);
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  QCoreApplication::processEvents();  // the window system's new frame
+  ASSERT_TRUE(Win().FullScreen());
+  ASSERT_NE(size(Of(Win())), size(windowed));
+
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  EXPECT_FALSE(Win().FullScreen());
+  EXPECT_EQ(gHeard.back(), modOSXLion::kWillExitFullScreen);
+  EXPECT_TRUE(PV::Fullscreen);
+  // Asked again before the frame is back: nothing more happens.
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  EXPECT_FALSE(Win().FullScreen());
+  QCoreApplication::processEvents();  // the windowed frame comes back
+  EXPECT_EQ(gHeard.back(), modOSXLion::kDidExitFullScreen);
+  EXPECT_EQ(gHeard.size(), 4u);
+  EXPECT_FALSE(PV::Fullscreen);
+  EXPECT_EQ(size(Of(Win())), size(windowed));
+  Win().UpdateMenuItems();
+  EXPECT_EQ(Item("FileFullscreen")->Text(), "Enter Full Screen");
+
+  // In and out again: the bounds kept are the windowed ones.
+  drive->Key(Qt::Key_F11);
+  EXPECT_TRUE(Win().FullScreen());
+  EXPECT_EQ(size(Stored()), size(windowed));
+  drive->Key(Qt::Key_F11);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Win().FullScreen());
+  EXPECT_EQ(size(Of(Win())), size(windowed));
+  modOSXLion::NSWindowDelegate_RemoveObserver(&Win());
+}
+
 TEST_F(FullScreen, AWindowClosedInFullScreenComesBackWindowedThenFullScreen) {
   Start();
   Win().SetBounds(60, 80, 500, 380);
