@@ -124,6 +124,18 @@ TEST_F(FullScreen, LeavingItGivesTheWindowItsWindowedFrameBack) {
   modOSXLion::NSWindowDelegate_RemoveObserver(&Win());
 }
 
+TEST_F(FullScreen, AQuitOnTheWayOutKeepsTheWindowedBounds) {
+  Start();
+  Win().SetBounds(60, 80, 500, 380);
+  const Bounds windowed = Of(Win());
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  QCoreApplication::processEvents();
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  ASSERT_TRUE(Win().LeavingFullScreen());
+  Quit(QuitBy::QuitItem);
+  EXPECT_EQ(Stored(), windowed);
+}
+
 TEST_F(FullScreen, AWindowClosedInFullScreenComesBackWindowedThenFullScreen) {
   Start();
   Win().SetBounds(60, 80, 500, 380);
