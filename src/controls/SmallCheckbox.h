@@ -31,6 +31,9 @@ class SmallCheckbox : public Canvas {
   void RaiseOpen() override;
 
  protected:
+  // A box that accepts the focus takes it from a click too, so the space
+  // bar then toggles the box just clicked.
+  bool TakesFocusOnClick() const override { return true; }
   virtual void Event_Open();
   virtual bool Event_MouseDown(int x, int y);
   virtual void Event_MouseDrag(int x, int y);

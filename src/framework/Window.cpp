@@ -24,9 +24,17 @@ std::vector<Window*>& Registry() {
   static std::vector<Window*> windows;
   return windows;
 }
+
+// How long the way out of full screen waits for a window system that never
+// gives the windowed frame back.
+constexpr int kLeavingBoundMs = 1500;
+
 }  // namespace
 
-Window::Window() : widget_(std::make_unique<WindowWidget>(*this)) {
+Window::Window()
+    : widget_(std::make_unique<WindowWidget>(*this)),
+      leavingBound_(std::make_unique<Timer>(kLeavingBoundMs, Timer::kModeOff)) {
+  leavingBound_->Action.Bind([this] { FinishLeavingFullScreen(); });
   Registry().push_back(this);
   contentWidth_ = widget_->Content()->width();
   contentHeight_ = widget_->Content()->height();
@@ -274,13 +282,69 @@ bool Window::FullScreen() const {
   return widget_->isFullScreen();
 }
 
-void Window::SetFullScreen(bool on) {
-  if (on == widget_->isFullScreen()) return;
+void Window::SetFullScreen(bool on, std::function<void()> done) {
+  if (on == widget_->isFullScreen()) {
+    if (!on && leaving_) {
+      if (done) {
+        afterLeaving_ = [first = std::move(afterLeaving_), then = std::move(done)] {
+          if (first) first();
+          then();
+        };
+      }
+    } else if (done) {
+      done();
+    }
+    return;
+  }
   if (on) {
     widget_->showFullScreen();
+    if (done) done();
   } else {
+    // The state change below may find the frame back at once.
+    afterLeaving_ = std::move(done);
     widget_->showNormal();
   }
+}
+
+void Window::EnteredFullScreen() {
+  if (leaving_) {
+    // Back in before the windowed frame came: the frame kept stays.
+    leaving_ = false;
+    leavingBound_->SetMode(Timer::kModeOff);
+    afterLeaving_ = nullptr;
+  } else {
+    QRect g = widget_->geometry();
+    windowedFrame_ = {g.x(), g.y(), g.width(), g.height()};
+  }
+  FullScreenChanged();
+}
+
+void Window::LeftFullScreen() {
+  QRect g = widget_->geometry();
+  fullScreenSize_ = {g.width(), g.height()};
+  leaving_ = true;
+  leavingBound_->SetMode(Timer::kModeSingle);
+  CheckWindowedFrame();
+}
+
+void Window::CheckWindowedFrame() {
+  if (!leaving_ || widget_->isFullScreen()) return;
+  QRect g = widget_->geometry();
+  bool windowed = std::array<int, 4>{g.x(), g.y(), g.width(), g.height()} == windowedFrame_;
+  // A window system that never made the frame the screen's has nothing to
+  // give back; otherwise the full-screen size has to go first.
+  if (!windowed && std::array<int, 2>{g.width(), g.height()} == fullScreenSize_) return;
+  FinishLeavingFullScreen();
+}
+
+void Window::FinishLeavingFullScreen() {
+  if (!leaving_) return;
+  leaving_ = false;
+  leavingBound_->SetMode(Timer::kModeOff);
+  std::function<void()> done = std::move(afterLeaving_);
+  afterLeaving_ = nullptr;
+  FullScreenChanged();
+  if (done && !destroying_) done();
 }
 
 bool Window::IsActive() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "framework/Cursor.h"
 #include "framework/Event.h"
 #include "framework/Picture.h"
+#include "framework/Timer.h"
 
 class Control;
 class MenuBar;
@@ -97,7 +99,14 @@ class Window {
   void Minimize();
   bool IsMinimized() const;
   bool FullScreen() const;
-  void SetFullScreen(bool on);
+  // done runs once the window system has made the change: at once on the
+  // way in, and on the way out once the windowed frame is back.
+  void SetFullScreen(bool on, std::function<void()> done = {});
+  // On the way out of full screen the window system gives the windowed
+  // frame back some time after it was asked. Until it has (or, should it
+  // never do so, for a second and a half) this is true, the frame is still
+  // the screen's, and FullScreenChanged waits.
+  bool LeavingFullScreen() const { return leaving_; }
   bool IsActive() const;
 
   // Repaints everything now.
@@ -123,7 +132,8 @@ class Window {
   Event<void()> Minimized;
   Event<void()> Restored;
   // The window entered or left full screen, whoever asked for it (also the
-  // window manager on its own).
+  // window manager on its own); a window that left has its windowed frame
+  // back.
   Event<void()> FullScreenChanged;
   Event<void()> Resizing;
   Event<void()> Resized;
@@ -164,6 +174,12 @@ class Window {
   // Moves and stretches the children of parent (nullptr: the window's own
   // controls) by their edge locks for a change of its size.
   void ApplyLocks(const Control* parent, int dw, int dh);
+  // The window system's state changes and frame reports, for the wait on
+  // the way out of full screen.
+  void EnteredFullScreen();
+  void LeftFullScreen();
+  void CheckWindowedFrame();
+  void FinishLeavingFullScreen();
   // Sets Qt's tab chain from the controls' TabIndex values.
   void ApplyTabOrder();
   // keepContent: the frame grows or shrinks with the menu bar instead.
@@ -193,4 +209,11 @@ class Window {
   std::vector<QMenu*> menus_;
   std::map<std::string, std::function<bool()>> menuHandlers_;
   int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 32000, maxHeight_ = 32000;
+  // The frame (left, top, width, height) before full screen, and the
+  // full-screen frame's size when the way out began.
+  std::array<int, 4> windowedFrame_{};
+  std::array<int, 2> fullScreenSize_{};
+  bool leaving_ = false;
+  std::function<void()> afterLeaving_;
+  std::unique_ptr<Timer> leavingBound_;
 };

@@ -31,12 +31,23 @@ bool modOSXLion::IsLion() {
 
 void modOSXLion::ToggleFullScreen(Window* window) {
   if (!IsLion() || !window) return;
+  // Like the system mid-transition, a toggle waits for the frame to settle.
+  if (window->LeavingFullScreen()) return;
   bool entering = !window->FullScreen();
   auto& center = LocalNotificationCenter::Get();
   center.Post(entering ? kWillEnterFullScreen : kWillExitFullScreen, window);
   gAnnounced[window] = entering;
-  Guarded([&] { window->SetFullScreen(entering); });
-  center.Post(entering ? kDidEnterFullScreen : kDidExitFullScreen, window);
+  if (entering) {
+    Guarded([&] { window->SetFullScreen(true); });
+    center.Post(kDidEnterFullScreen, window);
+    return;
+  }
+  // Left only once the window system has given the windowed frame back:
+  // what observers do then is done to that frame.
+  Guarded([&] {
+    window->SetFullScreen(
+        false, [window] { LocalNotificationCenter::Get().Post(kDidExitFullScreen, window); });
+  });
 }
 
 void modOSXLion::WindowSystemChangedFullScreen(Window* window) {

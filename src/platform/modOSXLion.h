@@ -38,7 +38,9 @@ bool IsLion();
 
 // Enters or leaves full screen. Observers of the window hear "will" before
 // the change and "did" after it, through the local notification center,
-// with the Window as the posting object.
+// with the Window as the posting object; "did exit" comes once the window
+// system has given the windowed frame back, which may be after the call
+// returns. A toggle while that is still under way does nothing.
 void ToggleFullScreen(Window* window);
 bool IsFullScreen(Window* window);
 // The window system changed the window's full screen by itself (the window

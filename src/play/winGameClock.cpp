@@ -80,7 +80,6 @@ void winGame::GameView_RowsCleared(GameCanvas& board, int32_t rows) {
   UpdateScore();
   board.ReDrawBoard();
   ToggleRotate();
-  if (bHighscoreAfterClear) tmrHighscoreAfterClear->SetMode(Timer::kModeSingle);
 }
 
 void winGame::GameView_ScoreboardNeedsUpdate(GameCanvas& board) {

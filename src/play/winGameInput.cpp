@@ -13,6 +13,7 @@
 #include "framework/Keys.h"
 #include "framework/PagePanel.h"
 #include "platform/CarbonWindowAttributes.h"
+#include "platform/modOSXLion.h"
 #include "storage/PreferenceVariables.h"
 #include "window/winGame.h"
 
@@ -186,7 +187,10 @@ void winGame::Event_MouseMove(int32_t, int32_t) {
     ShowCursorAgain();
     if (!bPaused) tmrAutoHideCursor->SetMode(Timer::kModeSingle);
   }
-  if (FullScreen() && tmrFullscreenToggleMenubar->Mode() != Timer::kModeSingle) {
+  // Only the window's own full-screen mode hides the menu bar away from the
+  // edges; in the desktop's full screen it stays, and the board with it.
+  if (!modOSXLion::IsLion() && FullScreen() &&
+      tmrFullscreenToggleMenubar->Mode() != Timer::kModeSingle) {
     tmrFullscreenToggleMenubar->SetMode(Timer::kModeSingle);
   }
 }

@@ -70,7 +70,9 @@ bool winGame::Event_CancelClose(bool) {
     if (modOSXLion::IsFullScreen(this)) {
       // The windowed bounds were stored when full screen was entered.
       modOSXLion::ToggleFullScreen(this);
-    } else {
+    } else if (!LeavingFullScreen()) {
+      // On the way out of full screen the frame is still the screen's; the
+      // windowed bounds were stored on the way in.
       MyWindowManager::StoreBounds(this, kBoundsKey);
     }
   } else if (!FullScreen()) {

@@ -103,7 +103,8 @@ void winGame::GameView_GameOver(GameCanvas& board) {
   board.ReDrawBoard();
   if (board.IsAnimating()) {
     // The landing that ended the game also filled rows: their score comes
-    // when the blink ends, and the highscores wait for it.
+    // when the blink ends, and the highscores wait for it and for the turn
+    // that follows.
     bHighscoreAfterClear = true;
     return;
   }
@@ -112,7 +113,8 @@ void winGame::GameView_GameOver(GameCanvas& board) {
 }
 
 void winGame::tmrHighscoreAfterClear_Action() {
-  if (!bHighscoreAfterClear) return;
+  // A turn started meanwhile ("t") arms this again when it ends.
+  if (!bHighscoreAfterClear || tmrAnimateRotate->Mode() != Timer::kModeOff) return;
   bHighscoreAfterClear = false;
   ShowHighscores(!GameView->CheatMode);
 }

@@ -81,6 +81,9 @@ void winGame::FinishBoardTurn() {
     GameView->RotateBoardLeft();
   }
   AlignControls();
+  // A game that ended with a clear shows its highscores once the board
+  // stands still.
+  if (bHighscoreAfterClear) tmrHighscoreAfterClear->SetMode(Timer::kModeSingle);
 }
 
 void winGame::GameView_Painted(GameCanvas&, Graphics& g) {

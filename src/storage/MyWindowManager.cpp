@@ -116,7 +116,9 @@ void MyWindowManager::WindowBoundsFromString(const std::string& text) {
 }
 
 void MyWindowManager::CheckWindowBounds(Window* window) {
-  if (!window || modOSXLion::IsFullScreen(window)) return;
+  // On the way out of full screen the frame is still the screen's: it is
+  // checked once the windowed one is back.
+  if (!window || modOSXLion::IsFullScreen(window) || window->LeavingFullScreen()) return;
   int32_t s = std::max(GetScreenForWindow(window), 0);
   ScreenInfo screen = Screen(s);
   int64_t al = screen.AvailableLeft, at = screen.AvailableTop;

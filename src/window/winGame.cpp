@@ -49,6 +49,15 @@ cButtonBlack* PageButton(Window& window, const char* name, int x, int y, int wid
   return button;
 }
 
+// The settings page's boxes take the keyboard, with a focus ring, so the
+// space bar can toggle them.
+SmallCheckbox* PageCheckbox(Window& window, const char* name, int x, int y, int width, int height) {
+  auto* box = Make<SmallCheckbox>(window, name, kFrameLeft + x, kFrameTop + y, width, height);
+  box->SetAcceptFocus(true);
+  box->UseFocusRing = true;
+  return box;
+}
+
 }  // namespace
 
 winGame::winGame() {
@@ -182,7 +191,7 @@ void winGame::MakePageControls() {
   onPage(btnOK, PageSettings, 19);
   btnOK->Action.Bind([this] { btnOK_Action(); });
 
-  chkDropGuide = Make<SmallCheckbox>(w, "chkDropGuide", kFrameLeft + 200, kFrameTop + 129, 126, 19);
+  chkDropGuide = PageCheckbox(w, "chkDropGuide", 200, 129, 126, 19);
   onPage(chkDropGuide, PageSettings, 14);
   chkDropGuide->Open.Bind([this] { chkDropGuide_Open(); });
   chkDropGuide->Action.Bind([this] { chkDropGuide_Action(); });
@@ -233,8 +242,7 @@ void winGame::MakePageControls() {
                             "Smaller boards lead to faster gameplay.", 11, 1);
   onPage(cSettingNoteSmall, PageNewGameSetup, 0);
 
-  chkSoundEffects =
-      Make<SmallCheckbox>(w, "chkSoundEffects", kFrameLeft + 18, kFrameTop + 129, 93, 19);
+  chkSoundEffects = PageCheckbox(w, "chkSoundEffects", 18, 129, 93, 19);
   onPage(chkSoundEffects, PageSettings, 12);
   chkSoundEffects->Open.Bind([this] { chkSoundEffects_Open(); });
   chkSoundEffects->Action.Bind([this] { chkSoundEffects_Action(); });
@@ -296,8 +304,7 @@ void winGame::MakePageControls() {
   Canvas21121 = Label(w, "Canvas21121", 112, 100, 64, 15, "Rotate", 9, 1);
   onPage(Canvas21121, PageSettings, 0);
 
-  chkSFXSpatial =
-      Make<SmallCheckbox>(w, "chkSFXSpatial", kFrameLeft + 115, kFrameTop + 129, 57, 19);
+  chkSFXSpatial = PageCheckbox(w, "chkSFXSpatial", 115, 129, 57, 19);
   chkSFXSpatial->SetHelpTag(
       "Pan the sounds relative to the position of the current piece on the board");
   onPage(chkSFXSpatial, PageSettings, 13);
@@ -316,8 +323,7 @@ void winGame::MakePageControls() {
                              "More levels will be enabled as you reach them.", 11, 1);
   onPage(cSettingNoteSmall1, PageNewGameSetup, 0);
 
-  chkSoftwaeUpdateCheck =
-      Make<SmallCheckbox>(w, "chkSoftwaeUpdateCheck", kFrameLeft + 18, kFrameTop + 208, 127, 19);
+  chkSoftwaeUpdateCheck = PageCheckbox(w, "chkSoftwaeUpdateCheck", 18, 208, 127, 19);
   chkSoftwaeUpdateCheck->SetHelpTag("Check for Updates at Startup");
   onPage(chkSoftwaeUpdateCheck, PageSettings, 17);
   chkSoftwaeUpdateCheck->Open.Bind([this] { chkSoftwaeUpdateCheck_Open(); });

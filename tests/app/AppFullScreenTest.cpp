@@ -43,6 +43,13 @@ void Listen(LocalNotificationCenter*, const void*, const std::string& name, cons
   gHeard.push_back(name);
 }
 
+// The pointer at a point of the window's content area, and a move there.
+void MoveTo(winGame& w, int x, int y) {
+  QPoint global = w.Widget()->mapToGlobal(QPoint(x, y));
+  Mouse::SetForTests(Mouse::State{global.x(), global.y(), false});
+  w.Event_MouseMove(x, y);
+}
+
 using FullScreen = AppTest;
 
 TEST_F(FullScreen, TheMenuAndF11EnterAndLeaveItKeepingTheWindowedBounds) {
@@ -74,6 +81,59 @@ TEST_F(FullScreen, TheMenuAndF11EnterAndLeaveItKeepingTheWindowedBounds) {
                         modOSXLion::kWillEnterFullScreen, modOSXLion::kDidEnterFullScreen,
                         modOSXLion::kWillExitFullScreen, modOSXLion::kDidExitFullScreen}));
   modOSXLion::NSWindowDelegate_RemoveObserver(&Win());
+}
+
+// The window system gives the windowed frame back after the window asked
+// to leave: the window is out of full screen, and its frame checked, only
+// then. So the frame it had is the one it gets, and the one kept next time.
+TEST_F(FullScreen, LeavingItGivesTheWindowItsWindowedFrameBack) {
+  Start();
+  Win().SetBounds(60, 80, 500, 380);
+  const Bounds windowed = Of(Win());
+  auto size = [](Bounds b) { return std::pair{b.width, b.height}; };
+  gHeard.clear();
+  modOSXLion::NSWindowDelegate_AddObserver(&Win(), Listen);
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  QCoreApplication::processEvents();  // the window system's new frame
+  ASSERT_TRUE(Win().FullScreen());
+  ASSERT_NE(size(Of(Win())), size(windowed));
+
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  EXPECT_FALSE(Win().FullScreen());
+  EXPECT_EQ(gHeard.back(), modOSXLion::kWillExitFullScreen);
+  EXPECT_TRUE(PV::Fullscreen);
+  // Asked again before the frame is back: nothing more happens.
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  EXPECT_FALSE(Win().FullScreen());
+  QCoreApplication::processEvents();  // the windowed frame comes back
+  EXPECT_EQ(gHeard.back(), modOSXLion::kDidExitFullScreen);
+  EXPECT_EQ(gHeard.size(), 4u);
+  EXPECT_FALSE(PV::Fullscreen);
+  EXPECT_EQ(size(Of(Win())), size(windowed));
+  Win().UpdateMenuItems();
+  EXPECT_EQ(Item("FileFullscreen")->Text(), "Enter Full Screen");
+
+  // In and out again: the bounds kept are the windowed ones.
+  drive->Key(Qt::Key_F11);
+  EXPECT_TRUE(Win().FullScreen());
+  EXPECT_EQ(size(Stored()), size(windowed));
+  drive->Key(Qt::Key_F11);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Win().FullScreen());
+  EXPECT_EQ(size(Of(Win())), size(windowed));
+  modOSXLion::NSWindowDelegate_RemoveObserver(&Win());
+}
+
+TEST_F(FullScreen, AQuitOnTheWayOutKeepsTheWindowedBounds) {
+  Start();
+  Win().SetBounds(60, 80, 500, 380);
+  const Bounds windowed = Of(Win());
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  QCoreApplication::processEvents();
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  ASSERT_TRUE(Win().LeavingFullScreen());
+  Quit(QuitBy::QuitItem);
+  EXPECT_EQ(Stored(), windowed);
 }
 
 TEST_F(FullScreen, AWindowClosedInFullScreenComesBackWindowedThenFullScreen) {
@@ -158,6 +218,27 @@ TEST_F(FullScreen, AfterLeavingItAWindowOffTheScreenIsBroughtBack) {
   EXPECT_LE(Win().Top() + Win().Height(), 600);
 }
 
+// The menu bar's edge rule belongs to the window's own mode: in the
+// desktop's full screen the bar stays wherever the pointer goes, and the
+// board keeps its size.
+TEST_F(FullScreen, TheMenuBarStaysWhereverThePointerGoes) {
+  Start();
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Win().FullScreen());
+  const int w = Win().Width(), h = Win().Height();
+  const int board = Win().GameView->Width();
+  const QPoint points[] = {{w / 2, h / 2}, {0, h / 2}, {w / 3, h / 3}, {w / 2, 1}, {w / 2, h / 2}};
+  for (const QPoint& p : points) {
+    SCOPED_TRACE(std::to_string(p.x()) + "," + std::to_string(p.y()));
+    MoveTo(Win(), p.x(), p.y());
+    EXPECT_EQ(Win().tmrFullscreenToggleMenubar->Mode(), Timer::kModeOff);
+    Clock::Advance(300);
+    EXPECT_TRUE(Win().MenuBarVisible());
+    EXPECT_EQ(Win().GameView->Width(), board);
+  }
+}
+
 // Systems without the desktop's full screen use the window's own mode.
 class OwnFullScreen : public AppTest {
  public:
@@ -170,12 +251,7 @@ class OwnFullScreen : public AppTest {
     SystemVersion::SetForTests(-1);
     Mouse::SetForTests(std::nullopt);
   }
-  // The pointer at a point of the window's content area, and a move there.
-  void MoveTo(int x, int y) {
-    QPoint global = Win().Widget()->mapToGlobal(QPoint(x, y));
-    Mouse::SetForTests(Mouse::State{global.x(), global.y(), false});
-    Win().Event_MouseMove(x, y);
-  }
+  void MoveTo(int x, int y) { ::MoveTo(Win(), x, y); }
 };
 
 TEST_F(OwnFullScreen, HidesTheMenuBarButAtTheEdgesAndTheGrip) {

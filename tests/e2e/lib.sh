@@ -83,3 +83,21 @@ start_app() {
   done
   return 1
 }
+
+# Starts openbox on the display, with its stock settings, and waits until it
+# manages windows: for what a window manager decides (full screen, the frame
+# it gives back). stop_window_manager ends it.
+start_window_manager() {
+  openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$WM_PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+stop_window_manager() {
+  [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
+}

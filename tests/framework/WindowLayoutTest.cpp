@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "framework/Canvas.h"
+#include "framework/Clock.h"
 #include "framework/PagePanel.h"
 #include "framework/Window.h"
 
@@ -175,4 +176,57 @@ TEST(WindowFrame, ContentCoordinatesWithoutMenus) {
   w.SetMenuBarVisible(false);
   EXPECT_FALSE(w.MenuBarVisible());
   EXPECT_EQ(w.Height(), 336);
+}
+
+// The window system gives the windowed frame back some time after the
+// window asked to leave full screen; the window counts as out only then.
+TEST(WindowFrame, TheWayOutOfFullScreenWaitsForTheWindowedFrame) {
+  Window w;
+  w.SetBounds(60, 80, 463, 336);
+  ShowActive(w);
+  const Bounds windowed{w.Left(), w.Top(), w.Width(), w.Height()};
+  int changes = 0, done = 0;
+  w.FullScreenChanged.Bind([&] { ++changes; });
+  auto enter = [&] {
+    w.SetFullScreen(true, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(changes, 1);
+    done = changes = 0;
+    QCoreApplication::processEvents();  // the window system's new frame
+    ASSERT_NE(w.Width(), windowed.width);
+  };
+
+  enter();
+  w.SetFullScreen(false, [&] { ++done; });
+  EXPECT_FALSE(w.FullScreen());
+  EXPECT_TRUE(w.LeavingFullScreen());
+  EXPECT_EQ(changes + done, 0);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(w.LeavingFullScreen());
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ((Bounds{w.Left(), w.Top(), w.Width(), w.Height()}), windowed);
+
+  // Should the window system never give a frame back, the way out ends
+  // after a second and a half all the same.
+  done = changes = 0;
+  enter();
+  w.SetFullScreen(false, [&] { ++done; });
+  Clock::Advance(1499);
+  EXPECT_TRUE(w.LeavingFullScreen());
+  Clock::Advance(1);
+  EXPECT_FALSE(w.LeavingFullScreen());
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(changes, 1);
+  QCoreApplication::processEvents();
+
+  // A window system that never made the frame the screen's has nothing to
+  // give back: the window is out at once.
+  done = changes = 0;
+  w.SetFullScreen(true);
+  w.SetFullScreen(false, [&] { ++done; });
+  EXPECT_FALSE(w.LeavingFullScreen());
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(changes, 2);
+  QCoreApplication::processEvents();
 }

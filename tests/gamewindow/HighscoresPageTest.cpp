@@ -223,6 +223,53 @@ TEST_F(HighscoresPage, MoreInfoStepsThroughTheThreeSets) {
   }
 }
 
+// Every date of the century fits the Date column whole, with a gap before
+// the Lines figure, in each of these locales.
+TEST_F(HighscoresPage, EveryDateOfTheCenturyFitsItsColumnWithAGap) {
+  constexpr double kGap = 5;  // points clear before the next column
+  constexpr double kDay = 86400;
+  constexpr double kFirstNoon = 35064 * kDay + kDay / 2;  // 1 January 2000
+  constexpr int kDays = 36525;                            // to 31 December 2099
+  const int32_t x1 = ToInt32(W() * 0.45), x2 = ToInt32(W() * 0.65);
+  StartGame();
+  PreferenceVariables::iHighscoreInfoSet = 1;
+  for (const char* locale : {"C", "en_US", "en_GB", "de_DE", "fr_FR", "ja_JP"}) {
+    SCOPED_TRACE(locale);
+    Date::SetLocaleForTests(locale);
+    Graphics& g = win->cHighscore->Graphics();
+    g.TextFont.clear();
+    g.Bold = false;
+    g.TextSize = 11;
+    double widest = 0, widestDay = 0;
+    std::string widestText;
+    for (int d = 0; d < kDays; ++d) {
+      const double day = kFirstNoon + d * kDay;
+      const std::string text = Date(day).ShortDate();
+      const double width = g.StringWidth(text);
+      if (width > widest) {
+        widest = width;
+        widestDay = day;
+        widestText = text;
+      }
+    }
+    EXPECT_LE(widest + kGap, x2 - x1) << widestText;
+
+    // Drawn, the widest date stands whole in its column, clear of the
+    // Lines figure.
+    HighscoreManager::LoadScores("");
+    HighscoreManager::dEntry.push_back(Entry("Ann", 1200, "20x20", 3, widestDay, 7200, 12));
+    win->ShowHighscores(false);
+    const QImage table = Shown(win->cHighscore);
+    const QRect date =
+        LightBox(table, 0x60, RowBand(Rows(win->cHighscore->Height()), 0, x1 - 2, x2 - x1 + 2));
+    ASSERT_TRUE(date.isValid());
+    // Not shortened: the ink is as wide as the text's advance but for its
+    // side bearings.
+    EXPECT_GE(date.width(), widest - 5) << widestText;
+    EXPECT_LE(date.right(), x2 - kGap) << widestText;
+  }
+}
+
 class HighscoresDrawn : public HighscoresPage, public testing::WithParamInterface<int> {
  protected:
   HighscoresDrawn() { scale = GetParam(); }

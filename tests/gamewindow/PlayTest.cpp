@@ -701,12 +701,18 @@ TEST_F(Clear, AGameOverWithoutAClearShowsTheHighscoresTenTicksLater) {
   EXPECT_FALSE(win->cOverlay->Visible());
 }
 
-TEST_F(Clear, AGameOverWithAFinalClearWaitsForItsScore) {
+// Ends the game with a landing that also fills the bottom row.
+void EndWithAFinalClear(GameCanvas& board) {
+  BoardAccess::ClearField(board);
+  BlockTheEntry(board);
+  BoardAccess::FillRow(board, 19, 2, {0, 1, 2});
+  BoardAccess::SetPiece(board, GameCanvas::kBar3, 0, 19);
+}
+
+TEST_F(Clear, AGameOverWithAFinalClearWaitsForItsScoreAndTheTurn) {
   StartGame();
-  BoardAccess::ClearField(Board());
-  BlockTheEntry(Board());
-  BoardAccess::FillRow(Board(), 19, 2, {0, 1, 2});
-  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 0, 19);
+  const int32_t normalWidth = Board().Width();
+  EndWithAFinalClear(Board());
   Clock::Advance(400);
   EXPECT_FALSE(Board().Running());
   EXPECT_TRUE(Board().IsAnimating());
@@ -717,14 +723,45 @@ TEST_F(Clear, AGameOverWithAFinalClearWaitsForItsScore) {
   Clock::Advance(1);
   EXPECT_FALSE(Board().IsAnimating());
   EXPECT_EQ(Board().score, 40);
+  // The clear turns the board; the page, which lays the window out again,
+  // waits for the turn to end, then the 10 ticks.
   const int32_t scored = Ticks();
-  Clock::AdvanceTicks(9);
-  EXPECT_TRUE(win->highscores.empty());
-  Clock::Advance(17);
+  ASSERT_NE(win->tmrAnimateRotate->Mode(), Timer::kModeOff);
+  int32_t turnEnded = 0;
+  for (int ms = 0; ms < 3000 && win->highscores.empty(); ++ms) {
+    Clock::Advance(1);
+    if (turnEnded == 0 && win->tmrAnimateRotate->Mode() == Timer::kModeOff) turnEnded = Ticks();
+  }
   ASSERT_EQ(win->highscores.size(), 1u);
-  EXPECT_GE(win->highscores[0].tick - scored, 10);
+  ASSERT_NE(turnEnded, 0);
+  EXPECT_GE(turnEnded - scored, 20);
+  EXPECT_GE(win->highscores[0].tick - turnEnded, 10);
+  EXPECT_LE(win->highscores[0].tick - turnEnded, 11);
+  EXPECT_EQ(Board().Width(), normalWidth);
+  EXPECT_EQ(Board().grid->Rotation, 0);
   EXPECT_EQ(win->highscores[0].score, 40);
   EXPECT_EQ(win->highscores[0].lines, 1);
+}
+
+TEST_F(Clear, AGameOverWithAFinalClearWaitsForATurnThePlayerStarts) {
+  StartGame();
+  EndWithAFinalClear(Board());
+  Clock::Advance(400);
+  FinishBlink();
+  FinishTurn();
+  // "t" within the 10 ticks after the clear's turn: the page waits for
+  // that turn as well.
+  Clock::AdvanceTicks(5);
+  ASSERT_TRUE(win->highscores.empty());
+  Letter('t');
+  ASSERT_NE(win->tmrAnimateRotate->Mode(), Timer::kModeOff);
+  Clock::Advance(300);
+  EXPECT_TRUE(win->highscores.empty());
+  FinishTurn();  // ends it at most 17 ms ago
+  Clock::AdvanceTicks(8);
+  EXPECT_TRUE(win->highscores.empty());
+  Clock::Advance(40);
+  EXPECT_EQ(win->highscores.size(), 1u);
 }
 
 TEST_F(Clear, ANewGameDropsAWaitingHighscoreStepAndEndsTheAnimations) {

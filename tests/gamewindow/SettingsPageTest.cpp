@@ -120,6 +120,70 @@ TEST_F(SettingsPage, TheCheckboxesCarryTheirCaptionsAndStoreAtOnce) {
   EXPECT_EQ(bSoundEffects, sound);
 }
 
+// The page from the keyboard: Tab walks the key displays, the boxes, the
+// slider and the buttons in the page's order, a focused box shows its ring,
+// and the space bar toggles a box just clicked instead of pressing OK.
+TEST_F(SettingsPage, TabWalksThePageAndSpaceTogglesAClickedBox) {
+  using namespace PreferenceVariables;
+  StartGame();
+  Click(win->btnSettings, 10, 10);
+  ASSERT_TRUE(win->cOverlay->Visible());
+  ASSERT_EQ(win->overlayPage->Value(), winGame::PageSettings);
+
+  const std::vector<std::pair<const char*, Control*>> order = {
+      {"move left", win->cKeyInput[0]},
+      {"move right", win->cKeyInput[3]},
+      {"rotate left", win->cKeyInput[1]},
+      {"rotate right", win->cKeyInput[2]},
+      {"drop", win->cKeyInput[5]},
+      {"step down", win->cKeyInput[4]},
+      {"Sound Effects", win->chkSoundEffects},
+      {"Spatial", win->chkSFXSpatial},
+      {"Show Drop Ghost", win->chkDropGuide},
+      {"volume", win->sldEffectVolume},
+      {"Check for Updates", win->chkSoftwaeUpdateCheck},
+      {"Reset Keys", win->btnResetKeys},
+      {"OK", win->btnOK}};
+  // The ring: the highlight along the control's top edge.
+  auto ringShown = [](Control* c) {
+    const QImage shot = c->Widget()->grab().toImage();
+    const QColor ring = c->Widget()->palette().color(QPalette::Highlight);
+    const QColor top = shot.pixelColor(shot.width() / 2, 1);
+    return std::abs(top.red() - ring.red()) + std::abs(top.green() - ring.green()) +
+               std::abs(top.blue() - ring.blue()) <
+           60;
+  };
+  EXPECT_FALSE(ringShown(win->chkSoundEffects));
+  SystemClick(win->cKeyInput[0], 10, 10);
+  for (size_t i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE(order[i].first);
+    ASSERT_TRUE(Focused(order[i].second));
+    if (dynamic_cast<SmallCheckbox*>(order[i].second)) {
+      EXPECT_TRUE(ringShown(order[i].second));
+    }
+    if (i + 1 < order.size()) Key(Qt::Key_Tab, "\t");
+  }
+  EXPECT_FALSE(ringShown(win->chkSoundEffects));
+
+  // As a new player tries it: a click on a box, then the space bar.
+  const std::pair<SmallCheckbox*, bool*> boxes[] = {
+      {win->chkSoundEffects, &bSoundEffects},
+      {win->chkSFXSpatial, &bSoundEffectsSpatial},
+      {win->chkDropGuide, &bShowGhost},
+      {win->chkSoftwaeUpdateCheck, &bSoftwareUpdateCheckOnStartup}};
+  for (const auto& [box, setting] : boxes) {
+    SCOPED_TRACE(box->Caption());
+    const bool was = *setting;
+    SystemClick(box, 5, 5);
+    EXPECT_TRUE(Focused(box));
+    EXPECT_EQ(*setting, !was);
+    Space();
+    EXPECT_TRUE(win->cOverlay->Visible());
+    EXPECT_EQ(box->Value(), was);
+    EXPECT_EQ(*setting, was);
+  }
+}
+
 TEST_F(SettingsPage, ATypedKeyBelongsToOneActionAtMost) {
   // Displays by index: 0 move left, 1 rotate left, 2 rotate right,
   // 3 move right, 4 step down, 5 drop. Defaults 28, 30, 31, 29, 32, 100.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <limits>
 
 #include "framework/Screen.h"
@@ -155,13 +156,21 @@ TEST_F(MyWindowManagerTest, CheckWindowBoundsMovesAndShrinksIntoTheAvailableArea
 }
 
 TEST_F(MyWindowManagerTest, CheckWindowBoundsLeavesNativeFullScreenAlone) {
+  window.Show();
   window.SetFullScreen(true);
   ASSERT_TRUE(window.FullScreen());
   SetScreensForTests({{0, 0, 200, 200, 0, 0, 200, 200}});  // smaller than the window
   Bounds before = Of(window);
   MyWindowManager::CheckWindowBounds(&window);
   EXPECT_EQ(Of(window), before);
+  // Also on the way out, until the windowed frame is back.
+  QCoreApplication::processEvents();
+  before = Of(window);
   window.SetFullScreen(false);
+  ASSERT_TRUE(window.LeavingFullScreen());
+  MyWindowManager::CheckWindowBounds(&window);
+  EXPECT_EQ(Of(window), before);
+  QCoreApplication::processEvents();
 }
 
 TEST_F(MyWindowManagerTest, ScreenForWindowIsTheOneWithTheLargestPart) {

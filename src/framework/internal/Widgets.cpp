@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -241,6 +242,7 @@ void WindowWidget::LayoutFrame(bool fromWindowSystem) {
     bar_->setVisible(bar > 0);
   }
   content_->setGeometry(0, bar, width(), std::max(0, height() - bar));
+  laidOut_ = size();
   if (Live()) window_.ContentResized(fromWindowSystem);
 }
 
@@ -263,6 +265,13 @@ void WindowWidget::closeEvent(QCloseEvent* e) {
 void WindowWidget::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   LayoutFrame(e->spontaneous());
+  if (Live()) window_.CheckWindowedFrame();
+}
+
+void WindowWidget::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  // A move that comes with a resize waits for the content's new layout.
+  if (Live() && size() == laidOut_) window_.CheckWindowedFrame();
 }
 
 void WindowWidget::changeEvent(QEvent* e) {
@@ -281,7 +290,13 @@ void WindowWidget::changeEvent(QEvent* e) {
     if (is && !was) window_.Minimized();
     if (was && !is) window_.Restored();
     bool fullBefore = change->oldState() & Qt::WindowFullScreen;
-    if (Live() && fullBefore != isFullScreen()) window_.FullScreenChanged();
+    if (Live() && fullBefore != isFullScreen()) {
+      if (isFullScreen()) {
+        window_.EnteredFullScreen();
+      } else {
+        window_.LeftFullScreen();
+      }
+    }
   }
 }
 

@@ -95,6 +95,7 @@ class WindowWidget : public QWidget {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
   void changeEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   bool focusNextPrevChild(bool next) override;
@@ -105,6 +106,7 @@ class WindowWidget : public QWidget {
   QMenuBar* bar_;
   WindowContent* content_;
   WheelAccumulator wheel_;
+  QSize laidOut_;  // the frame's size at the last layout
 };
 
 // Shared by the widgets: the key text of a Qt key event, if it has one.

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Full screen under a real window manager (openbox): F11 fills the screen;
+# there the menu bar stays wherever the pointer goes, and the board keeps
+# its place; F11 again gives the window its windowed frame back, 463 x 336
+# of content, and that is the frame kept in the preferences at the quit.
+# The screenshots are kept in the build folder.
+set -euo pipefail
+app=$1
+out=$2
+mkdir -p "$out"
+source "$(dirname "$0")/lib.sh"
+trap 'stop_window_manager; stop_all' EXIT
+
+failed=0
+check() {
+  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
+}
+
+start_display || exit 1
+start_window_manager || { echo "openbox did not start"; exit 1; }
+start_app "$app" || { echo "window did not appear"; exit 1; }
+
+# The window's frame as the window system has it (menu bar and content):
+# left, top, width, height.
+frame() {
+  xwininfo -name Fenwix | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
+    /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+# Waits until the frame is $1 x $2, for up to 20 s.
+until_size() {
+  local w h
+  for _ in $(seq 200); do
+    read -r _ _ w h <<<"$(frame)"
+    [ "$w" = "$1" ] && [ "$h" = "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The whole screen, and a part of a shot: "WxH+X+Y".
+shot() { import -window root "$out/fullscreen_$1.png"; }
+part() { convert "$out/fullscreen_$1.png" -crop "$2" +repage "$out/fullscreen_$3.png"; }
+# How many pixels differ between two shots (or parts) by more than 1 %: a
+# board drawn again may round its gradient a level differently.
+differ() {
+  compare -fuzz 1% -metric AE "$out/fullscreen_$1.png" "$out/fullscreen_$2.png" null: 2>&1 || true
+}
+
+read -r x y width height <<<"$(frame)"
+bar=$((height - 336))
+check "the window starts 463 wide with a menu bar over 336 of content ($width x $height)" \
+  "[ $width = 463 ] && [ $bar -gt 10 ] && [ $bar -lt 40 ]"
+shot windowed
+part windowed "463x336+$x+$((y + bar))" windowed_content
+part windowed "160x$bar+$x+$y" windowed_bar
+
+read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+xdotool key F11
+until_size "$screen_w" "$screen_h" || true
+read -r _ _ w h <<<"$(frame)"
+check "F11 fills the screen ($w x $h)" "[ $w = $screen_w ] && [ $h = $screen_h ]"
+
+# The pointer over the middle, then a key: any key on the start screen opens
+# the new-game page, so once the page shows, the moves before it were seen.
+shot full_before
+xdotool mousemove $((screen_w / 2)) $((screen_h / 2))
+xdotool key q
+for _ in $(seq 100); do
+  shot full_page
+  [ "$(differ full_before full_page)" -gt 1000 ] && break
+  sleep 0.1
+done
+# For two seconds the pointer keeps moving over the middle: the menu bar
+# stays at the top, and nothing on the screen moves.
+bar_gone=0
+moved=0
+for i in $(seq 10); do
+  xdotool mousemove $((screen_w / 2 + 9 * i)) $((screen_h / 2 - 5 * i))
+  sleep 0.2
+  shot full_moving
+  part full_moving "160x$bar+0+0" full_bar
+  [ "$(differ windowed_bar full_bar)" -gt 100 ] && bar_gone=$((bar_gone + 1))
+  [ "$(differ full_page full_moving)" -gt 0 ] && moved=$((moved + 1))
+done
+check "in full screen the menu bar stays while the pointer moves (gone in $bar_gone of 10 shots)" \
+  "[ $bar_gone = 0 ]"
+check "and the screen keeps still (changed in $moved of 10 shots)" "[ $moved = 0 ]"
+
+xdotool key Escape
+xdotool key F11
+until_size 463 "$height" || true
+read -r x y w h <<<"$(frame)"
+check "F11 again gives the window back its 463 x 336 of content ($w x $((h - bar)))" \
+  "[ $w = 463 ] && [ $h = $height ]"
+# The board and the panels stand where they stood before.
+same=1000000
+for _ in $(seq 50); do
+  shot back
+  part back "463x336+$x+$((y + bar))" back_content
+  same=$(differ windowed_content back_content)
+  [ "$same" -lt 50 ] && break
+  sleep 0.1
+done
+check "the window looks as it did before full screen ($same pixels differ)" "[ $same -lt 50 ]"
+
+# In and out once more: the frame kept is still the windowed one.
+xdotool key F11
+until_size "$screen_w" "$screen_h" || true
+xdotool key F11
+until_size 463 "$height" || true
+read -r _ _ w h <<<"$(frame)"
+check "a second time out it is 463 x 336 again ($w x $((h - bar)))" \
+  "[ $w = 463 ] && [ $h = $height ]"
+
+xdotool key ctrl+q
+for _ in $(seq 200); do
+  kill -0 "$APP_PID" 2>/dev/null || break
+  sleep 0.1
+done
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=""
+check "Ctrl+Q quits with status 0 (got $status)" "[ $status = 0 ]"
+kept=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" windowList || true)
+check "the preferences keep the windowed size ($kept)" \
+  "[ \"\$(awk '{print \$4, \$5}' <<<\"\$kept\")\" = '463 336' ]"
+
+[ "$failed" = 0 ] || exit 1
+echo "all passed"
