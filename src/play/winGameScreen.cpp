@@ -7,6 +7,7 @@
 #include "board/GameCanvas.h"
 #include "effects/FillRectPlusModule.h"
 #include "effects/VozovOvuzEffectsLibrary.h"
+#include "framework/AppInfo.h"
 #include "framework/Graphics.h"
 #include "framework/Numbers.h"
 #include "window/winGame.h"
@@ -23,7 +24,7 @@ void winGame::DrawPausedScreen(Graphics& g) {
   std::vector<std::string> lines;
   bool gameOver = false;
   if (bStartupOverlay) {
-    lines = {"Fenwix", "", "Click \xE2\x80\x9CNew Game\xE2\x80\x9D to Start"};
+    lines = {AppInfo::kName, "", "Click \xE2\x80\x9CNew Game\xE2\x80\x9D to Start"};
   } else if (GameView->Running() && GameClock->Mode() == Timer::kModeOff) {
     lines = {"Paused", "", "Click/Type to Continue"};
   } else {

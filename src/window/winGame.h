@@ -42,6 +42,8 @@ class winGame : public Window {
   static constexpr int32_t PageNewGameSetup = 4;
   // Height of the toolbar band along the top.
   static constexpr int32_t ToolbarStrip = 35;
+  // The window's bounds are stored under this key of the window-bounds records.
+  static constexpr const char* BoundsKey = "gameWindow";
 
   // --- Member properties ---
   bool bPaused = false;

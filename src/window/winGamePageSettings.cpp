@@ -64,13 +64,7 @@ void winGame::cKeyInput_KeyChange(cKeyDisplay& sender, int32_t key) {
 }
 
 void winGame::btnResetKeys_Action() {
-  using namespace PreferenceVariables;
-  iKeyDropDown = 100;
-  iKeyMoveLeft = 28;
-  iKeyMoveRight = 29;
-  iKeyRotateLeft = 30;
-  iKeyRotateRight = 31;
-  iKeyStepDown = 32;
+  PreferenceVariables::SetDefaultPlayKeys();
   ShowSettings();
 }
 

@@ -127,7 +127,7 @@ TEST_F(PagesPath, SettingsTakeEffectInTheNextGameAndAreWrittenAtQuit) {
 
   // Quitting writes the preferences; the next start reads them back.
   EasyPreferenceManager::PreferencesWrite();
-  PreferenceVariables::iKeyDropDown = 100;
+  PreferenceVariables::iKeyDropDown = PreferenceVariables::kDefaultKeyDropDown;
   PreferenceVariables::bShowGhost = true;
   EasyPreferenceManager::PreferencesRead();
   EXPECT_EQ(PreferenceVariables::iKeyDropDown, 120);
