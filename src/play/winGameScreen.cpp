@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/GameCanvas.h"
+#include "effects/DrawingHelpers.h"
 #include "effects/FillRectPlusModule.h"
 #include "effects/VozovOvuzEffectsLibrary.h"
 #include "framework/AppInfo.h"
@@ -64,10 +65,8 @@ void winGame::DrawPausedScreen(Graphics& g) {
   for (const std::string& line : lines) {
     // Centred; a line wider than the board is cut equally on both sides.
     const int32_t x = ToInt32(w - g.StringWidth(line)) / 2;
-    g.ForeColor = Color::FromHex(0x555555);
-    g.DrawString(line, x, y + 2);
-    g.ForeColor = Color::FromHex(0xDDDDDD);
-    g.DrawString(line, x, y);
+    DrawingHelpers::DrawShadowedString(g, line, x, y, Color::FromHex(0xDDDDDD),
+                                       Color::FromHex(0x555555), 2);
     g.TextSize = g.TextSize * 0.7;
     y += ToInt32(g.TextAscent());
   }
