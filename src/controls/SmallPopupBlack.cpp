@@ -47,7 +47,6 @@ void SmallPopupBlack::Event_Open() {
   UseFocusRing = false;
   retinaMultiple = 1;
   iListIndex = -1;
-  TextSize = 11;
   Open();
 }
 

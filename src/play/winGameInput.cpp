@@ -93,6 +93,8 @@ bool winGame::Event_KeyDown(const std::string& key) {
   } else if (is(iKeyRotateLeft)) {
     GameView->RotateRight();
   } else if (is(iKeyEleminator)) {
+    // Nothing assigns this key and a key set to 0 is none, so no press gets
+    // here: the one-cell piece stays the board's, as its key table lists it.
     GameView->DoNextPieceIsEleminator();
     GameView->DrawScoreBoard(&cScoreBoard->Graphics(), false);
   } else {
@@ -114,17 +116,10 @@ void winGame::KeyWasDown(int32_t code) {
 }
 
 int32_t winGame::KeyWasDownTick(int32_t code) {
-  if (code != 0) {
-    for (size_t i = 0; i < iKeyWasDownKey.size(); ++i) {
-      if (iKeyWasDownKey[i] == code) return iKeyWasDownTicks[i];
-    }
-    return 0;
+  for (size_t i = 0; i < iKeyWasDownKey.size(); ++i) {
+    if (iKeyWasDownKey[i] == code) return iKeyWasDownTicks[i];
   }
-  int32_t best = 0;
-  for (int32_t t : iKeyWasDownTicks) {
-    if (t < best || best == 0) best = t;
-  }
-  return best;
+  return 0;
 }
 
 bool winGame::GameView_ForbidFlattenPiece(GameCanvas&) {

@@ -154,6 +154,7 @@ class winGame : public Window {
   virtual void DoDrop(bool animated);
   virtual void ShowNewGame();
   virtual void KeyWasDown(int32_t code);
+  // The tick last recorded for a key code; 0 when it was never recorded.
   virtual int32_t KeyWasDownTick(int32_t code);
   virtual void RenderBackdrop();
   virtual bool IsGameRunning();
