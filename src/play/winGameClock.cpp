@@ -41,7 +41,7 @@ void winGame::AddPoints(int64_t points) {
 }
 
 void winGame::GameClock_Action() {
-  if (bResizing || bAnimatingBoard) return;
+  if (bResizing() || bAnimatingBoard()) return;
   if (GameView->Running()) {
     GameView->GameCycle();
   } else {

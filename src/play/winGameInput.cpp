@@ -30,7 +30,7 @@ bool IsKey(const std::string& key, char lower) {
 }  // namespace
 
 bool winGame::Event_KeyDown(const std::string& key) {
-  if (bAnimatingBoard) return false;
+  if (bAnimatingBoard()) return false;
 
   if (cOverlay->Visible()) {
     if (key == "\x03" || key == "\r") {
@@ -153,7 +153,7 @@ bool winGame::Event_MouseWheel(int32_t, int32_t, int32_t deltaX, int32_t deltaY)
 }
 
 bool winGame::Event_MouseDown(int32_t, int32_t y) {
-  if (bResizing) return false;
+  if (bResizing()) return false;
   SetFocus();
   if (y > ToolbarStrip && bPaused && !cOverlay->Visible()) {
     if (btnPause->Enabled()) {

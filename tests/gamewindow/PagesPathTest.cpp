@@ -120,10 +120,10 @@ TEST_F(PagesPath, SettingsTakeEffectInTheNextGameAndAreWrittenAtQuit) {
   Clock::Advance(500);
   const int32_t y = Board().mCurrentY;
   Letter('d');
-  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_FALSE(win->bAnimatingBoard());
   EXPECT_EQ(Board().mCurrentY, y);
   Letter('x');
-  EXPECT_TRUE(win->bAnimatingBoard || Board().mCurrentY > y + 3);
+  EXPECT_TRUE(win->bAnimatingBoard() || Board().mCurrentY > y + 3);
 
   // Quitting writes the preferences; the next start reads them back.
   EasyPreferenceManager::PreferencesWrite();

@@ -161,9 +161,9 @@ TEST_F(Play, PlayKeysAreTheOnesInTheSettings) {
   }
   BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
   EXPECT_TRUE(Letter('m'));
-  EXPECT_TRUE(win->bAnimatingBoard);
+  EXPECT_TRUE(win->bAnimatingBoard());
   Clock::Advance(300);
-  ASSERT_FALSE(win->bAnimatingBoard);
+  ASSERT_FALSE(win->bAnimatingBoard());
   // The default keys are no play keys any more.
   BoardAccess::SetPiece(Board(), GameCanvas::kCorner3, 8, 5);
   EXPECT_FALSE(Left());
@@ -172,7 +172,7 @@ TEST_F(Play, PlayKeysAreTheOnesInTheSettings) {
   EXPECT_FALSE(Letter('d'));
   EXPECT_EQ(BoardAccess::X(Board()), 8);
   EXPECT_EQ(Board().mCurrentY, 5);
-  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_FALSE(win->bAnimatingBoard());
 }
 
 TEST_F(Play, KeysWithoutTextAreNoKeysAndNeverDealTheOneCellPiece) {
@@ -208,18 +208,18 @@ TEST_F(Play, TheDropKeyStartsAnAnimatedHardDropScoredByRows) {
   BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
   const int cues = CuePlays("dh");
   EXPECT_TRUE(Letter('d'));
-  EXPECT_TRUE(win->bAnimatingBoard);
+  EXPECT_TRUE(win->bAnimatingBoard());
   // A row every 10 ms; the clock's ticks are dropped meanwhile.
   Clock::Advance(100);
   EXPECT_EQ(Board().mCurrentY, 10);
-  EXPECT_TRUE(win->bAnimatingBoard);
+  EXPECT_TRUE(win->bAnimatingBoard());
   // Keys do nothing while it falls.
   EXPECT_FALSE(Left());
   EXPECT_EQ(BoardAccess::X(Board()), 8);
   Clock::Advance(90);
   EXPECT_EQ(Board().mCurrentY, 19);
   Clock::Advance(10);
-  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_FALSE(win->bAnimatingBoard());
   EXPECT_EQ(Board().score, 19);
   EXPECT_EQ(CuePlays("dh"), cues + 1);
   // The next clock tick fixes it.
@@ -238,11 +238,11 @@ TEST_F(Play, TheDropGuardNeedsMoreThanFifteenTicksSinceTheLastPress) {
     BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
     ASSERT_TRUE(Letter('d'));
     Clock::AdvanceTicks(13);  // 19 rows of 10 ms and the end
-    ASSERT_FALSE(win->bAnimatingBoard);
+    ASSERT_FALSE(win->bAnimatingBoard());
     BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 14, 0);
     Clock::AdvanceTicks(row.apart - 13);
     EXPECT_TRUE(Letter('d'));
-    EXPECT_EQ(win->bAnimatingBoard, row.secondDrops);
+    EXPECT_EQ(win->bAnimatingBoard(), row.secondDrops);
     Clock::Advance(300);
   }
   // A refused press counts as a press: held down, the key drops no more.
@@ -252,12 +252,12 @@ TEST_F(Play, TheDropGuardNeedsMoreThanFifteenTicksSinceTheLastPress) {
   Clock::AdvanceTicks(13);
   BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 14, 0);
   Letter('d');
-  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_FALSE(win->bAnimatingBoard());
   for (int i = 0; i < 5; ++i) {
     Clock::AdvanceTicks(10);
     BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 14, 0);
     Letter('d');
-    EXPECT_FALSE(win->bAnimatingBoard) << i;
+    EXPECT_FALSE(win->bAnimatingBoard()) << i;
   }
 }
 
@@ -287,7 +287,7 @@ TEST_F(Play, KeysThatAreNoPlayKeyAreLeftToTheFramework) {
   BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 5);
   EXPECT_FALSE(Letter('D'));  // Shift-d is not the drop key
   EXPECT_FALSE(Letter('x'));
-  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_FALSE(win->bAnimatingBoard());
   EXPECT_EQ(Board().mCurrentY, 5);
   // A key cleared to 0 matches nothing.
   PreferenceVariables::iKeyMoveLeft = 0;
@@ -480,10 +480,10 @@ TEST_F(Play, TheBoardTurnsByKeyWhilePausedAndOnTheStartScreen) {
     }
     const bool rotated = Board().IsRotated;
     EXPECT_TRUE(Letter('t'));
-    EXPECT_TRUE(win->bAnimatingBoard);
+    EXPECT_TRUE(win->bAnimatingBoard());
     EXPECT_NE(Board().IsRotated, rotated);
     FinishTurn();
-    EXPECT_FALSE(win->bAnimatingBoard);
+    EXPECT_FALSE(win->bAnimatingBoard());
     EXPECT_EQ(win->GameClock->Mode(), Timer::kModeOff);
     EXPECT_TRUE(Letter('T'));  // either case
     FinishTurn();
@@ -528,7 +528,7 @@ TEST_F(Play, EachTurnTakesTwentyTicksAndTheDirectionsAlternate) {
       EXPECT_GE(Ticks(), start + 20);
       EXPECT_LE(Ticks(), start + 21);
       EXPECT_NEAR(std::fabs(last), 85.5, 4.6);  // the frame before the end
-      EXPECT_FALSE(win->bAnimatingBoard);
+      EXPECT_FALSE(win->bAnimatingBoard());
       EXPECT_EQ(Board().grid->Rotation, 0);
     }
     // Two turns bring the field back.
@@ -584,7 +584,7 @@ TEST_F(Clear, ScoresBlinksAndTurnsTheBoard) {
     EXPECT_EQ(Board().score, row.points);
     EXPECT_EQ(CuePlays("tc"), bonus + row.bonusCues);
     EXPECT_EQ(CuePlays("rb"), turns + 1);
-    EXPECT_TRUE(win->bAnimatingBoard);
+    EXPECT_TRUE(win->bAnimatingBoard());
     EXPECT_EQ(win->dRotateBy, 90);  // the first turn of this game is clockwise
     FinishTurn();
     EXPECT_TRUE(Board().IsRotated);
@@ -606,7 +606,7 @@ TEST_F(Clear, TheTurnWidensTheCanvasAndDrawsTheSidePanelsInPlace) {
   const int32_t width = Board().Width();
   Clock::Advance(400);
   FinishBlink();
-  ASSERT_TRUE(win->bAnimatingBoard);
+  ASSERT_TRUE(win->bAnimatingBoard());
   EXPECT_EQ(win->dRotateBy, -90);
   const int32_t newWidth = width + 2 * (win->Width() - width);
   EXPECT_EQ(Board().Width(), newWidth);
@@ -742,16 +742,16 @@ TEST_F(Clear, ANewGameDropsAWaitingHighscoreStepAndEndsTheAnimations) {
 
   // A turn and a drop under way end with the old game.
   Letter('t');
-  ASSERT_TRUE(win->bAnimatingBoard);
+  ASSERT_TRUE(win->bAnimatingBoard());
   win->NewGame(false);
-  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_FALSE(win->bAnimatingBoard());
   EXPECT_EQ(win->tmrAnimateRotate->Mode(), Timer::kModeOff);
   EXPECT_EQ(Board().grid->Rotation, 0);
   BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
   Letter('d');
-  ASSERT_TRUE(win->bAnimatingBoard);
+  ASSERT_TRUE(win->bAnimatingBoard());
   win->NewGame(false);
-  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_FALSE(win->bAnimatingBoard());
   EXPECT_EQ(win->tmrAnimateDrop->Mode(), Timer::kModeOff);
 }
 
@@ -761,7 +761,7 @@ TEST_F(Play, AHardDropEndingWhilePausedCountsNoPausedTime) {
   Letter('d');
   win->PauseGame();
   Clock::Advance(300);
-  ASSERT_FALSE(win->bAnimatingBoard);
+  ASSERT_FALSE(win->bAnimatingBoard());
   EXPECT_EQ(Board().score, 19);
   EXPECT_EQ(Board().iGameLastCycleTick, 0);
   const int32_t time = Board().iGameTotalTime;
