@@ -89,6 +89,8 @@ bool winGame::Event_KeyDown(const std::string& key) {
   } else if (is(iKeyStepDown)) {
     DoDrop(false);
   } else if (is(iKeyRotateRight)) {
+    // Crossed on purpose, not a slip: stored keys keep their meaning, and the
+    // default up arrow (the left-turn setting) turns the piece clockwise.
     GameView->RotateLeft();
   } else if (is(iKeyRotateLeft)) {
     GameView->RotateRight();
@@ -134,6 +136,8 @@ bool winGame::GameView_ForbidFlattenPiece(GameCanvas&) {
 bool winGame::Event_MouseWheel(int32_t, int32_t, int32_t deltaX, int32_t deltaY) {
   if (GameView->IsAnimating() || !IsGameRunning()) return false;
   if (std::abs(static_cast<double>(deltaY)) < std::abs(static_cast<double>(deltaX))) {
+    // Mirrored on purpose: the piece moves like scrolled content, so the wheel
+    // to the right (positive deltaX) moves it left.
     if (deltaX > 0) {
       GameView->MoveLeft();
     } else if (deltaX < 0) {

@@ -101,6 +101,8 @@ void winGame::ShowHighscores(bool add) {
     btnOK2->SetCaption("OK");
   }
   ShowOverlay("Highscores");
+  // The field selects its text on taking the focus; the button then keeps the
+  // focus, so Return adds the score under the proposed name at once.
   if (add) editAddScore->SetFocus();
   btnOK2->SetFocus();
 }
@@ -115,6 +117,8 @@ void winGame::btnOK2_Action() {
     Refresh();
     return;
   }
+  // Once a score was added this run, OK leads on to the next game; it stays
+  // so for the rest of the run, not only for that one game.
   if (bHighscoreToNewGameOnOK) {
     ShowNewGame();
   } else {
