@@ -3,14 +3,23 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "framework/Dialogs.h"
+#include "framework/FolderItem.h"
 #include "framework/Keyboard.h"
+#include "framework/Sound.h"
 #include "gamewindow/GameWindowTestSupport.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 using Play = GameWindowTest;
+
+// Advances the clock until exactly `ticks` ticks have passed since `from`.
+void AdvanceUntilTicksAfter(int32_t from, int32_t ticks) {
+  while (Ticks() - from < ticks) Clock::Advance(1);
+}
 
 TEST_F(Play, OpeningShowsTheStartScreenWithAStoppedStartUpGame) {
   EXPECT_TRUE(win->bStartupOverlay);
@@ -61,7 +70,10 @@ TEST_F(Play, StartingTakesTheSizeAndLevelOfTheSetupPage) {
   // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.sizeRow);
+    // A restored game may carry the cheat flag; no new game does.
+    Board().CheatMode = true;
     StartGame(3, row.sizeRow);
+    EXPECT_FALSE(Board().CheatMode);
     EXPECT_EQ(Board().FieldWidth, row.cells);
     EXPECT_EQ(Board().FieldHeight, row.cells);
     EXPECT_FALSE(Board().IsRotated);
@@ -328,6 +340,57 @@ TEST_F(Play, ASidewaysMoveByKeyHoldsALandedPieceForTwentyTwoTicks) {
   EXPECT_EQ(Board().mBlockField(1, 19), GameCanvas::kBar3);
 }
 
+TEST_F(Play, TheLockDelayHoldsALandedPieceUpToTwentyOneTicksAfterAMove) {
+  StartGame();
+  // The test runs the game cycles itself: the clock's next tick is far off.
+  win->GameClock->SetPeriod(60000);
+  // clang-format off
+  const struct { bool left; int32_t after; bool held; } rows[] = {
+      {true,  21, true}, {true,  22, false}, {true,  23, false},
+      {false, 21, true}, {false, 22, false}, {false, 23, false},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << (row.left ? "left " : "right ") << row.after);
+    BoardAccess::ClearField(Board());
+    BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 19);
+    ASSERT_TRUE(row.left ? Left() : Right());
+    const int32_t x = BoardAccess::X(Board());
+    AdvanceUntilTicksAfter(Ticks(), row.after);
+    Board().GameCycle();
+    EXPECT_EQ(Board().mBlockField(x, 19) == 0, row.held);
+  }
+}
+
+TEST_F(Play, ASidewaysMoveThatIsBlockedDoesNotRenewTheLockDelay) {
+  StartGame();
+  win->GameClock->SetPeriod(60000);
+  // clang-format off
+  const struct { const char* by; bool left; int32_t x; int32_t block; } rows[] = {
+      {"the wall", true,  1,  -1},
+      {"a block",  false, 10, 14},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.by);
+    BoardAccess::ClearField(Board());
+    if (row.block >= 0) Board().mBlockField(row.block, 19) = 2;
+    BoardAccess::SetPiece(Board(), GameCanvas::kBar3, row.x, 19);
+    ASSERT_TRUE(row.left ? Left() : Right());
+    const int32_t moved = Ticks();
+    const int32_t x = BoardAccess::X(Board());
+    AdvanceUntilTicksAfter(moved, 15);
+    // Refused, and answered all the same.
+    EXPECT_TRUE(row.left ? Left() : Right());
+    ASSERT_EQ(BoardAccess::X(Board()), x);
+    // The move that went no longer holds it; the refused one, 10 ticks old,
+    // would.
+    AdvanceUntilTicksAfter(moved, 25);
+    Board().GameCycle();
+    EXPECT_EQ(Board().mBlockField(x, 19), GameCanvas::kBar3);
+  }
+}
+
 TEST_F(Play, TheWheelMovesAndTurnsOnlyARunningGame) {
   StartGame();
   const Array2D<bool> corner = BoardAccess::Shape(GameCanvas::kCorner3);
@@ -417,6 +480,39 @@ TEST_F(Play, PausingTwiceCountsTheTimeOnce) {
   win->PauseGame();
   EXPECT_EQ(Board().iGameTotalTime, time);
   EXPECT_EQ(Board().iGameLastCycleTick, 0);
+}
+
+TEST_F(Play, DeactivatingTheWindowPausesAndActivatingItDoesNotResume) {
+  win->Deactivate();  // nothing runs on the start screen
+  EXPECT_TRUE(win->bStartupOverlay);
+  StartGame();
+  ASSERT_TRUE(win->IsGameRunning());
+  win->Deactivate();
+  EXPECT_TRUE(win->bPaused);
+  EXPECT_EQ(win->GameClock->Mode(), Timer::kModeOff);
+  win->Activate();
+  EXPECT_TRUE(win->bPaused);
+  EXPECT_FALSE(win->IsGameRunning());
+}
+
+TEST_F(Play, ALandingAsksForTheLandingCueAtThePiecesPlace) {
+  // The sound table has no landing cue; one put in here shows it is asked for.
+  EventManager::LoadSounds();
+  std::shared_ptr<Sound> landing = Sound::Open(FolderItem(TestResources() / "MovePiece.wav"));
+  ASSERT_TRUE(landing);
+  EventManager::CodeLookup.push_back("ds");
+  EventManager::EventSound.push_back(landing);
+  EventManager::EventVolume.push_back(100);
+  PreferenceVariables::bSoundEffectsSpatial = true;
+  StartGame();
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 0, 19);
+  const int32_t pan = Board().GetSoundPan();
+  ASSERT_LT(pan, 0);
+  Clock::Advance(400);  // the next tick fixes it
+  ASSERT_EQ(Board().mBlockField(0, 19), GameCanvas::kBar3);
+  EXPECT_EQ(landing->PlayCount(), 1);
+  EXPECT_EQ(landing->Pan(), pan);
+  EXPECT_EQ(landing->Volume(), PreferenceVariables::iEffectsVolume);
 }
 
 TEST_F(Play, KeysOnTheStartScreenOpenTheNewGamePage) {
@@ -699,6 +795,22 @@ TEST_F(Clear, AGameOverWithoutAClearShowsTheHighscoresTenTicksLater) {
   Click(win->GameView, 100, 100);
   EXPECT_FALSE(win->IsGameRunning());
   EXPECT_FALSE(win->cOverlay->Visible());
+}
+
+TEST_F(Clear, AClockStillRunningWhenTheBoardHasEndedStopsAtItsNextTick) {
+  StartGame();
+  BoardAccess::ClearField(Board());
+  BlockTheEntry(Board());
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 19);
+  Clock::Advance(400);
+  ASSERT_FALSE(Board().Running());
+  win->HideOverlay();
+  win->GameClock->SetMode(Timer::kModeMultiple);
+  const int32_t y = Board().mCurrentY;
+  Clock::Advance(win->GameClock->Period());
+  EXPECT_EQ(win->GameClock->Mode(), Timer::kModeOff);
+  EXPECT_EQ(Board().mCurrentY, y);
+  EXPECT_EQ(win->highscores.size(), 1u);
 }
 
 TEST_F(Clear, AGameOverWithAFinalClearWaitsForItsScore) {
