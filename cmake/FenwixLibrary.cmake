@@ -3,10 +3,13 @@
 # dependency order: a layer may depend only on layers declared before it
 # (or on targets from outside, such as Qt's). A declared layer without code
 # yet has no library and is skipped by the layers that name it; any other
-# name stops the configuration.
+# name stops the configuration. Outside targets are linked PRIVATE: their
+# headers reach only the layer that names them (Qt and SDL stop at the
+# framework and platform), while layers pass on to the layers above.
 function(fenwix_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS;OPTIONS;EXCLUDE" ${ARGN})
   set(deps)
+  set(outside)
   get_property(declared GLOBAL PROPERTY FENWIX_DECLARED_LAYERS)
   foreach(dep IN LISTS ARG_DEPS)
     if(dep IN_LIST declared)
@@ -14,7 +17,7 @@ function(fenwix_library name)
         list(APPEND deps ${dep})
       endif()
     elseif(TARGET ${dep} AND NOT dep MATCHES "^[a-z]+$")
-      list(APPEND deps ${dep})
+      list(APPEND outside ${dep})
     else()
       message(FATAL_ERROR "fenwix_library(${name}): '${dep}' is not a layer declared before it")
     endif()
@@ -40,7 +43,7 @@ function(fenwix_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${deps})
+  target_link_libraries(${name} PUBLIC ${deps} PRIVATE ${outside})
   if(ARG_OPTIONS)
     target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
   endif()
@@ -51,7 +54,8 @@ function(fenwix_declare_layer name)
   set_property(GLOBAL APPEND PROPERTY FENWIX_DECLARED_LAYERS ${name})
 endfunction()
 
-# One GoogleTest program per library, from tests/<folder>/*.cpp.
+# One GoogleTest program per library, from tests/<folder>/*.cpp. A test that
+# reaches into Qt itself names the Qt targets in DEPS: the layers hand none on.
 function(fenwix_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp

@@ -4,6 +4,7 @@
 
 #include "app/MenuBar1.h"
 #include "app/SoftwareUpdateManager.h"
+#include "framework/AppInfo.h"
 #include "framework/EncodeURLComponent.h"
 #include "framework/MenuBar.h"
 #include "framework/ShowURL.h"
@@ -81,7 +82,7 @@ void App::Event_Close() {
 }
 
 bool App::_HelpFeedback_Action() {
-  ShowURL(FeedbackURL);
+  ShowURL(AppInfo::kFeedbackURL);
   return true;
 }
 
@@ -102,5 +103,5 @@ bool App::_HelpCheckforUpdates_Action() {
 }
 
 void App::ShareOnFacebook() {
-  ShowURL(std::string(ShareURL) + EncodeURLComponent(ProductPageURL));
+  ShowURL(std::string(AppInfo::kShareURL) + EncodeURLComponent(AppInfo::kProductPageURL));
 }

@@ -14,12 +14,6 @@ class winGame;
 // preferences when it quits, and opens the Help menu's web pages.
 class App : public Application {
  public:
-  // The maker's pages and the share page; the shared address follows the
-  // share page's "?u=" percent-encoded.
-  static constexpr const char* FeedbackURL = "https://www.fenwix.org/contact.html?s=Fenwix";
-  static constexpr const char* ProductPageURL = "https://www.fenwix.org/Fenwix/";
-  static constexpr const char* ShareURL = "https://www.facebook.com/sharer.php?u=";
-
   App(int& argc, char** argv);
   // Adopts the toolkit's application that already exists (tests).
   App();

@@ -32,10 +32,10 @@ void ShowFailure(const std::string& explanation) {
 
 void OfferNewVersion(const std::string& displayVersion) {
   MessageDialog dialog;
-  dialog.Message = "Fenwix " + displayVersion +
+  dialog.Message = std::string(AppInfo::kName) + " " + displayVersion +
                    " is available for download. Would you like to visit the homepage to get "
                    "this new version?";
-  dialog.Explanation = std::string("You have Fenwix ") + AppInfo::kShortVersion;
+  dialog.Explanation = std::string("You have ") + AppInfo::kLongVersion;
   dialog.ActionButton.Caption = "Update";
   dialog.CancelButton.Caption = "Ignore";
   dialog.CancelButton.Visible = true;

@@ -3,11 +3,12 @@
 #include <optional>
 
 #include "app/App.h"
+#include "framework/AppInfo.h"
 #include "framework/Desktop.h"
 
 namespace {
 
-constexpr const char* kNoDesktop = "Fenwix needs a graphical desktop: no display found.";
+constexpr const char* kNoDesktop = FENWIX_NAME " needs a graphical desktop: no display found.";
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "board/GameCanvas.h"
 #include "board/Globals.h"
+#include "effects/DrawingHelpers.h"
 #include "effects/FillRectPlusModule.h"
 #include "effects/RetinaSupport.h"
 #include "framework/Fonts.h"
@@ -113,9 +114,5 @@ void GameCanvas::DrawScoreBoard(::Graphics* g, bool withoutPreview) {
   sg.PenWidth = sg.PenHeight = std::max(1, retinaMultiple);
   sg.DrawRect(0, 0, w, h);
 
-  if (retinaMultiple == 1) {
-    g->DrawPicture(pScoreBuffer, 0, 0);
-  } else {
-    g->DrawPicture(pScoreBuffer, 0, 0, g->Width(), g->Height(), 0, 0, w, h);
-  }
+  DrawingHelpers::DrawBackingBuffer(*g, pScoreBuffer, retinaMultiple);
 }

@@ -1,5 +1,6 @@
 #include "controls/EmbossStaticText.h"
 
+#include "effects/DrawingHelpers.h"
 #include "framework/Graphics.h"
 #include "framework/Numbers.h"
 
@@ -30,22 +31,16 @@ void EmbossStaticText::Event_Paint(::Graphics& g) {
     c = Color::FromHex(0xBFBFBF);
   }
   const double ascent = g.TextAscent();
-  const Color shadow = Color::FromHex(0x000000);
   switch (Align) {
     case 0:
-      g.ForeColor = shadow;
-      g.DrawString(mText, 2, ascent + 1, Width() - 4);
-      g.ForeColor = c;
-      g.DrawString(mText, 2, ascent, Width() - 4);
+      DrawingHelpers::DrawShadowedString(g, mText, 2, ascent, c, Color::FromHex(0x000000), 1,
+                                         Width() - 4);
       break;
     case 1:
     case 2: {
       const double sw = g.StringWidth(mText);
       const int32_t x = Align == 1 ? ToInt32(Width() / 2.0 - sw / 2) : ToInt32(Width() - sw - 2);
-      g.ForeColor = shadow;
-      g.DrawString(mText, x, ascent + 1);
-      g.ForeColor = c;
-      g.DrawString(mText, x, ascent);
+      DrawingHelpers::DrawShadowedString(g, mText, x, ascent, c);
       break;
     }
     default:

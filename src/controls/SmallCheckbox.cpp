@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/SmallCheckboxSupport.h"
+#include "effects/DrawingHelpers.h"
 #include "effects/RetinaSupport.h"
 #include "framework/Graphics.h"
 #include "framework/Numbers.h"
@@ -120,10 +121,7 @@ void SmallCheckbox::Event_Paint(::Graphics& g) {
   g.Bold = false;
   g.TextSize = kCaptionSize;
   const int32_t y = ToInt32(g.TextAscent() + IntDiv(Height() - ToInt32(g.TextHeight()), 2));
-  g.ForeColor = Color::FromHex(0x000000);
-  g.DrawString(mCaption, 15, y + 1);
-  g.ForeColor = Color::FromHex(0xFFFFFF);
-  g.DrawString(mCaption, 15, y);
+  DrawingHelpers::DrawShadowedString(g, mCaption, 15, y, Color::FromHex(0xFFFFFF));
 }
 
 bool SmallCheckbox::Event_KeyDown(const std::string& key) {

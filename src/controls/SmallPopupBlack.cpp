@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/BlackCapsule.h"
+#include "effects/DrawingHelpers.h"
 #include "effects/RetinaSupport.h"
 #include "effects/VozovOvuzEffectsLibrary.h"
 #include "framework/Graphics.h"
@@ -46,7 +47,6 @@ void SmallPopupBlack::Event_Open() {
   UseFocusRing = false;
   retinaMultiple = 1;
   iListIndex = -1;
-  TextSize = 11;
   Open();
 }
 
@@ -184,12 +184,7 @@ void SmallPopupBlack::Event_Paint(::Graphics& g) {
     bEnabled = Enabled();
   }
   lastRetinaMultiple = retinaMultiple;
-  if (!pBuffer) return;  // too small to draw
-  if (retinaMultiple == 1) {
-    g.DrawPicture(pBuffer, 0, 0);
-  } else {
-    g.DrawPicture(pBuffer, 0, 0, g.Width(), g.Height(), 0, 0, pBuffer->Width(), pBuffer->Height());
-  }
+  DrawingHelpers::DrawBackingBuffer(g, pBuffer, retinaMultiple);  // none when too small
 }
 
 void SmallPopupBlack::Render() {

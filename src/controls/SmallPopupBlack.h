@@ -26,8 +26,6 @@ class SmallPopupBlack : public Canvas {
 
   // DeleteAllRows refreshes the control when set.
   bool AutoRefresh = false;
-  // 11 once open; the caption's size follows the height instead.
-  int32_t TextSize = 0;
   // The rendered control in backing pixels, with a mask; null until the
   // first render and while the control is too small to draw.
   PicturePtr pBuffer;

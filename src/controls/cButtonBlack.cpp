@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/BlackCapsule.h"
+#include "effects/DrawingHelpers.h"
 #include "effects/RetinaSupport.h"
 #include "framework/Clock.h"
 #include "framework/Graphics.h"
@@ -95,12 +96,7 @@ void cButtonBlack::Event_Paint(::Graphics& g) {
     bEnabled = Enabled();
   }
   if (!pBuffer) Render();
-  if (!pBuffer) return;  // too small to draw
-  if (m == 1) {
-    g.DrawPicture(pBuffer, 0, 0);
-  } else {
-    g.DrawPicture(pBuffer, 0, 0, g.Width(), g.Height(), 0, 0, pBuffer->Width(), pBuffer->Height());
-  }
+  DrawingHelpers::DrawBackingBuffer(g, pBuffer, m);  // none when too small
 }
 
 void cButtonBlack::Render() {

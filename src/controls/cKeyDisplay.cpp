@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/DrawingHelpers.h"
 #include "effects/RetinaSupport.h"
 #include "effects/VozovOvuzEffectsLibrary.h"
 #include "framework/Graphics.h"
@@ -245,11 +246,7 @@ void cKeyDisplay::Draw(::Graphics* g) {
     BuildBack(width, height, m);
   }
   if (!pBack) return;  // too small for the cap, or no art
-  if (m == 1) {
-    g->DrawPicture(pBack, 0, 0);
-  } else {
-    g->DrawPicture(pBack, 0, 0, width, height, 0, 0, pBack->Width(), pBack->Height());
-  }
+  DrawingHelpers::DrawBackingBuffer(*g, pBack, m);
   if (Icon) {
     const double iw = Icon->Width(), ih = Icon->Height();
     const double f = std::min({1.0, (width / 2.0) / iw, (height / 2.5) / ih});

@@ -28,7 +28,6 @@ void Control::SetParent(Control* parent) {
   SetBounds(left, top, Width(), Height());
   window_->Restack(*this);
   widget_->setVisible(!hidden);
-  window_->ControlsChanged();
 }
 
 int Control::Left() const {

@@ -73,7 +73,6 @@ Window::~Window() {
 void Window::Adopt(std::unique_ptr<Control> control) {
   control->order_ = static_cast<int>(controls_.size());
   controls_.push_back(std::move(control));
-  ControlsChanged();
 }
 
 std::vector<Window*> Window::AllWindows() {

@@ -167,8 +167,6 @@ class Window {
   // Puts a control's widget in front of the controls made before it and
   // behind those made after it, among its siblings.
   void Restack(Control& control);
-  // Something changed the set or nesting of the controls.
-  void ControlsChanged() {}
   // The content area changed size: edge locks, then the resize events.
   void ContentResized(bool fromWindowSystem);
   // Moves and stretches the children of parent (nullptr: the window's own

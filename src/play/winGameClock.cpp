@@ -1,8 +1,7 @@
 // The game clock, its speed per level, the new-level panel's timing and
-// every line score.
+// the landing cue.
 
 #include <algorithm>
-#include <limits>
 
 #include "board/EventManager.h"
 #include "board/GameCanvas.h"
@@ -12,36 +11,8 @@
 #include "storage/PreferenceVariables.h"
 #include "window/winGame.h"
 
-namespace {
-
-constexpr int32_t kEmptyBoardBonus = 4000;
-
-int32_t LineScore(int32_t rows) {
-  switch (rows) {
-    case 1:
-      return 40;
-    case 2:
-      return 100;
-    case 3:
-      return 300;
-    case 4:
-      return 600;
-    default:
-      return 0;
-  }
-}
-
-}  // namespace
-
-void winGame::AddPoints(int64_t points) {
-  // A restored record may carry any score; it stops at the top, never wraps.
-  int64_t sum = static_cast<int64_t>(GameView->score) + points;
-  GameView->score = static_cast<int32_t>(std::clamp<int64_t>(
-      sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 void winGame::GameClock_Action() {
-  if (bResizing || bAnimatingBoard) return;
+  if (bResizing() || bAnimatingBoard()) return;
   if (GameView->Running()) {
     GameView->GameCycle();
   } else {
@@ -71,25 +42,7 @@ void winGame::tmrNewLevelTimeout_Action() {
   cNewLevel->SetVisible(false);
 }
 
-void winGame::GameView_RowsCleared(GameCanvas& board, int32_t rows) {
-  AddPoints(LineScore(rows));
-  if (board.IsBoardEmpty()) {
-    AddPoints(kEmptyBoardBonus);
-    EventManager::HandleEvent("tc", 0, -1);
-  }
-  UpdateScore();
-  board.ReDrawBoard();
-  ToggleRotate();
-}
-
-void winGame::GameView_ScoreboardNeedsUpdate(GameCanvas& board) {
-  board.DrawScoreBoard(&cScoreBoard->Graphics(), false);
-}
-
-void winGame::UpdateScore() {
-  GameView->DrawScoreBoard(&cScoreBoard->Graphics(), true);
-}
-
 void winGame::GameView_PieceLanded(GameCanvas& board) {
+  // The sound table has no "ds": the request is kept, the landing silent.
   EventManager::HandleEvent("ds", board.GetSoundPan(), -1);
 }

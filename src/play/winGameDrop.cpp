@@ -11,7 +11,6 @@
 void winGame::DoDrop(bool animated) {
   if (animated) {
     iDropStartY = GameView->mCurrentY;
-    bAnimatingBoard = true;
     tmrAnimateDrop->SetMode(Timer::kModeMultiple);
     return;
   }
@@ -42,5 +41,4 @@ void winGame::tmrAnimateDrop_Action() {
   // Drop rows that fell while the game was paused are game time up to
   // here; the pause itself is not.
   if (bPaused) StopGameTime();
-  bAnimatingBoard = false;
 }

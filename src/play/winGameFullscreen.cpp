@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* kBoundsKey = "gameWindow";
-
 // The open game window the notifications are for.
 winGame* gFullScreenWindow = nullptr;
 
@@ -40,7 +38,7 @@ winGame::FullScreenTarget::~FullScreenTarget() {
 void winGame::SetFullscreen(bool on) {
   if (modOSXLion::IsLion()) return;
   Hide();
-  if (on && !FullScreen()) MyWindowManager::StoreBounds(this, kBoundsKey);
+  if (on && !FullScreen()) MyWindowManager::StoreBounds(this, BoundsKey);
   PreferenceVariables::Fullscreen = on;
   const int32_t screen = MyWindowManager::GetScreenForWindow(this);
   SetFullScreen(on);
@@ -58,7 +56,7 @@ void winGame::NSWindowDelegateEvent(LocalNotificationCenter*, const void*, const
   if (name == modOSXLion::kWillEnterFullScreen) {
     // After a change the window manager made on its own the windowed
     // bounds are gone: the ones kept last stay.
-    if (!w->FullScreen()) MyWindowManager::StoreBounds(w, kBoundsKey);
+    if (!w->FullScreen()) MyWindowManager::StoreBounds(w, BoundsKey);
   } else if (name == modOSXLion::kDidEnterFullScreen) {
     PreferenceVariables::Fullscreen = modOSXLion::IsFullScreen(w);
   } else if (name == modOSXLion::kDidExitFullScreen) {

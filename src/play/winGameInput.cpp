@@ -31,7 +31,7 @@ bool IsKey(const std::string& key, char lower) {
 }  // namespace
 
 bool winGame::Event_KeyDown(const std::string& key) {
-  if (bAnimatingBoard) return false;
+  if (bAnimatingBoard()) return false;
 
   if (cOverlay->Visible()) {
     if (key == "\x03" || key == "\r") {
@@ -90,10 +90,14 @@ bool winGame::Event_KeyDown(const std::string& key) {
   } else if (is(iKeyStepDown)) {
     DoDrop(false);
   } else if (is(iKeyRotateRight)) {
+    // Crossed on purpose, not a slip: stored keys keep their meaning, and the
+    // default up arrow (the left-turn setting) turns the piece clockwise.
     GameView->RotateLeft();
   } else if (is(iKeyRotateLeft)) {
     GameView->RotateRight();
   } else if (is(iKeyEleminator)) {
+    // Nothing assigns this key and a key set to 0 is none, so no press gets
+    // here: the one-cell piece stays the board's, as its key table lists it.
     GameView->DoNextPieceIsEleminator();
     GameView->DrawScoreBoard(&cScoreBoard->Graphics(), false);
   } else {
@@ -115,17 +119,10 @@ void winGame::KeyWasDown(int32_t code) {
 }
 
 int32_t winGame::KeyWasDownTick(int32_t code) {
-  if (code != 0) {
-    for (size_t i = 0; i < iKeyWasDownKey.size(); ++i) {
-      if (iKeyWasDownKey[i] == code) return iKeyWasDownTicks[i];
-    }
-    return 0;
+  for (size_t i = 0; i < iKeyWasDownKey.size(); ++i) {
+    if (iKeyWasDownKey[i] == code) return iKeyWasDownTicks[i];
   }
-  int32_t best = 0;
-  for (int32_t t : iKeyWasDownTicks) {
-    if (t < best || best == 0) best = t;
-  }
-  return best;
+  return 0;
 }
 
 bool winGame::GameView_ForbidFlattenPiece(GameCanvas&) {
@@ -140,6 +137,8 @@ bool winGame::GameView_ForbidFlattenPiece(GameCanvas&) {
 bool winGame::Event_MouseWheel(int32_t, int32_t, int32_t deltaX, int32_t deltaY) {
   if (GameView->IsAnimating() || !IsGameRunning()) return false;
   if (std::abs(static_cast<double>(deltaY)) < std::abs(static_cast<double>(deltaX))) {
+    // Mirrored on purpose: the piece moves like scrolled content, so the wheel
+    // to the right (positive deltaX) moves it left.
     if (deltaX > 0) {
       GameView->MoveLeft();
     } else if (deltaX < 0) {
@@ -159,7 +158,7 @@ bool winGame::Event_MouseWheel(int32_t, int32_t, int32_t deltaX, int32_t deltaY)
 }
 
 bool winGame::Event_MouseDown(int32_t, int32_t y) {
-  if (bResizing) return false;
+  if (bResizing()) return false;
   SetFocus();
   if (y > ToolbarStrip && bPaused && !cOverlay->Visible()) {
     if (btnPause->Enabled()) {

@@ -11,12 +11,6 @@
 #include "storage/PreferenceVariables.h"
 #include "window/winGame.h"
 
-namespace {
-
-constexpr const char* kBoundsKey = "gameWindow";
-
-}  // namespace
-
 void winGame::BindLifecycleEvents() {
   CancelClose.Bind([this](bool appQuitting) { return Event_CancelClose(appQuitting); });
   CloseEvent.Bind([this] { Event_Close(); });
@@ -43,7 +37,7 @@ void winGame::Event_Open() {
     bStartupOverlay = true;
     btnPause->SetEnabled(false);
   }
-  MyWindowManager::GetBounds(this, kBoundsKey);
+  MyWindowManager::GetBounds(this, BoundsKey);
   AlignControls();
   GameView->ReDrawBoard();
   tmrStartUpTimer->SetMode(Timer::kModeSingle);
@@ -73,10 +67,10 @@ bool winGame::Event_CancelClose(bool) {
     } else if (!LeavingFullScreen()) {
       // On the way out of full screen the frame is still the screen's; the
       // windowed bounds were stored on the way in.
-      MyWindowManager::StoreBounds(this, kBoundsKey);
+      MyWindowManager::StoreBounds(this, BoundsKey);
     }
   } else if (!FullScreen()) {
-    MyWindowManager::StoreBounds(this, kBoundsKey);
+    MyWindowManager::StoreBounds(this, BoundsKey);
   }
   return false;
 }

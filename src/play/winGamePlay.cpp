@@ -22,7 +22,6 @@ void winGame::NewGame(bool loadSounds) {
   // Nothing of the old game may play on into the new one.
   if (tmrAnimateRotate->Mode() != Timer::kModeOff) FinishBoardTurn();
   tmrAnimateDrop->SetMode(Timer::kModeOff);
-  bAnimatingBoard = false;
   bHighscoreAfterClear = false;
   tmrHighscoreAfterClear->SetMode(Timer::kModeOff);
 

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "board/GameCanvas.h"
+#include "effects/DrawingHelpers.h"
 #include "effects/FillRectPlusModule.h"
 #include "effects/VozovOvuzEffectsLibrary.h"
+#include "framework/AppInfo.h"
 #include "framework/Graphics.h"
 #include "framework/Numbers.h"
 #include "window/winGame.h"
@@ -23,7 +25,7 @@ void winGame::DrawPausedScreen(Graphics& g) {
   std::vector<std::string> lines;
   bool gameOver = false;
   if (bStartupOverlay) {
-    lines = {"Fenwix", "", "Click \xE2\x80\x9CNew Game\xE2\x80\x9D to Start"};
+    lines = {AppInfo::kName, "", "Click \xE2\x80\x9CNew Game\xE2\x80\x9D to Start"};
   } else if (GameView->Running() && GameClock->Mode() == Timer::kModeOff) {
     lines = {"Paused", "", "Click/Type to Continue"};
   } else {
@@ -63,10 +65,8 @@ void winGame::DrawPausedScreen(Graphics& g) {
   for (const std::string& line : lines) {
     // Centred; a line wider than the board is cut equally on both sides.
     const int32_t x = ToInt32(w - g.StringWidth(line)) / 2;
-    g.ForeColor = Color::FromHex(0x555555);
-    g.DrawString(line, x, y + 2);
-    g.ForeColor = Color::FromHex(0xDDDDDD);
-    g.DrawString(line, x, y);
+    DrawingHelpers::DrawShadowedString(g, line, x, y, Color::FromHex(0xDDDDDD),
+                                       Color::FromHex(0x555555), 2);
     g.TextSize = g.TextSize * 0.7;
     y += ToInt32(g.TextAscent());
   }

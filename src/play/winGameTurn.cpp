@@ -27,7 +27,6 @@ void winGame::ToggleRotate() {
 }
 
 void winGame::DoVisualRotate(double angle) {
-  bAnimatingBoard = true;
   iRotateAnimLength = kTurnTicks;
   iRotateAnimEnd = Ticks() + kTurnTicks;
 
@@ -73,7 +72,6 @@ void winGame::tmrAnimateRotate_Action() {
 
 void winGame::FinishBoardTurn() {
   tmrAnimateRotate->SetMode(Timer::kModeOff);
-  bAnimatingBoard = false;
   GameView->grid->Rotate(0);
   if (dRotateBy == 90) {
     GameView->RotateBoardRight();
@@ -87,7 +85,7 @@ void winGame::FinishBoardTurn() {
 }
 
 void winGame::GameView_Painted(GameCanvas&, Graphics& g) {
-  if (!bAnimatingBoard) return;
+  if (!bAnimatingBoard()) return;
   const int32_t dx = GameView->Left();
   const int32_t dy = GameView->Top();
   if (pAnimRotScoreBoardCache) {

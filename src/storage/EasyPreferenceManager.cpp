@@ -101,12 +101,12 @@ void ReadSettings() {
   LoadItem(PV::sSoftwareUpdateCheckURL, "SoftwareUpdateCheckURL", "");
   LoadItem(PV::sSoftwareUpdateHomepageURL, "SoftwareUpdateHomepageURL", "");
   LoadItem(PV::dLastUpdateCheck, "LastUpdateCheck", 0.0);
-  LoadItem(PV::iKeyDropDown, "KeyDropDown", 100);
-  LoadItem(PV::iKeyMoveLeft, "KeyMoveLeft", 28);
-  LoadItem(PV::iKeyMoveRight, "KeyMoveRight", 29);
-  LoadItem(PV::iKeyRotateLeft, "KeyRotateLeft", 30);
-  LoadItem(PV::iKeyRotateRight, "KeyRotateRight", 31);
-  LoadItem(PV::iKeyStepDown, "KeyStepDown", 32);
+  LoadItem(PV::iKeyDropDown, "KeyDropDown", PV::kDefaultKeyDropDown);
+  LoadItem(PV::iKeyMoveLeft, "KeyMoveLeft", PV::kDefaultKeyMoveLeft);
+  LoadItem(PV::iKeyMoveRight, "KeyMoveRight", PV::kDefaultKeyMoveRight);
+  LoadItem(PV::iKeyRotateLeft, "KeyRotateLeft", PV::kDefaultKeyRotateLeft);
+  LoadItem(PV::iKeyRotateRight, "KeyRotateRight", PV::kDefaultKeyRotateRight);
+  LoadItem(PV::iKeyStepDown, "KeyStepDown", PV::kDefaultKeyStepDown);
   LoadItem(PV::Fullscreen, "Fullscreen", false);
 }
 

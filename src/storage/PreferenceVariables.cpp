@@ -37,6 +37,15 @@ int32_t iKeyStepDown = 0;
 bool Fullscreen = false;
 int32_t iKeyEleminator = 0;
 
+void SetDefaultPlayKeys() {
+  iKeyDropDown = kDefaultKeyDropDown;
+  iKeyMoveLeft = kDefaultKeyMoveLeft;
+  iKeyMoveRight = kDefaultKeyMoveRight;
+  iKeyRotateLeft = kDefaultKeyRotateLeft;
+  iKeyRotateRight = kDefaultKeyRotateRight;
+  iKeyStepDown = kDefaultKeyStepDown;
+}
+
 namespace {
 
 // Back to the zero values the program starts with.

@@ -40,6 +40,18 @@ extern int32_t iKeyRotateLeft;
 extern int32_t iKeyRotateRight;
 extern int32_t iKeyStepDown;
 
+// The play keys where the file has none and after the settings page's
+// reset: the arrows move and turn, space steps down, "d" drops.
+inline constexpr int32_t kDefaultKeyDropDown = 100;
+inline constexpr int32_t kDefaultKeyMoveLeft = 28;
+inline constexpr int32_t kDefaultKeyMoveRight = 29;
+inline constexpr int32_t kDefaultKeyRotateLeft = 30;
+inline constexpr int32_t kDefaultKeyRotateRight = 31;
+inline constexpr int32_t kDefaultKeyStepDown = 32;
+
+// The six play keys back to their defaults.
+void SetDefaultPlayKeys();
+
 extern bool Fullscreen;
 // Not stored; nothing assigns it.
 extern int32_t iKeyEleminator;

@@ -42,20 +42,54 @@ class winGame : public Window {
   static constexpr int32_t PageNewGameSetup = 4;
   // Height of the toolbar band along the top.
   static constexpr int32_t ToolbarStrip = 35;
+  // The window's bounds are stored under this key of the window-bounds records.
+  static constexpr const char* BoundsKey = "gameWindow";
+
+  // --- Play state ---
+  // What the window is doing is not one variable: it is these flags read
+  // together with the game clock, the board and the pause button. Play
+  // stands at one of four stages, and only these combinations occur:
+  //
+  //   stage         GameClock  bPaused  GameView Running  btnPause  bStartupOverlay
+  //   start screen  off        either   true              disabled  true
+  //   running       on         false    true              enabled   false
+  //   paused        off        true     true              enabled   false
+  //   game over     off        false    false             disabled  false
+  //
+  // On the start screen bPaused is true when the opening paused the
+  // start-up game (every start but one that found no saved game at all);
+  // the start lines show all the same. The other flags, beside the stage:
+  // - bAnimatingBoard(): a board turn or a hard drop runs, never both; clock
+  //   ticks and keys wait meanwhile. A turn can run at any stage ("t", or the
+  //   last clear of a game that ended); a hard drop starts only while running
+  //   and goes on to its landing row when the game is paused meanwhile.
+  // - bHighscoreAfterClear: only at game over, when the landing that ended
+  //   the game also filled rows: set until their blink is scored and the
+  //   highscores show.
+  // - bResizing(): the resize grip is dragged, at any stage; clock ticks wait.
+  // - bMinimizing: inside DoMinimize's pass of the event loop.
+  // - bClosing: from the close request on, at any stage; it never clears.
+  // - bLoading: while ShowSettings fills the settings page, whose controls'
+  //   actions then change no setting.
+  bool bPaused = false;
+  bool bStartupOverlay = false;
+  bool bHighscoreAfterClear = false;
+  bool bMinimizing = false;
+  bool bClosing = false;
+  bool bLoading = false;
+  bool bAnimatingBoard() const {
+    return tmrAnimateRotate->Mode() != Timer::kModeOff || tmrAnimateDrop->Mode() != Timer::kModeOff;
+  }
+  bool bResizing() const { return tmrWindowResize->Mode() != Timer::kModeOff; }
 
   // --- Member properties ---
-  bool bPaused = false;
   PicturePtr pVolumeIcon;
-  bool bLoading = false;
   std::vector<int32_t> iKeyWasDownTicks;
   std::vector<int32_t> iKeyWasDownKey;
   int32_t AboutURLX = 0, AboutURLY = 0, AboutURLW = 0, AboutURLH = 0;
   int32_t MouseDownX = 0, MouseDownY = 0;
-  bool bResizing = false;
-  bool bStartupOverlay = false;
   PicturePtr pPauseBack;
   bool bHighscoreToNewGameOnOK = false;
-  bool bAnimatingBoard = false;
   PicturePtr pOverlayBackdrop;
   double dSourceRot = 0, dDestRot = 0;
   int32_t iRotateAnimEnd = 0, iRotateAnimLength = 0;
@@ -64,9 +98,6 @@ class winGame : public Window {
   int32_t iDropStartY = 0;
   // The tick whose frame of the board turn was drawn last.
   int32_t iRotateFrameTick = 0;
-  // A game that ended while its last rows still blinked: the highscore
-  // step waits for their score.
-  bool bHighscoreAfterClear = false;
 
   // --- Controls, owned by the window, in the order they are made ---
   GameCanvas* GameView = nullptr;
@@ -152,6 +183,7 @@ class winGame : public Window {
   virtual void DoDrop(bool animated);
   virtual void ShowNewGame();
   virtual void KeyWasDown(int32_t code);
+  // The tick last recorded for a key code; 0 when it was never recorded.
   virtual int32_t KeyWasDownTick(int32_t code);
   virtual void RenderBackdrop();
   virtual bool IsGameRunning();
@@ -187,9 +219,6 @@ class winGame : public Window {
   void FinishPendingMoves();
   // The window's item of that name in the menu bar it shows, if any.
   MenuItem* FindMenuItem(const std::string& name) const;
-  // Inside DoMinimize, and from the close request on.
-  bool bMinimizing = false;
-  bool bClosing = false;
 
  private:
   // Binds the lifecycle events and the menu handlers.

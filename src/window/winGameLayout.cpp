@@ -84,7 +84,6 @@ void winGame::cGrowHandle_Open() {
 }
 
 bool winGame::cGrowHandle_MouseDown(int32_t x, int32_t y) {
-  bResizing = true;
   MouseDownX = cGrowHandle->Width() - x;
   MouseDownY = cGrowHandle->Height() - y;
   tmrWindowResize->SetMode(Timer::kModeMultiple);
@@ -104,7 +103,6 @@ void winGame::tmrWindowResize_Action() {
   SetSize(ToInt32(std::min(std::max<double>(MinWidth(), wanted), right)),
           ToInt32(std::min(std::max<double>(MinHeight(), wantedHeight), bottom)));
   if (!Mouse::ButtonDown()) {
-    bResizing = false;
     tmrWindowResize->SetMode(Timer::kModeOff);
   }
 }

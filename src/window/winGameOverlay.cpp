@@ -3,6 +3,7 @@
 
 #include "controls/EmbossStaticText.h"
 #include "controls/cButtonBlack.h"
+#include "effects/DrawingHelpers.h"
 #include "effects/FillRectPlusModule.h"
 #include "effects/RetinaSupport.h"
 #include "effects/VozovOvuzEffectsLibrary.h"
@@ -86,12 +87,7 @@ void winGame::cOverlay_Paint(Graphics& g) {
     ug.DrawRoundRect(-1, -1, uw + 2, uh + 2, 16, 16);
     pOverlayBackdrop = u;
   }
-  if (d == 1) {
-    g.DrawPicture(pOverlayBackdrop, 0, 0);
-  } else {
-    g.DrawPicture(pOverlayBackdrop, 0, 0, gw, gh, 0, 0, pOverlayBackdrop->Width(),
-                  pOverlayBackdrop->Height());
-  }
+  DrawingHelpers::DrawBackingBuffer(g, pOverlayBackdrop, d);
 }
 
 void winGame::btnCancelOverlay_Action() {

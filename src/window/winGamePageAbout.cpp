@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls/cButtonBlack.h"
+#include "effects/DrawingHelpers.h"
 #include "framework/AppInfo.h"
 #include "framework/Canvas.h"
 #include "framework/Graphics.h"
@@ -46,10 +47,7 @@ void winGame::cInfo_Paint(Graphics& g) {
     if (link) g.Underline = true;
     const double width = g.StringWidth(lines[i]);
     const int32_t x = IntDiv(ToInt32(gw - width), 2);
-    g.ForeColor = Color::FromHex(0x000000);
-    g.DrawString(lines[i], x, y + 1);
-    g.ForeColor = Color::FromHex(0xFFFFFF);
-    g.DrawString(lines[i], x, y);
+    DrawingHelpers::DrawShadowedString(g, lines[i], x, y, Color::FromHex(0xFFFFFF));
     if (link) {
       AboutURLX = x;
       AboutURLY = ToInt32(y - g.TextAscent());
@@ -63,10 +61,7 @@ void winGame::cInfo_Paint(Graphics& g) {
     y += h;
   }
   g.Underline = false;
-  g.ForeColor = Color::FromHex(0x000000);
-  g.DrawLine(2, linkBaseline + 8, gw - 4, linkBaseline + 8);
-  g.ForeColor = Color::FromHex(0xFFFFFF);
-  g.DrawLine(2, linkBaseline + 7, gw - 4, linkBaseline + 7);
+  DrawingHelpers::DrawEtchedRule(g, 2, gw - 4, linkBaseline + 7);
 }
 
 void winGame::cInfo_MouseMove(int32_t x, int32_t y) {

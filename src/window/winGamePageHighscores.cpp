@@ -10,6 +10,7 @@
 #include "board/Globals.h"
 #include "controls/SelectAllEditField.h"
 #include "controls/cButtonBlack.h"
+#include "effects/DrawingHelpers.h"
 #include "framework/Application.h"
 #include "framework/Canvas.h"
 #include "framework/Date.h"
@@ -39,20 +40,11 @@ Color Darkened(Color c) {
   return Color::HSV(c.Hue(), c.Saturation(), std::max(0.0, c.Value() - 0.2));
 }
 
+// A column's text, elided onto one line at width when a width is given.
 void DrawShadowed(Graphics& g, const std::string& text, double x, double baseline, Color c,
                   double width = 0) {
-  g.ForeColor = Color::FromHex(0x000000);
-  if (width > 0) {
-    g.DrawString(text, x, baseline + 1, width, true);
-  } else {
-    g.DrawString(text, x, baseline + 1);
-  }
-  g.ForeColor = c;
-  if (width > 0) {
-    g.DrawString(text, x, baseline, width, true);
-  } else {
-    g.DrawString(text, x, baseline);
-  }
+  DrawingHelpers::DrawShadowedString(g, text, x, baseline, c, Color::FromHex(0x000000), 1, width,
+                                     true);
 }
 
 }  // namespace
@@ -109,6 +101,8 @@ void winGame::ShowHighscores(bool add) {
     btnOK2->SetCaption("OK");
   }
   ShowOverlay("Highscores");
+  // The field selects its text on taking the focus; the button then keeps the
+  // focus, so Return adds the score under the proposed name at once.
   if (add) editAddScore->SetFocus();
   btnOK2->SetFocus();
 }
@@ -123,6 +117,8 @@ void winGame::btnOK2_Action() {
     Refresh();
     return;
   }
+  // Once a score was added this run, OK leads on to the next game; it stays
+  // so for the rest of the run, not only for that one game.
   if (bHighscoreToNewGameOnOK) {
     ShowNewGame();
   } else {
@@ -184,10 +180,7 @@ void winGame::cHighscore_Paint(Graphics& g) {
                headerColour);
 
   const int32_t ruleY = ToInt32(2 * th - g.TextAscent());
-  g.ForeColor = Color::FromHex(0x000000);
-  g.DrawLine(2, ruleY + 2, W - 4, ruleY + 2);
-  g.ForeColor = Color::FromHex(0xFFFFFF);
-  g.DrawLine(2, ruleY + 1, W - 4, ruleY + 1);
+  DrawingHelpers::DrawEtchedRule(g, 2, W - 4, ruleY + 1);
 
   double b = 2 * th + 4;
   int32_t n = 0;

@@ -9,6 +9,7 @@
 #include "controls/SmallCheckbox.h"
 #include "controls/cButtonBlack.h"
 #include "controls/cKeyDisplay.h"
+#include "effects/DrawingHelpers.h"
 #include "effects/RetinaSupport.h"
 #include "framework/Canvas.h"
 #include "framework/Graphics.h"
@@ -29,13 +30,6 @@ int32_t* KeySetting(size_t index) {
   int32_t* settings[] = {&iKeyMoveLeft,  &iKeyRotateLeft, &iKeyRotateRight,
                          &iKeyMoveRight, &iKeyStepDown,   &iKeyDropDown};
   return settings[index];
-}
-
-void DrawEtchedRule(Graphics& g) {
-  g.ForeColor = Color::FromHex(0xFFFFFF);
-  g.DrawLine(0, 0, g.Width(), 0);
-  g.ForeColor = Color::FromHex(0x000000);
-  g.DrawLine(0, 1, g.Width(), 1);
 }
 
 }  // namespace
@@ -64,13 +58,7 @@ void winGame::cKeyInput_KeyChange(cKeyDisplay& sender, int32_t key) {
 }
 
 void winGame::btnResetKeys_Action() {
-  using namespace PreferenceVariables;
-  iKeyDropDown = 100;
-  iKeyMoveLeft = 28;
-  iKeyMoveRight = 29;
-  iKeyRotateLeft = 30;
-  iKeyRotateRight = 31;
-  iKeyStepDown = 32;
+  PreferenceVariables::SetDefaultPlayKeys();
   ShowSettings();
 }
 
@@ -153,11 +141,11 @@ void winGame::cVolumeIcon_Paint(Canvas&, Graphics& g) {
 void winGame::cSettingsDiv_Open() {}
 
 void winGame::cSettingsDiv_Paint(Graphics& g) {
-  DrawEtchedRule(g);
+  DrawingHelpers::DrawEtchedRule(g, 0, g.Width(), 0);
 }
 
 void winGame::cSettingsDiv1_Open() {}
 
 void winGame::cSettingsDiv1_Paint(Graphics& g) {
-  DrawEtchedRule(g);
+  DrawingHelpers::DrawEtchedRule(g, 0, g.Width(), 0);
 }

@@ -309,4 +309,22 @@ TEST_F(OwnFullScreen, OnASecondScreenTheMenuBarStays) {
   EXPECT_TRUE(Win().MenuBarVisible());
 }
 
+TEST_F(OwnFullScreen, TheMenuBarTimerFiringAfterFullScreenWasLeftShowsTheBar) {
+  Start();
+  Win().SetFullscreen(true);
+  MoveTo(Win().Width() / 2, Win().Height() / 2);  // arms the timer
+  ASSERT_EQ(Win().tmrFullscreenToggleMenubar->Mode(), Timer::kModeSingle);
+  Win().SetFullscreen(false);
+  ASSERT_FALSE(Win().FullScreen());
+  // Away from every edge of the windowed window, where full screen would
+  // hide the bar.
+  const QPoint middle = Win().Widget()->mapToGlobal(QPoint(Win().Width() / 2, Win().Height() / 2));
+  Mouse::SetForTests(Mouse::State{middle.x(), middle.y(), false});
+  // Whatever hid it meanwhile, outside full screen the bar shows.
+  Win().SetMenuBarVisible(false);
+  Clock::Advance(250);
+  EXPECT_EQ(Win().tmrFullscreenToggleMenubar->Mode(), Timer::kModeOff);
+  EXPECT_TRUE(Win().MenuBarVisible());
+}
+
 }  // namespace

@@ -130,11 +130,11 @@ TEST_F(AppTest, HelpPagesOpenInTheBrowser) {
   std::vector<std::string> opened;
   SetShowURLHookForTests([&](const std::string& url) { opened.push_back(url); });
   Start();
-  const std::string product = App::ProductPageURL;
+  const std::string product = AppInfo::kProductPageURL;
   // clang-format off
   const struct { const char* item; const char* homepage; std::string url; } rows[] = {
-      {"HelpFeedback",      "",                            App::FeedbackURL},
-      {"HelpShareFacebook", "",                            std::string(App::ShareURL) + EncodeURLComponent(product)},
+      {"HelpFeedback",      "",                            AppInfo::kFeedbackURL},
+      {"HelpShareFacebook", "",                            std::string(AppInfo::kShareURL) + EncodeURLComponent(product)},
       {"HelpWebsite",       "",                            AppInfo::kDefaultHomepageURL},
       {"HelpWebsite",       "https://example.org/fenwix/", "https://example.org/fenwix/"},
       {"HelpWebsite",       "javascript:alert(1)",         AppInfo::kDefaultHomepageURL},
@@ -149,7 +149,7 @@ TEST_F(AppTest, HelpPagesOpenInTheBrowser) {
     EXPECT_EQ(opened, std::vector<std::string>{row.url});
   }
   // The shared address carries no bare ":" or "/" of the product page.
-  const std::string share = std::string(App::ShareURL) + EncodeURLComponent(product);
+  const std::string share = std::string(AppInfo::kShareURL) + EncodeURLComponent(product);
   const std::string query = share.substr(share.find("?u=") + 3);
   EXPECT_EQ(query.find_first_of(":/"), std::string::npos) << query;
   EXPECT_EQ(query.rfind("https%3A%2F%2F", 0), 0u) << query;

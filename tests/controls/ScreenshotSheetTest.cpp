@@ -1,13 +1,16 @@
 // Draws every control in each of its looks at scale 1 and 2 onto the black
 // window colour and saves one sheet per scale under build/test/screenshots,
-// so anyone can look at them.
+// so anyone can look at them, after checking that every control drew at
+// its place.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QPainter>
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "controls/ControlsTestSupport.h"
@@ -59,16 +62,49 @@ class SheetTest : public ControlsTest {
     QImage sheet(width * scale, height * scale, QImage::Format_ARGB32);
     sheet.fill(Qt::black);
     QPainter painter(&sheet);
-    for (const auto& control : w.Controls()) {
-      auto* canvas = dynamic_cast<Canvas*>(control.get());
-      if (!canvas || !canvas->Visible()) continue;
+    for (Canvas* canvas : Shown(w)) {
       QImage image = Painted(*canvas);
       image.setDevicePixelRatio(1);
       painter.drawImage(QPoint(canvas->Left() * scale, canvas->Top() * scale), image);
     }
     painter.end();
+    ExpectEachPlaceDrawn(sheet, w, scale);
     QDir().mkpath(QString::fromStdString(ScreenshotFolder()));
     ASSERT_TRUE(sheet.save(QString::fromStdString(ScreenshotFolder() + "/" + name)));
+  }
+
+  static std::vector<Canvas*> Shown(Window& w) {
+    std::vector<Canvas*> shown;
+    for (const auto& control : w.Controls()) {
+      auto* canvas = dynamic_cast<Canvas*>(control.get());
+      if (canvas && canvas->Visible()) shown.push_back(canvas);
+    }
+    return shown;
+  }
+
+  // A control that drew nothing leaves its place as black as the sheet:
+  // each place holds a share of lit pixels (art, edges or text). The
+  // plainest control, a short label, lights about 5 % of its place.
+  static constexpr int kLit = 40;
+  static constexpr double kLeastShare = 0.03;
+  static void ExpectEachPlaceDrawn(const QImage& sheet, Window& w, int scale) {
+    for (Canvas* canvas : Shown(w)) {
+      const QRect place = QRect(canvas->Left() * scale, canvas->Top() * scale,
+                                canvas->Width() * scale, canvas->Height() * scale)
+                              .intersected(sheet.rect());
+      int lit = 0;
+      for (int y = place.top(); y <= place.bottom(); ++y) {
+        for (int x = place.left(); x <= place.right(); ++x) {
+          const QRgb p = sheet.pixel(x, y);
+          if (std::max({qRed(p), qGreen(p), qBlue(p)}) > kLit) ++lit;
+        }
+      }
+      const double share =
+          place.isEmpty() ? 0 : static_cast<double>(lit) / (place.width() * place.height());
+      EXPECT_GE(share, kLeastShare)
+          << typeid(*canvas).name() << " at " << canvas->Left() << "," << canvas->Top() << " "
+          << canvas->Width() << "x" << canvas->Height();
+    }
   }
 
   static std::string ScreenshotFolder() {

@@ -53,7 +53,6 @@ TEST_F(PopupTest, OpensWithNothingSelected) {
   EXPECT_EQ(p->ListIndex(), -1);
   EXPECT_EQ(p->ListCount(), 0);
   EXPECT_EQ(p->Text(), "");
-  EXPECT_EQ(p->TextSize, 11);
   EXPECT_TRUE(p->AcceptFocus());
   EXPECT_FALSE(p->UseFocusRing);
 }

@@ -36,7 +36,7 @@ TEST(Construction, AFreshWindowShowsTheBoardTheScoreBoardAndTheToolbarAndWaits) 
   // Nothing runs by itself: no game, no turn, no page.
   Clock::Advance(10000);
   EXPECT_FALSE(w.GameView->Running());
-  EXPECT_FALSE(w.bAnimatingBoard);
+  EXPECT_FALSE(w.bAnimatingBoard());
   EXPECT_FALSE(w.cOverlay->Visible());
   EXPECT_TRUE(w.iKeyWasDownKey.empty());
   EXPECT_TRUE(w.iKeyWasDownTicks.empty());

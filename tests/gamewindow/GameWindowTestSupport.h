@@ -115,12 +115,7 @@ class GameWindowTest : public testing::Test {
 
   static void DefaultSettings() {
     using namespace PreferenceVariables;
-    iKeyMoveLeft = 28;
-    iKeyMoveRight = 29;
-    iKeyRotateLeft = 30;
-    iKeyRotateRight = 31;
-    iKeyStepDown = 32;
-    iKeyDropDown = 100;
+    SetDefaultPlayKeys();
     iKeyEleminator = 0;
     iBoardSize = 1;
     iLevelStart = 1;

@@ -102,7 +102,7 @@ TEST_F(Layout, TheResizeGripFollowsThePointerWithinTheScreen) {
   StartGame();
   // Grabbed 3 points left of the grip's right edge and 7 above its bottom.
   win->cGrowHandle_MouseDown(win->cGrowHandle->Width() - 3, win->cGrowHandle->Height() - 7);
-  EXPECT_TRUE(win->bResizing);
+  EXPECT_TRUE(win->bResizing());
   // clang-format off
   const struct { int x, y; int32_t w, h; } rows[] = {
       {left + 600, top + 400, 603, 407},                     // follows, keeping the offset
@@ -128,7 +128,7 @@ TEST_F(Layout, TheResizeGripFollowsThePointerWithinTheScreen) {
   Clock::Advance(100);
   EXPECT_EQ(win->Width(), 703);
   EXPECT_EQ(win->Height(), 507);
-  EXPECT_FALSE(win->bResizing);
+  EXPECT_FALSE(win->bResizing());
   EXPECT_EQ(win->tmrWindowResize->Mode(), Timer::kModeOff);
   Mouse::SetForTests(std::nullopt);
   SetScreensForTests({});

@@ -120,14 +120,14 @@ TEST_F(PagesPath, SettingsTakeEffectInTheNextGameAndAreWrittenAtQuit) {
   Clock::Advance(500);
   const int32_t y = Board().mCurrentY;
   Letter('d');
-  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_FALSE(win->bAnimatingBoard());
   EXPECT_EQ(Board().mCurrentY, y);
   Letter('x');
-  EXPECT_TRUE(win->bAnimatingBoard || Board().mCurrentY > y + 3);
+  EXPECT_TRUE(win->bAnimatingBoard() || Board().mCurrentY > y + 3);
 
   // Quitting writes the preferences; the next start reads them back.
   EasyPreferenceManager::PreferencesWrite();
-  PreferenceVariables::iKeyDropDown = 100;
+  PreferenceVariables::iKeyDropDown = PreferenceVariables::kDefaultKeyDropDown;
   PreferenceVariables::bShowGhost = true;
   EasyPreferenceManager::PreferencesRead();
   EXPECT_EQ(PreferenceVariables::iKeyDropDown, 120);

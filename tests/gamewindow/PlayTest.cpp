@@ -3,14 +3,23 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "framework/Dialogs.h"
+#include "framework/FolderItem.h"
 #include "framework/Keyboard.h"
+#include "framework/Sound.h"
 #include "gamewindow/GameWindowTestSupport.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 using Play = GameWindowTest;
+
+// Advances the clock until exactly `ticks` ticks have passed since `from`.
+void AdvanceUntilTicksAfter(int32_t from, int32_t ticks) {
+  while (Ticks() - from < ticks) Clock::Advance(1);
+}
 
 TEST_F(Play, OpeningShowsTheStartScreenWithAStoppedStartUpGame) {
   EXPECT_TRUE(win->bStartupOverlay);
@@ -61,7 +70,10 @@ TEST_F(Play, StartingTakesTheSizeAndLevelOfTheSetupPage) {
   // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.sizeRow);
+    // A restored game may carry the cheat flag; no new game does.
+    Board().CheatMode = true;
     StartGame(3, row.sizeRow);
+    EXPECT_FALSE(Board().CheatMode);
     EXPECT_EQ(Board().FieldWidth, row.cells);
     EXPECT_EQ(Board().FieldHeight, row.cells);
     EXPECT_FALSE(Board().IsRotated);
@@ -161,9 +173,9 @@ TEST_F(Play, PlayKeysAreTheOnesInTheSettings) {
   }
   BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
   EXPECT_TRUE(Letter('m'));
-  EXPECT_TRUE(win->bAnimatingBoard);
+  EXPECT_TRUE(win->bAnimatingBoard());
   Clock::Advance(300);
-  ASSERT_FALSE(win->bAnimatingBoard);
+  ASSERT_FALSE(win->bAnimatingBoard());
   // The default keys are no play keys any more.
   BoardAccess::SetPiece(Board(), GameCanvas::kCorner3, 8, 5);
   EXPECT_FALSE(Left());
@@ -172,7 +184,7 @@ TEST_F(Play, PlayKeysAreTheOnesInTheSettings) {
   EXPECT_FALSE(Letter('d'));
   EXPECT_EQ(BoardAccess::X(Board()), 8);
   EXPECT_EQ(Board().mCurrentY, 5);
-  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_FALSE(win->bAnimatingBoard());
 }
 
 TEST_F(Play, KeysWithoutTextAreNoKeysAndNeverDealTheOneCellPiece) {
@@ -208,18 +220,18 @@ TEST_F(Play, TheDropKeyStartsAnAnimatedHardDropScoredByRows) {
   BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
   const int cues = CuePlays("dh");
   EXPECT_TRUE(Letter('d'));
-  EXPECT_TRUE(win->bAnimatingBoard);
+  EXPECT_TRUE(win->bAnimatingBoard());
   // A row every 10 ms; the clock's ticks are dropped meanwhile.
   Clock::Advance(100);
   EXPECT_EQ(Board().mCurrentY, 10);
-  EXPECT_TRUE(win->bAnimatingBoard);
+  EXPECT_TRUE(win->bAnimatingBoard());
   // Keys do nothing while it falls.
   EXPECT_FALSE(Left());
   EXPECT_EQ(BoardAccess::X(Board()), 8);
   Clock::Advance(90);
   EXPECT_EQ(Board().mCurrentY, 19);
   Clock::Advance(10);
-  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_FALSE(win->bAnimatingBoard());
   EXPECT_EQ(Board().score, 19);
   EXPECT_EQ(CuePlays("dh"), cues + 1);
   // The next clock tick fixes it.
@@ -238,11 +250,11 @@ TEST_F(Play, TheDropGuardNeedsMoreThanFifteenTicksSinceTheLastPress) {
     BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
     ASSERT_TRUE(Letter('d'));
     Clock::AdvanceTicks(13);  // 19 rows of 10 ms and the end
-    ASSERT_FALSE(win->bAnimatingBoard);
+    ASSERT_FALSE(win->bAnimatingBoard());
     BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 14, 0);
     Clock::AdvanceTicks(row.apart - 13);
     EXPECT_TRUE(Letter('d'));
-    EXPECT_EQ(win->bAnimatingBoard, row.secondDrops);
+    EXPECT_EQ(win->bAnimatingBoard(), row.secondDrops);
     Clock::Advance(300);
   }
   // A refused press counts as a press: held down, the key drops no more.
@@ -252,12 +264,12 @@ TEST_F(Play, TheDropGuardNeedsMoreThanFifteenTicksSinceTheLastPress) {
   Clock::AdvanceTicks(13);
   BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 14, 0);
   Letter('d');
-  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_FALSE(win->bAnimatingBoard());
   for (int i = 0; i < 5; ++i) {
     Clock::AdvanceTicks(10);
     BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 14, 0);
     Letter('d');
-    EXPECT_FALSE(win->bAnimatingBoard) << i;
+    EXPECT_FALSE(win->bAnimatingBoard()) << i;
   }
 }
 
@@ -287,7 +299,7 @@ TEST_F(Play, KeysThatAreNoPlayKeyAreLeftToTheFramework) {
   BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 5);
   EXPECT_FALSE(Letter('D'));  // Shift-d is not the drop key
   EXPECT_FALSE(Letter('x'));
-  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_FALSE(win->bAnimatingBoard());
   EXPECT_EQ(Board().mCurrentY, 5);
   // A key cleared to 0 matches nothing.
   PreferenceVariables::iKeyMoveLeft = 0;
@@ -326,6 +338,57 @@ TEST_F(Play, ASidewaysMoveByKeyHoldsALandedPieceForTwentyTwoTicks) {
   EXPECT_EQ(Board().mBlockField(1, 19), 0);
   Clock::Advance(400);
   EXPECT_EQ(Board().mBlockField(1, 19), GameCanvas::kBar3);
+}
+
+TEST_F(Play, TheLockDelayHoldsALandedPieceUpToTwentyOneTicksAfterAMove) {
+  StartGame();
+  // The test runs the game cycles itself: the clock's next tick is far off.
+  win->GameClock->SetPeriod(60000);
+  // clang-format off
+  const struct { bool left; int32_t after; bool held; } rows[] = {
+      {true,  21, true}, {true,  22, false}, {true,  23, false},
+      {false, 21, true}, {false, 22, false}, {false, 23, false},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << (row.left ? "left " : "right ") << row.after);
+    BoardAccess::ClearField(Board());
+    BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 19);
+    ASSERT_TRUE(row.left ? Left() : Right());
+    const int32_t x = BoardAccess::X(Board());
+    AdvanceUntilTicksAfter(Ticks(), row.after);
+    Board().GameCycle();
+    EXPECT_EQ(Board().mBlockField(x, 19) == 0, row.held);
+  }
+}
+
+TEST_F(Play, ASidewaysMoveThatIsBlockedDoesNotRenewTheLockDelay) {
+  StartGame();
+  win->GameClock->SetPeriod(60000);
+  // clang-format off
+  const struct { const char* by; bool left; int32_t x; int32_t block; } rows[] = {
+      {"the wall", true,  1,  -1},
+      {"a block",  false, 10, 14},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.by);
+    BoardAccess::ClearField(Board());
+    if (row.block >= 0) Board().mBlockField(row.block, 19) = 2;
+    BoardAccess::SetPiece(Board(), GameCanvas::kBar3, row.x, 19);
+    ASSERT_TRUE(row.left ? Left() : Right());
+    const int32_t moved = Ticks();
+    const int32_t x = BoardAccess::X(Board());
+    AdvanceUntilTicksAfter(moved, 15);
+    // Refused, and answered all the same.
+    EXPECT_TRUE(row.left ? Left() : Right());
+    ASSERT_EQ(BoardAccess::X(Board()), x);
+    // The move that went no longer holds it; the refused one, 10 ticks old,
+    // would.
+    AdvanceUntilTicksAfter(moved, 25);
+    Board().GameCycle();
+    EXPECT_EQ(Board().mBlockField(x, 19), GameCanvas::kBar3);
+  }
 }
 
 TEST_F(Play, TheWheelMovesAndTurnsOnlyARunningGame) {
@@ -419,6 +482,39 @@ TEST_F(Play, PausingTwiceCountsTheTimeOnce) {
   EXPECT_EQ(Board().iGameLastCycleTick, 0);
 }
 
+TEST_F(Play, DeactivatingTheWindowPausesAndActivatingItDoesNotResume) {
+  win->Deactivate();  // nothing runs on the start screen
+  EXPECT_TRUE(win->bStartupOverlay);
+  StartGame();
+  ASSERT_TRUE(win->IsGameRunning());
+  win->Deactivate();
+  EXPECT_TRUE(win->bPaused);
+  EXPECT_EQ(win->GameClock->Mode(), Timer::kModeOff);
+  win->Activate();
+  EXPECT_TRUE(win->bPaused);
+  EXPECT_FALSE(win->IsGameRunning());
+}
+
+TEST_F(Play, ALandingAsksForTheLandingCueAtThePiecesPlace) {
+  // The sound table has no landing cue; one put in here shows it is asked for.
+  EventManager::LoadSounds();
+  std::shared_ptr<Sound> landing = Sound::Open(FolderItem(TestResources() / "MovePiece.wav"));
+  ASSERT_TRUE(landing);
+  EventManager::CodeLookup.push_back("ds");
+  EventManager::EventSound.push_back(landing);
+  EventManager::EventVolume.push_back(100);
+  PreferenceVariables::bSoundEffectsSpatial = true;
+  StartGame();
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 0, 19);
+  const int32_t pan = Board().GetSoundPan();
+  ASSERT_LT(pan, 0);
+  Clock::Advance(400);  // the next tick fixes it
+  ASSERT_EQ(Board().mBlockField(0, 19), GameCanvas::kBar3);
+  EXPECT_EQ(landing->PlayCount(), 1);
+  EXPECT_EQ(landing->Pan(), pan);
+  EXPECT_EQ(landing->Volume(), PreferenceVariables::iEffectsVolume);
+}
+
 TEST_F(Play, KeysOnTheStartScreenOpenTheNewGamePage) {
   EXPECT_TRUE(Letter('q'));
   EXPECT_EQ(win->newGamePages, 1);
@@ -480,10 +576,10 @@ TEST_F(Play, TheBoardTurnsByKeyWhilePausedAndOnTheStartScreen) {
     }
     const bool rotated = Board().IsRotated;
     EXPECT_TRUE(Letter('t'));
-    EXPECT_TRUE(win->bAnimatingBoard);
+    EXPECT_TRUE(win->bAnimatingBoard());
     EXPECT_NE(Board().IsRotated, rotated);
     FinishTurn();
-    EXPECT_FALSE(win->bAnimatingBoard);
+    EXPECT_FALSE(win->bAnimatingBoard());
     EXPECT_EQ(win->GameClock->Mode(), Timer::kModeOff);
     EXPECT_TRUE(Letter('T'));  // either case
     FinishTurn();
@@ -528,7 +624,7 @@ TEST_F(Play, EachTurnTakesTwentyTicksAndTheDirectionsAlternate) {
       EXPECT_GE(Ticks(), start + 20);
       EXPECT_LE(Ticks(), start + 21);
       EXPECT_NEAR(std::fabs(last), 85.5, 4.6);  // the frame before the end
-      EXPECT_FALSE(win->bAnimatingBoard);
+      EXPECT_FALSE(win->bAnimatingBoard());
       EXPECT_EQ(Board().grid->Rotation, 0);
     }
     // Two turns bring the field back.
@@ -584,7 +680,7 @@ TEST_F(Clear, ScoresBlinksAndTurnsTheBoard) {
     EXPECT_EQ(Board().score, row.points);
     EXPECT_EQ(CuePlays("tc"), bonus + row.bonusCues);
     EXPECT_EQ(CuePlays("rb"), turns + 1);
-    EXPECT_TRUE(win->bAnimatingBoard);
+    EXPECT_TRUE(win->bAnimatingBoard());
     EXPECT_EQ(win->dRotateBy, 90);  // the first turn of this game is clockwise
     FinishTurn();
     EXPECT_TRUE(Board().IsRotated);
@@ -606,7 +702,7 @@ TEST_F(Clear, TheTurnWidensTheCanvasAndDrawsTheSidePanelsInPlace) {
   const int32_t width = Board().Width();
   Clock::Advance(400);
   FinishBlink();
-  ASSERT_TRUE(win->bAnimatingBoard);
+  ASSERT_TRUE(win->bAnimatingBoard());
   EXPECT_EQ(win->dRotateBy, -90);
   const int32_t newWidth = width + 2 * (win->Width() - width);
   EXPECT_EQ(Board().Width(), newWidth);
@@ -701,6 +797,22 @@ TEST_F(Clear, AGameOverWithoutAClearShowsTheHighscoresTenTicksLater) {
   EXPECT_FALSE(win->cOverlay->Visible());
 }
 
+TEST_F(Clear, AClockStillRunningWhenTheBoardHasEndedStopsAtItsNextTick) {
+  StartGame();
+  BoardAccess::ClearField(Board());
+  BlockTheEntry(Board());
+  BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 19);
+  Clock::Advance(400);
+  ASSERT_FALSE(Board().Running());
+  win->HideOverlay();
+  win->GameClock->SetMode(Timer::kModeMultiple);
+  const int32_t y = Board().mCurrentY;
+  Clock::Advance(win->GameClock->Period());
+  EXPECT_EQ(win->GameClock->Mode(), Timer::kModeOff);
+  EXPECT_EQ(Board().mCurrentY, y);
+  EXPECT_EQ(win->highscores.size(), 1u);
+}
+
 // Ends the game with a landing that also fills the bottom row.
 void EndWithAFinalClear(GameCanvas& board) {
   BoardAccess::ClearField(board);
@@ -779,16 +891,16 @@ TEST_F(Clear, ANewGameDropsAWaitingHighscoreStepAndEndsTheAnimations) {
 
   // A turn and a drop under way end with the old game.
   Letter('t');
-  ASSERT_TRUE(win->bAnimatingBoard);
+  ASSERT_TRUE(win->bAnimatingBoard());
   win->NewGame(false);
-  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_FALSE(win->bAnimatingBoard());
   EXPECT_EQ(win->tmrAnimateRotate->Mode(), Timer::kModeOff);
   EXPECT_EQ(Board().grid->Rotation, 0);
   BoardAccess::SetPiece(Board(), GameCanvas::kBar3, 8, 0);
   Letter('d');
-  ASSERT_TRUE(win->bAnimatingBoard);
+  ASSERT_TRUE(win->bAnimatingBoard());
   win->NewGame(false);
-  EXPECT_FALSE(win->bAnimatingBoard);
+  EXPECT_FALSE(win->bAnimatingBoard());
   EXPECT_EQ(win->tmrAnimateDrop->Mode(), Timer::kModeOff);
 }
 
@@ -798,7 +910,7 @@ TEST_F(Play, AHardDropEndingWhilePausedCountsNoPausedTime) {
   Letter('d');
   win->PauseGame();
   Clock::Advance(300);
-  ASSERT_FALSE(win->bAnimatingBoard);
+  ASSERT_FALSE(win->bAnimatingBoard());
   EXPECT_EQ(Board().score, 19);
   EXPECT_EQ(Board().iGameLastCycleTick, 0);
   const int32_t time = Board().iGameTotalTime;

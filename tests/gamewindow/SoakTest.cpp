@@ -10,6 +10,24 @@ namespace {
 
 class Soak : public GameWindowTest {
  protected:
+  // Only the combinations of the play state that winGame.h lists.
+  static void CheckStage(winGame& w, GameCanvas& b, bool dropping) {
+    const bool clock = w.GameClock->Mode() != Timer::kModeOff;
+    const bool button = w.btnPause->Enabled();
+    if (w.bStartupOverlay) {
+      ASSERT_TRUE(!clock && b.Running() && !button) << "start screen";
+    } else if (!b.Running()) {
+      ASSERT_TRUE(!clock && !w.bPaused && !button) << "game over";
+    } else if (clock) {
+      ASSERT_TRUE(!w.bPaused && button) << "running";
+    } else {
+      ASSERT_TRUE(w.bPaused && button) << "paused";
+    }
+    ASSERT_TRUE(!dropping || (b.Running() && !w.bStartupOverlay)) << "a drop outside play";
+    ASSERT_TRUE(!w.bHighscoreAfterClear || !b.Running()) << "highscores waiting in play";
+    ASSERT_FALSE(w.bResizing() || w.bMinimizing || w.bClosing || w.bLoading);
+  }
+
   void Check(int step) {
     SCOPED_TRACE(testing::Message() << "step " << step);
     winGame& w = *win;
@@ -17,7 +35,7 @@ class Soak : public GameWindowTest {
     const bool turning = w.tmrAnimateRotate->Mode() != Timer::kModeOff;
     const bool dropping = w.tmrAnimateDrop->Mode() != Timer::kModeOff;
     ASSERT_FALSE(turning && dropping);
-    ASSERT_EQ(w.bAnimatingBoard, turning || dropping);
+    CheckStage(w, b, dropping);
     if (!turning) {
       // Straight, and the canvas back in its place.
       ASSERT_EQ(b.grid->Rotation, 0);
@@ -27,13 +45,9 @@ class Soak : public GameWindowTest {
     }
     ASSERT_EQ(b.FieldWidth, b.FieldHeight);
     ASSERT_TRUE(b.FieldWidth == 16 || b.FieldWidth == 20 || b.FieldWidth == 24);
-    if (!b.Running() || w.bPaused) {
-      ASSERT_EQ(w.GameClock->Mode(), Timer::kModeOff);
-    }
     if (w.IsGameRunning()) {
       ASSERT_FALSE(w.cOverlay->Visible());
     }
-    ASSERT_EQ(w.btnPause->Enabled(), b.Running() && !w.bStartupOverlay);
     ASSERT_GE(b.score, 0);
     ASSERT_GE(b.iGameTotalTime, 0);
     const Array2D<bool>& piece = BoardAccess::Piece(b);
