@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "FuzzCheck.h"
 #include "app/PXMLmodule.h"
@@ -9,6 +12,33 @@
 #include "framework/ShowURL.h"
 
 namespace fuzzcheck {
+
+// The number of characters of text when it is well-formed UTF-8 (every
+// sequence decodes to a scalar value in its shortest form), else -1.
+inline long WellFormedCharacters(const std::string& text) {
+  long characters = 0;
+  for (size_t i = 0; i < text.size(); ++characters) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char lead = byte(i);
+    size_t length = lead < 0x80       ? 1
+                    : lead >> 5 == 6  ? 2
+                    : lead >> 4 == 14 ? 3
+                    : lead >> 3 == 30 ? 4
+                                      : 0;
+    if (length == 0 || i + length > text.size()) return -1;
+    uint32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+      if ((byte(i + k) & 0xC0) != 0x80) return -1;
+      value = value << 6 | (byte(i + k) & 0x3F);
+    }
+    static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < kLeast[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+      return -1;
+    }
+    i += length;
+  }
+  return characters;
+}
 
 // Any text from the network: each field is what stands between its first
 // opening tag and the next closing tag; what is kept of it is safe to show
@@ -29,15 +59,22 @@ inline int UpdateFileRead(const uint8_t* data, size_t size) {
     }
   }
   UpdateFile file = UpdateFile::Read(input);
-  std::string dv = PXMLmodule::GetPXML(input, "dv").value_or("");
-  FUZZ_CHECK(dv.compare(0, file.dv.size(), file.dv) == 0);
-  FUZZ_CHECK(CutToCharacters(file.dv, UpdateFile::kMaxDisplayVersionCharacters) == file.dv);
-  FUZZ_CHECK(file.dv.size() == dv.size() ||
-             CutToCharacters(dv, UpdateFile::kMaxDisplayVersionCharacters + 1).size() >
-                 file.dv.size());
+  // Text that is shown or kept is well-formed and short, whatever came; a
+  // well-formed value keeps its start, and all of it when it is short.
+  const long kMost = static_cast<long>(UpdateFile::kMaxDisplayVersionCharacters);
+  for (const auto& [tag, kept] : {std::pair<std::string, const std::string&>{"dv", file.dv},
+                                  std::pair<std::string, const std::string&>{"sv", file.sv}}) {
+    std::string value = PXMLmodule::GetPXML(input, tag).value_or("");
+    long characters = WellFormedCharacters(kept);
+    FUZZ_CHECK(characters >= 0 && characters <= kMost);
+    long valueCharacters = WellFormedCharacters(value);
+    if (valueCharacters >= 0) {
+      FUZZ_CHECK(value.compare(0, kept.size(), kept) == 0);
+      FUZZ_CHECK(characters == std::min(valueCharacters, kMost));
+    }
+  }
   FUZZ_CHECK(file.url.empty() || IsWebAddress(file.url));
   FUZZ_CHECK(file.productUrl.empty() || IsWebAddress(file.productUrl));
-  FUZZ_CHECK(file.sv == PXMLmodule::GetPXML(input, "sv").value_or(""));
   file.IsNewer();
   return 0;
 }

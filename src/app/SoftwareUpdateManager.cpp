@@ -1,5 +1,7 @@
 #include "app/SoftwareUpdateManager.h"
 
+#include <algorithm>
+
 #include "framework/Date.h"
 #include "framework/Dialogs.h"
 #include "framework/StateReset.h"
@@ -24,12 +26,10 @@ void TimedCheck() {
 void CheckNow(bool withFeedback) {
   namespace PV = PreferenceVariables;
   double now = Date().TotalSeconds();
-  double d = now - PV::dLastUpdateCheck;
-  if (d < 0) {
-    // The clock was set back: count from now.
-    PV::dLastUpdateCheck = now;
-    d = 0;
-  }
+  // A last check in the future (the clock was set back) counts as now. It
+  // is not stored: only a request that got an answer is a check, so one
+  // that fails here leaves no trace the next check could lean on.
+  double d = std::max(now - PV::dLastUpdateCheck, 0.0);
   if (withFeedback) {
     if (d >= kMenuInterval || d == 0) {
       if (!sock) sock = std::make_unique<VersionSocket>();

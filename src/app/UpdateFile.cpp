@@ -19,7 +19,7 @@ std::string WebAddressOrEmpty(std::string address) {
 
 UpdateFile UpdateFile::Read(const std::string& content) {
   UpdateFile file;
-  file.sv = Field(content, "sv");
+  file.sv = CutToCharacters(Field(content, "sv"), kMaxDisplayVersionCharacters);
   file.dv = CutToCharacters(Field(content, "dv"), kMaxDisplayVersionCharacters);
   file.note = Field(content, "note");
   file.url = WebAddressOrEmpty(Field(content, "url"));
@@ -29,14 +29,4 @@ UpdateFile UpdateFile::Read(const std::string& content) {
 
 bool UpdateFile::IsNewer() const {
   return Val(sv) > AppInfo::kSourceVersion;
-}
-
-std::string CutToCharacters(const std::string& text, size_t n) {
-  size_t characters = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    // Continuation bytes belong to the character before them.
-    bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (starts && ++characters > n) return text.substr(0, i);
-  }
-  return text;
 }

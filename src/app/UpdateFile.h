@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "framework/CutToCharacters.h"
+
 // The fields of the update file the maker's server offers. What comes from
 // the network is kept only in a form that is safe to show and to follow.
 struct UpdateFile {
-  static constexpr size_t kMaxDisplayVersionCharacters = 64;
+  // The version texts are cut to this many characters.
+  static constexpr size_t kMaxDisplayVersionCharacters = kMaxShownDownloadedCharacters;
 
-  std::string sv;          // the newest version's build number, as text
-  std::string dv;          // its name for display, cut to 64 characters
+  std::string sv;          // the newest version's build number, as text, cut like dv
+  std::string dv;          // its name for display, cut
   std::string note;        // read, not used
   std::string url;         // the next update file's address, or empty
   std::string productUrl;  // the homepage's address, or empty
@@ -20,6 +23,3 @@ struct UpdateFile {
   // Whether sv names a newer build than this program's.
   bool IsNewer() const;
 };
-
-// At most n characters of UTF-8 text, never cutting one in half.
-std::string CutToCharacters(const std::string& text, size_t n);

@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <xcb/xcb.h>
 
 #include <QtGlobal>
 #include <string>
@@ -14,6 +15,20 @@ QtMessageHandler gPrevious = nullptr;
 bool Set(const char* name) {
   const char* value = getenv(name);
   return value && *value;
+}
+
+bool Mentions(const std::string& text, const char* word) {
+  return text.find(word) != std::string::npos;
+}
+
+// Whether the X server named by DISPLAY takes us as a client. Asked the
+// way the toolkit will ask, so a refusal (no server, no permission) is
+// found before the toolkit reports it in its own words.
+bool X11DisplayAnswers() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  bool answers = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return answers;
 }
 
 void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -29,15 +44,16 @@ void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const Q
 }  // namespace
 
 bool Desktop::Available() {
-  if (Set("QT_QPA_PLATFORM")) {
-    std::string platform = getenv("QT_QPA_PLATFORM");
-    // offscreen, vnc and the like need no display of ours to be named.
-    if (platform.find("xcb") == std::string::npos &&
-        platform.find("wayland") == std::string::npos) {
-      return true;
-    }
+  std::string platform = Set("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "";
+  // offscreen, vnc and the like need no display of ours to be named.
+  if (!platform.empty() && !Mentions(platform, "xcb") && !Mentions(platform, "wayland")) {
+    return true;
   }
-  return Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+  if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return false;
+  // Where X11 is the only way, its display must answer. With Wayland in
+  // play the toolkit chooses, and reports a failure itself.
+  bool x11Only = platform.empty() ? !Set("WAYLAND_DISPLAY") : !Mentions(platform, "wayland");
+  return !x11Only || (Set("DISPLAY") && X11DisplayAnswers());
 }
 
 Desktop::NoDisplayGuard::NoDisplayGuard(const char* message) {

@@ -6,6 +6,7 @@
 namespace Desktop {
 
 // A display named for X11 or Wayland, or a platform chosen that needs none.
+// Where X11 is the only way, its display must also take a connection.
 bool Available();
 
 // While one lives, the toolkit failing to reach its display prints message

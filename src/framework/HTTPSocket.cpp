@@ -66,7 +66,7 @@ std::string InternetHeaders::Value(const std::string& name) const {
   return {};
 }
 
-HTTPSocket::HTTPSocket() {
+HTTPSocket::HTTPSocket() : receiver_(std::make_unique<QObject>()) {
   timeout_.Action.Bind([this] {
     if (busy_) Fail(kErrorTimeout);
   });
@@ -114,11 +114,15 @@ void HTTPSocket::Start(const QUrl& url) {
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::ManualRedirectPolicy);
   reply_ = Manager()->get(request);
-  QObject::connect(reply_, &QNetworkReply::readyRead, reply_, [this] { OnReadyRead(); });
-  QObject::connect(reply_, &QNetworkReply::finished, reply_, [this] { OnFinished(); });
+  // Past the cap the body is refused anyway; an unbounded buffer would let
+  // a server fill memory faster than the cap is checked.
+  reply_->setReadBufferSize(kMaxBodyBytes + 1);
+  QObject* receiver = receiver_.get();
+  QObject::connect(reply_, &QNetworkReply::readyRead, receiver, [this] { OnReadyRead(); });
+  QObject::connect(reply_, &QNetworkReply::finished, receiver, [this] { OnFinished(); });
   // The reply goes with the manager, which goes with the application
   // object; a socket destroyed after them must not reach for it.
-  QObject::connect(reply_, &QObject::destroyed, [this] { reply_ = nullptr; });
+  QObject::connect(reply_, &QObject::destroyed, receiver, [this] { reply_ = nullptr; });
 }
 
 void HTTPSocket::OnReadyRead() {
@@ -138,9 +142,11 @@ void HTTPSocket::OnFinished() {
     return;
   }
   int32_t httpStatus = status.toInt();
-  QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-  if (httpStatus >= 300 && httpStatus < 400 && target.isValid()) {
-    QUrl next = reply->url().resolved(target.toUrl());
+  // A redirect status that names no place to go is an answer like any
+  // other; followed, it would lead back to the same address.
+  QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+  if (httpStatus >= 300 && httpStatus < 400 && target.isValid() && !target.isEmpty()) {
+    QUrl next = reply->url().resolved(target);
     DropReply();
     if (++redirects_ > kMaxRedirects || !IsWebUrl(next)) {
       Fail(kErrorRefusedAddress);
@@ -203,8 +209,8 @@ void HTTPSocket::DropReply() {
   if (!reply_) return;
   QNetworkReply* reply = reply_;
   reply_ = nullptr;
-  // Disconnected first: aborting raises finished, which must not reach us.
-  reply->disconnect();
+  // Ours are cut first: aborting raises finished, which must not reach us.
+  QObject::disconnect(reply, nullptr, receiver_.get(), nullptr);
   if (reply->isRunning()) reply->abort();
   // May be inside one of its own signals.
   reply->deleteLater();

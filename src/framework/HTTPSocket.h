@@ -11,6 +11,7 @@
 #include "framework/Timer.h"
 
 class QNetworkReply;
+class QObject;
 class QUrl;
 
 // The header lines of an HTTP answer, in the order they came.
@@ -84,6 +85,9 @@ class HTTPSocket {
   int timeoutSeconds_ = kDefaultTimeoutSeconds;
   Timer timeout_;
   QNetworkReply* reply_ = nullptr;
+  // The receiver of our connections to the reply, so they can be cut
+  // without cutting the reply's own (its abort travels on those).
+  std::unique_ptr<QObject> receiver_;
   bool busy_ = false;
   int redirects_ = 0;
   std::string body_;

@@ -14,7 +14,12 @@ int32_t ToInt32(double value) {
 
 double Val(std::string_view text) {
   size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  // Any white space, line breaks too: a hand-written file may put the
+  // number on a line of its own.
+  while (i < text.size() &&
+         std::string_view(" \t\n\r\v\f").find(text[i]) != std::string_view::npos) {
+    ++i;
+  }
   size_t start = i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   size_t digits = 0;

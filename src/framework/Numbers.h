@@ -9,7 +9,7 @@
 int32_t ToInt32(double value);
 
 // Leading number of a text, as the stored formats write them: optional
-// blanks, sign, digits, fraction and exponent. Anything unreadable gives 0;
+// white space (line breaks too), sign, digits, fraction and exponent. Anything unreadable gives 0;
 // never depends on the locale and never yields inf or NaN.
 double Val(std::string_view text);
 

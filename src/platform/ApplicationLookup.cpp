@@ -240,6 +240,12 @@ std::optional<std::vector<std::string>> ApplicationLookup::SplitExec(const std::
           i += 2;
           continue;
         }
+        // "%%" is a literal "%" here as everywhere in the line.
+        if (q == '%' && i + 1 < exec.size() && exec[i + 1] == '%') {
+          word += '%';
+          i += 2;
+          continue;
+        }
         word += q;
         ++i;
       }

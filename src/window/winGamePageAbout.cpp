@@ -8,6 +8,7 @@
 #include "effects/DrawingHelpers.h"
 #include "framework/AppInfo.h"
 #include "framework/Canvas.h"
+#include "framework/CutToCharacters.h"
 #include "framework/Graphics.h"
 #include "framework/Numbers.h"
 #include "framework/PagePanel.h"
@@ -34,8 +35,11 @@ void winGame::ShowInfo() {
 }
 
 void winGame::cInfo_Paint(Graphics& g) {
-  const std::string lines[] = {std::string(AppInfo::kName) + " v" + AppInfo::kShortVersion,
-                               "Made by Kelpmoor.", Globals::GetHomepage()};
+  // The homepage may come from the update file: shown as downloaded text
+  // is, though the link opens the whole address.
+  const std::string lines[] = {
+      std::string(AppInfo::kName) + " v" + AppInfo::kShortVersion, "Made by Kelpmoor.",
+      CutToCharacters(Globals::GetHomepage(), kMaxShownDownloadedCharacters)};
   const int32_t gw = g.Width();
   g.TextSize = 13;
   g.Bold = true;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QString>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -144,14 +147,14 @@ TEST_F(UpdateCheckTest, AutomaticCheckAtMostOnceAWeek) {
     const char* what;
     double lastCheck;  // seconds before now; NAN for "never"
     bool asks;
-    double lastCheckAfter;  // seconds before now
+    double lastCheckAfter;  // seconds before now; only an answer changes it
   };
   // clang-format off
   const Row rows[] = {
       {"first start",       NAN,     true,  0},
       {"just under a week", 604799,  false, 604799},
       {"a week",            604800,  true,  0},
-      {"stored in future",  -1000,   false, 0},
+      {"stored in future",  -1000,   false, -1000},
   };
   // clang-format on
   for (const Row& row : rows) {
@@ -247,6 +250,7 @@ TEST_F(UpdateCheckTest, WhatAnUpdateFileLeadsTo) {
       {"not a number",           ScriptedAnswer::Page(200, UpdateFileText("new")),  true,  "13", {kNoUpdateDialog}, "new", true},
       {"404, from menu",         ScriptedAnswer::Page(404, UpdateFileText("14") + learned), true, "13", {kFailed}, "13", false},
       {"500, automatic",         ScriptedAnswer::Page(500, UpdateFileText("14") + learned), false, "13", {},      "13", false},
+      {"302 going nowhere",      ScriptedAnswer::Page(302, UpdateFileText("14") + learned), true, "13", {kFailed}, "13", false},
   };
   // clang-format on
   press = "Ignore";
@@ -259,7 +263,9 @@ TEST_F(UpdateCheckTest, WhatAnUpdateFileLeadsTo) {
     PV::sSoftwareUpdateCheckLastVersion = row.lastVersionBefore;
     double lastCheck = Now() - 8 * 86400;
     PV::dLastUpdateCheck = lastCheck;
+    size_t asked = server.Paths().size();
     Check(row.withFeedback);
+    EXPECT_EQ(server.Paths().size() - asked, 1u);
     EXPECT_EQ(Messages(), row.said);
     EXPECT_EQ(Beeps(), row.said == Texts{kFailed} ? 1 : 0);
     EXPECT_EQ(PV::sSoftwareUpdateCheckLastVersion, row.lastVersionAfter);
@@ -271,7 +277,8 @@ TEST_F(UpdateCheckTest, WhatAnUpdateFileLeadsTo) {
     EXPECT_EQ(SUM::sock, nullptr);
     for (const Shown& s : shown) {
       if (s.message == kFailed) {
-        EXPECT_EQ(s.explanation, "(Server Error: HTTP status 404)");
+        EXPECT_EQ(s.explanation,
+                  "(Server Error: HTTP status " + std::to_string(row.answer.status) + ")");
       }
     }
   }
@@ -366,6 +373,28 @@ TEST_F(UpdateCheckTest, FailuresAreReportedOnlyWhenAskedFor) {
       EXPECT_EQ(SUM::sock, nullptr);
     }
   }
+}
+
+TEST_F(UpdateCheckTest, FailedCheckAfterTheClockWentBackLeavesTheLastCheckAlone) {
+  // The last answered check lies in the future: the clock was set back.
+  const double future = Now() + 1000;
+  PV::dLastUpdateCheck = future;
+  server.Answer("/update.txt", ScriptedAnswer::CloseAtOnce());
+  Check(true);
+  EXPECT_EQ(Messages(), Texts{kFailed});
+  EXPECT_EQ(PV::dLastUpdateCheck, future);
+  const size_t asked = server.Paths().size();
+  // A minute on, the menu asks again instead of saying none is needed;
+  // the automatic check still waits.
+  Clock::Advance(60000);
+  Forget();
+  server.Answer("/update.txt", ScriptedAnswer::Page(200, UpdateFileText("12")));
+  Check(false);
+  EXPECT_EQ(server.Paths().size(), asked);
+  Check(true);
+  EXPECT_EQ(Messages(), Texts{kNoUpdateDialog});
+  EXPECT_EQ(server.Paths().size(), asked + 1);
+  EXPECT_EQ(PV::dLastUpdateCheck, Now());
 }
 
 TEST_F(UpdateCheckTest, ServerThatNeverAnswersTimesOutAfterTwoMinutes) {
@@ -472,5 +501,46 @@ TEST_F(UpdateCheckTest, HostileUpdateFilesAreShownAndFollowedSafely) {
     EXPECT_EQ(PV::sSoftwareUpdateCheckURL, row.url);
     EXPECT_EQ(PV::sSoftwareUpdateHomepageURL, "");
     EXPECT_EQ(opened, Texts{row.homepage});
+  }
+}
+
+TEST_F(UpdateCheckTest, OfferShowsAtMostSixtyFourCharactersOfAnyDisplayVersion) {
+  const std::string before = "Fenwix ";
+  const std::string after =
+      " is available for download. Would you like to visit the homepage to get this new version?";
+  std::vector<std::string> versions = {
+      std::string((1 << 20) - 20000, '\x80'),  // nearly the whole body allowed
+      std::string(100000, 'v'),
+      "\xe2\x82\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80",
+  };
+  std::mt19937 random(20261214);
+  for (int i = 0; i < 30; ++i) {
+    std::string bytes(random() % 400, '\0');
+    for (char& c : bytes) {
+      c = static_cast<char>(random() % 256);
+      if (c == '<') c = '>';  // no tags of its own
+    }
+    versions.push_back(bytes);
+  }
+  press = "Ignore";
+  for (const std::string& dv : versions) {
+    SCOPED_TRACE(QByteArray::fromStdString(dv.substr(0, 40)).toHex().toStdString());
+    Forget();
+    // A long version number is kept no longer than the name shown.
+    server.Answer("/update.txt",
+                  ScriptedAnswer::Page(200, UpdateFileText("13" + std::string(10000, '0'), dv)));
+    PV::sSoftwareUpdateCheckURL = server.Url("/update.txt");
+    PV::dLastUpdateCheck = 0;
+    Check(true);
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string& message = shown[0].message;
+    ASSERT_EQ(message.compare(0, before.size(), before), 0);
+    ASSERT_GE(message.size(), before.size() + after.size());
+    ASSERT_EQ(message.compare(message.size() - after.size(), after.size(), after), 0);
+    // What the dialog shows is exactly these characters, and no more than 64.
+    const QString text = QString::fromStdString(message);
+    EXPECT_EQ(text.toStdString(), message);
+    EXPECT_LE(text.toUcs4().size(), qsizetype(before.size() + 64 + after.size()));
+    EXPECT_EQ(PV::sSoftwareUpdateCheckLastVersion, "13" + std::string(62, '0'));
   }
 }

@@ -62,7 +62,7 @@ TEST(UpdateFile, KeepsOnlyWebAddressesAndAShortDisplayName) {
 TEST(UpdateFile, NewerOnlyAboveTheProgramsOwnBuildNumber) {
   // clang-format off
   const std::pair<const char*, bool> rows[] = {
-      {"13", true}, {" 13\n", true}, {"12.5", true}, {"100", true},
+      {"13", true}, {" 13\n", true}, {"\n13\n", true}, {"\r\n\t13", true}, {"12.5", true}, {"100", true},
       {"12", false}, {"11", false}, {"", false}, {"abc", false}, {"-13", false}, {"1,3e1", false},
   };
   // clang-format on
@@ -74,27 +74,29 @@ TEST(UpdateFile, NewerOnlyAboveTheProgramsOwnBuildNumber) {
   }
 }
 
-TEST(UpdateFile, CutToCharactersNeverSplitsOne) {
+TEST(UpdateFile, DownloadedTextIsCutToSixtyFourCharacters) {
   struct Row {
-    std::string text;
-    size_t n;
-    std::string cut;
+    const char* what;
+    std::string value;
+    std::string kept;
   };
+  std::string accents, replaced;
+  for (int i = 0; i < 70; ++i) accents += "\xc3\xa9";
+  for (int i = 0; i < 64; ++i) replaced += "\xEF\xBF\xBD";
   // clang-format off
   const Row rows[] = {
-      {"1.3",                          64, "1.3"},
-      {std::string(70, 'a'),           64, std::string(64, 'a')},
-      {"\xc3\xa9t\xc3\xa9",            2,  "\xc3\xa9t"},
-      {"ab\xf0\x9f\x8e\xae" "cd",      3,  "ab\xf0\x9f\x8e\xae"},
-      {"ab\xf0\x9f\x8e\xae" "cd",      2,  "ab"},
-      {"\x80\x80x",                    1,  "\x80\x80x"},
-      {"",                             64, ""},
+      {"plain",                 "1.3",                          "1.3"},
+      {"long",                  std::string(10000, '9'),        std::string(64, '9')},
+      {"two bytes each",        accents,                        accents.substr(0, 128)},
+      {"a megabyte of 0x80",    std::string(1 << 20, '\x80'),   replaced},
   };
   // clang-format on
-  for (const Row& row : rows) EXPECT_EQ(CutToCharacters(row.text, row.n), row.cut);
-  std::string longName;
-  for (int i = 0; i < 70; ++i) longName += "\xc3\xa9";
-  EXPECT_EQ(UpdateFile::Read("<dv>" + longName + "</dv>").dv.size(), 64u * 2);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    UpdateFile file = UpdateFile::Read("<sv>" + row.value + "</sv><dv>" + row.value + "</dv>");
+    EXPECT_EQ(file.dv, row.kept);
+    EXPECT_EQ(file.sv, row.kept);
+  }
 }
 
 TEST(FuzzCorpus, UpdateFile) {

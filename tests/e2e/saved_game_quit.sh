@@ -84,9 +84,8 @@ check "no display: one line ($message)" \
 
 status=0
 message=$(DISPLAY=:7999 QT_QPA_PLATFORM=xcb "$app" 2>&1) || status=$?
-message=$(tail -1 <<<"$message")
 check "unreachable display: status 1 (got $status)" "[ $status = 1 ]"
-check "unreachable display: the same line last ($message)" \
+check "unreachable display: that line alone ($message)" \
   "[ \"$message\" = 'Fenwix needs a graphical desktop: no display found.' ]"
 
 exit $failed

@@ -2,9 +2,14 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/Clock.h"
 #include "framework/HTTPSocket.h"
@@ -62,6 +67,31 @@ class HTTPSocketTest : public ::testing::Test {
   Outcomes got;
 };
 
+// The replies the network layer is running for us.
+std::vector<QNetworkReply*> RunningReplies() {
+  std::vector<QNetworkReply*> running;
+  for (QNetworkAccessManager* manager :
+       QCoreApplication::instance()->findChildren<QNetworkAccessManager*>(
+           Qt::FindDirectChildrenOnly)) {
+    for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>()) {
+      if (reply->isRunning()) running.push_back(reply);
+    }
+  }
+  return running;
+}
+
+// The most this machine's TCP may hold for one loopback connection, in
+// the receiver's and the sender's kernel buffers together.
+int64_t KernelSocketBufferBytes() {
+  int64_t total = 0;
+  for (const char* file : {"/proc/sys/net/ipv4/tcp_rmem", "/proc/sys/net/ipv4/tcp_wmem"}) {
+    int64_t least = 0, usual = 0, most = 0;
+    std::ifstream(file) >> least >> usual >> most;
+    total += std::max<int64_t>(most, 8 << 20);
+  }
+  return total;
+}
+
 std::string Redirects(LocalHttpServer& server, int hops) {
   for (int i = 0; i < hops; ++i) {
     server.Answer("/hop" + std::to_string(i),
@@ -95,6 +125,9 @@ TEST_F(HTTPSocketTest, PagesAndErrorsFromTheServer) {
       {"/to-js",    ScriptedAnswer::Redirect("javascript:alert(1)", 301), 0, HTTPSocket::kErrorRefusedAddress, ""},
       {"/elsewhere", ScriptedAnswer::Redirect("http://fenwix.invalid/"), 0, HTTPSocket::kErrorHostNotFound, ""},
       {"/to-ok",    ScriptedAnswer::Redirect("/ok", 307),               200, 0,   "hello"},
+      {"/no-place", ScriptedAnswer::Page(302, "moved"),                 302, 0,   "moved"},
+      {"/blank-to", ScriptedAnswer::Redirect(""),                       302, 0,   ""},
+      {"/bad-to",   ScriptedAnswer::Redirect("http://[::1", 301),       301, 0,   ""},
       {"/closes",   ScriptedAnswer::CloseAtOnce(),                      0,   HTTPSocket::kErrorLostConnection, ""},
   };
   // clang-format on
@@ -114,6 +147,74 @@ TEST_F(HTTPSocketTest, PagesAndErrorsFromTheServer) {
       EXPECT_EQ(got.errors, 1);
       EXPECT_EQ(got.code, row.code);
     }
+  }
+}
+
+TEST_F(HTTPSocketTest, RedirectStatusWithNowhereToGoIsAskedOnce) {
+  server.Answer("/no-place", ScriptedAnswer::Page(302, "moved"));
+  Fetch(server.Url("/no-place"));
+  EXPECT_EQ(got.pages, 1);
+  EXPECT_EQ(got.status, 302);
+  EXPECT_EQ(server.Paths(), std::vector<std::string>{"/no-place"});
+}
+
+TEST_F(HTTPSocketTest, EndlessBodyIsHeldWithinTheCapAndNotReadOn) {
+  server.Answer("/endless", ScriptedAnswer::Endless());
+  socket->Get(server.Url("/endless"));
+  // What the reply may hold unread is bounded from the start.
+  std::vector<QNetworkReply*> replies = RunningReplies();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_GT(replies[0]->readBufferSize(), 0);
+  EXPECT_LE(replies[0]->readBufferSize(), HTTPSocket::kMaxBodyBytes + 1);
+  ASSERT_TRUE(ServeEventsUntil([this] { return got.Count() > 0; }));
+  EXPECT_EQ(got.errors, 1);
+  EXPECT_EQ(got.code, HTTPSocket::kErrorTooLarge);
+  // Given up for real: the connection closes and the server stops sending,
+  // having handed over no more than the cap, a full buffer and what the
+  // kernel holds in between.
+  ASSERT_TRUE(ServeEventsUntil([this] { return server.OpenConnections() == 0; }));
+  ServePendingEvents();
+  EXPECT_LE(server.EndlessBytesSent(), 2 * HTTPSocket::kMaxBodyBytes + KernelSocketBufferBytes());
+  EXPECT_TRUE(RunningReplies().empty());
+}
+
+TEST_F(HTTPSocketTest, NoConnectionIsLeftOpenOnceARequestIsGivenUp) {
+  server.Answer("/endless", ScriptedAnswer::Endless());
+  server.Answer("/silent", ScriptedAnswer::NeverAnswer());
+  server.Answer("/to-file", ScriptedAnswer::Redirect("file:///etc/passwd"));
+  server.Answer("/ok", ScriptedAnswer::Page(200, "hello"));
+  struct Row {
+    const char* what;
+    const char* path;
+    std::function<void()> giveUp;  // once the request has reached the server
+    int errors;
+  };
+  const Row rows[] = {
+      {"over the cap", "/endless", [] {}, 1},
+      {"timed out", "/silent", [] { Clock::Advance(30000); }, 1},
+      {"refused redirect", "/to-file", [] {}, 1},
+      {"socket destroyed", "/silent", [this] { socket.reset(); }, 0},
+      {"replaced", "/silent",
+       [this] {
+         socket->Get(server.Url("/ok"));
+         EXPECT_TRUE(ServeEventsUntil([this] { return got.Count() > 0; }));
+       },
+       0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    got = {};
+    SetUp();
+    size_t asked = server.Paths().size();
+    socket->Get(server.Url(row.path));
+    ASSERT_TRUE(ServeEventsUntil([&] { return server.Paths().size() > asked; }));
+    row.giveUp();
+    ASSERT_TRUE(
+        ServeEventsUntil([this] { return got.errors > 0 || !socket || !socket->IsBusy(); }));
+    EXPECT_EQ(got.errors, row.errors);
+    EXPECT_TRUE(ServeEventsUntil([this] { return server.OpenConnections() == 0; }))
+        << server.OpenConnections() << " still open";
+    EXPECT_TRUE(RunningReplies().empty());
   }
 }
 

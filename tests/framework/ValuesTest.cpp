@@ -38,19 +38,26 @@ TEST(Numbers, ValReadsTheLeadingNumber) {
     const char* in;
     double out;
   };
-  const Case cases[] = {{"", 0},
-                        {"42", 42},
-                        {"-7x", -7},
-                        {".25", 0.25},
-                        {"-.5", -0.5},
-                        {" 12", 12},
-                        {"abc", 0},
-                        {"inf", 0},
-                        {"nan", 0},
-                        {"1e3", 1000},
-                        {"1e", 1},
-                        {"+3", 3},
-                        {"1e999", std::numeric_limits<double>::max()}};
+  // clang-format off
+  const Case cases[] = {
+      {"", 0},
+      {"42", 42},
+      {"-7x", -7},
+      {".25", 0.25},
+      {"-.5", -0.5},
+      {" 12", 12},
+      {"\n12\n", 12},
+      {"\r\n\t\v\f 12", 12},
+      {"\n", 0},
+      {"abc", 0},
+      {"inf", 0},
+      {"nan", 0},
+      {"1e3", 1000},
+      {"1e", 1},
+      {"+3", 3},
+      {"1e999", std::numeric_limits<double>::max()},
+  };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(Val(c.in), c.out) << c.in;
   EXPECT_EQ(CLong("99999999999"), std::numeric_limits<int32_t>::max());
 }

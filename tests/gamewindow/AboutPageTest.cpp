@@ -108,6 +108,38 @@ TEST_P(AboutPage, TheLinkOpensOnlyAWebAddress) {
   }
 }
 
+TEST_P(AboutPage, ALongOrGarbledHomepageIsShownAsItsFirstSixtyFourCharacters) {
+  const std::string start = "https://example.org/";
+  const std::string replaced = "\xEF\xBF\xBD";  // U+FFFD
+  std::string garbled = start, replacedStart = start;
+  for (size_t i = start.size(); i < 64; ++i) replacedStart += replaced;
+  garbled += std::string(1 << 20, '\x80');
+  struct Row {
+    std::string stored;
+    std::string looksLike;  // drawn the same width as this
+  };
+  const Row rows[] = {
+      {start + std::string(1 << 20, 'a'), start + std::string(64 - start.size(), 'a')},
+      {garbled, replacedStart},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.looksLike);
+    PreferenceVariables::sSoftwareUpdateHomepageURL = row.looksLike;
+    win->ShowInfo();
+    Shown(win->cInfo);
+    const int32_t width = win->AboutURLW;
+    PreferenceVariables::sSoftwareUpdateHomepageURL = row.stored;
+    win->ShowInfo();
+    Shown(win->cInfo);
+    EXPECT_EQ(win->AboutURLW, width);
+    // The link still opens the whole address.
+    opened.clear();
+    Click(win->cInfo, win->AboutURLX + 1, win->AboutURLY + 1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0] == row.stored);
+  }
+}
+
 TEST_P(AboutPage, ThePointerBecomesAFingerOverTheLink) {
   win->ShowInfo();
   Shown(win->cInfo);

@@ -71,6 +71,8 @@ TEST(ApplicationLookupExec, SplitsByTheQuotingRulesAndRemovesFieldCodes) {
       {"\"/opt/My App/run\" \"two words\" x",       true,  {"/opt/My App/run", "two words", "x"}},
       {"run \"say \\\"hi\\\" \\$HOME \\`x\\` \\\\\"", true, {"run", "say \"hi\" $HOME `x` \\"}},
       {"run \"\" end",                              true,  {"run", "", "end"}},
+      {"run \"100%% sure\" 5%%",                     true,  {"run", "100% sure", "5%"}},
+      {"run \"%%%%\"",                               true,  {"run", "%%"}},
       {"run a\"b c\"d",                             true,  {"run", "ab cd"}},
       {"run ; rm -rf ~ | cat > /tmp/x",             true,  {"run", ";", "rm", "-rf", "~", "|", "cat", ">", "/tmp/x"}},
       {"run $(id) `id`",                            true,  {"run", "$(id)", "`id`"}},

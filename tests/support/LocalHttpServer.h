@@ -20,7 +20,7 @@
 #include "framework/Timer.h"
 
 struct ScriptedAnswer {
-  enum class Kind { kAnswer, kNeverAnswer, kCloseAtOnce };
+  enum class Kind { kAnswer, kNeverAnswer, kCloseAtOnce, kEndless };
   Kind kind = Kind::kAnswer;
   int status = 200;
   std::string body;
@@ -49,6 +49,13 @@ struct ScriptedAnswer {
   static ScriptedAnswer CloseAtOnce() {
     ScriptedAnswer a;
     a.kind = Kind::kCloseAtOnce;
+    return a;
+  }
+  // A 200 whose chunked body never ends: the server writes more whenever
+  // the client has taken what was written.
+  static ScriptedAnswer Endless() {
+    ScriptedAnswer a;
+    a.kind = Kind::kEndless;
     return a;
   }
 };
@@ -81,7 +88,12 @@ class LocalHttpServer {
 
   // Paths asked for, in order.
   const std::vector<std::string>& Paths() const { return paths_; }
+  // Connections accepted so far, and those still open on the server's side
+  // (a client that closes its end closes the server's too).
   int Connections() const { return connections_count_; }
+  int OpenConnections() const { return open_count_; }
+  // Bytes of endless answers handed to the connections so far.
+  int64_t EndlessBytesSent() const { return endless_sent_; }
 
  private:
   struct Pending {
@@ -93,10 +105,15 @@ class LocalHttpServer {
   void Accept() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
       ++connections_count_;
+      ++open_count_;
       connections_.push_back(socket);
       auto pending = std::make_shared<Pending>();
       pending->socket = socket;
       QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, pending] { Read(pending); });
+      // The client's close is seen as end of input; the server closes too.
+      QObject::connect(socket, &QTcpSocket::readChannelFinished, socket,
+                       [socket] { socket->abort(); });
+      QObject::connect(socket, &QTcpSocket::disconnected, socket, [this] { --open_count_; });
     }
   }
 
@@ -120,6 +137,9 @@ class LocalHttpServer {
         return;
       case ScriptedAnswer::Kind::kCloseAtOnce:
         pending->socket->abort();
+        return;
+      case ScriptedAnswer::Kind::kEndless:
+        SendEndless(pending->socket);
         return;
       case ScriptedAnswer::Kind::kAnswer:
         break;
@@ -153,6 +173,27 @@ class LocalHttpServer {
     socket->disconnectFromHost();  // after the bytes are out
   }
 
+  void SendEndless(QTcpSocket* socket) {
+    static const std::string kHead =
+        "HTTP/1.1 200 Scripted\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    constexpr int kChunk = 16 * 1024;
+    static const std::string kChunkText = "4000\r\n" + std::string(kChunk, 'x') + "\r\n";
+    socket->write(kHead.data(), static_cast<qint64>(kHead.size()));
+    // Kept at a few chunks ahead of the client, so the server itself holds
+    // little and sends only as fast as the client takes.
+    auto topUp = [socket] {
+      while (socket->state() == QAbstractSocket::ConnectedState &&
+             socket->bytesToWrite() < 4 * kChunk) {
+        socket->write(kChunkText.data(), static_cast<qint64>(kChunkText.size()));
+      }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, topUp](qint64 written) {
+      endless_sent_ += written;
+      topUp();
+    });
+    topUp();
+  }
+
   QTcpServer server_;
   std::map<std::string, ScriptedAnswer> scripts_;
   ScriptedAnswer default_ = ScriptedAnswer::Page(404, "<html>Not found</html>");
@@ -160,6 +201,8 @@ class LocalHttpServer {
   std::vector<QPointer<QTcpSocket>> connections_;
   std::vector<std::unique_ptr<Timer>> timers_;
   int connections_count_ = 0;
+  int open_count_ = 0;
+  int64_t endless_sent_ = 0;
 };
 
 // Serves events until done() holds; false if it does not within a generous
