@@ -1,7 +1,5 @@
 #include "app/SoftwareUpdateManager.h"
 
-#include <algorithm>
-
 #include "framework/Date.h"
 #include "framework/Dialogs.h"
 #include "framework/StateReset.h"
@@ -26,10 +24,14 @@ void TimedCheck() {
 void CheckNow(bool withFeedback) {
   namespace PV = PreferenceVariables;
   double now = Date().TotalSeconds();
-  // A last check in the future (the clock was set back) counts as now. It
-  // is not stored: only a request that got an answer is a check, so one
-  // that fails here leaves no trace the next check could lean on.
-  double d = std::max(now - PV::dLastUpdateCheck, 0.0);
+  double d = now - PV::dLastUpdateCheck;
+  if (d < 0) {
+    // A last check in the future (the clock was set back) is no answered
+    // check to count from: it is forgotten, and this call counts as now.
+    // Only a request that got an answer stores a time again.
+    PV::dLastUpdateCheck = 0;
+    d = 0;
+  }
   if (withFeedback) {
     if (d >= kMenuInterval || d == 0) {
       if (!sock) sock = std::make_unique<VersionSocket>();

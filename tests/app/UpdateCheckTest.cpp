@@ -147,14 +147,14 @@ TEST_F(UpdateCheckTest, AutomaticCheckAtMostOnceAWeek) {
     const char* what;
     double lastCheck;  // seconds before now; NAN for "never"
     bool asks;
-    double lastCheckAfter;  // seconds before now; only an answer changes it
+    double lastCheckAfter;  // seconds before now, NAN for "never"; only an answer sets it
   };
   // clang-format off
   const Row rows[] = {
       {"first start",       NAN,     true,  0},
       {"just under a week", 604799,  false, 604799},
       {"a week",            604800,  true,  0},
-      {"stored in future",  -1000,   false, -1000},
+      {"stored in future",  -1000,   false, NAN},
   };
   // clang-format on
   for (const Row& row : rows) {
@@ -164,7 +164,11 @@ TEST_F(UpdateCheckTest, AutomaticCheckAtMostOnceAWeek) {
     PV::dLastUpdateCheck = std::isnan(row.lastCheck) ? 0 : Now() - row.lastCheck;
     Check(false);
     EXPECT_EQ(server.Paths().size() - before, row.asks ? 1u : 0u);
-    EXPECT_EQ(Now() - PV::dLastUpdateCheck, row.lastCheckAfter);
+    if (std::isnan(row.lastCheckAfter)) {
+      EXPECT_EQ(PV::dLastUpdateCheck, 0);
+    } else {
+      EXPECT_EQ(Now() - PV::dLastUpdateCheck, row.lastCheckAfter);
+    }
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(SUM::sock, nullptr);
   }
@@ -375,22 +379,18 @@ TEST_F(UpdateCheckTest, FailuresAreReportedOnlyWhenAskedFor) {
   }
 }
 
-TEST_F(UpdateCheckTest, FailedCheckAfterTheClockWentBackLeavesTheLastCheckAlone) {
+TEST_F(UpdateCheckTest, FailedCheckAfterTheClockWentBackStoresNoTime) {
   // The last answered check lies in the future: the clock was set back.
-  const double future = Now() + 1000;
-  PV::dLastUpdateCheck = future;
+  PV::dLastUpdateCheck = Now() + 1000;
   server.Answer("/update.txt", ScriptedAnswer::CloseAtOnce());
   Check(true);
   EXPECT_EQ(Messages(), Texts{kFailed});
-  EXPECT_EQ(PV::dLastUpdateCheck, future);
+  EXPECT_EQ(PV::dLastUpdateCheck, 0);
   const size_t asked = server.Paths().size();
-  // A minute on, the menu asks again instead of saying none is needed;
-  // the automatic check still waits.
+  // A minute on, the menu asks again instead of saying none is needed.
   Clock::Advance(60000);
   Forget();
   server.Answer("/update.txt", ScriptedAnswer::Page(200, UpdateFileText("12")));
-  Check(false);
-  EXPECT_EQ(server.Paths().size(), asked);
   Check(true);
   EXPECT_EQ(Messages(), Texts{kNoUpdateDialog});
   EXPECT_EQ(server.Paths().size(), asked + 1);
