@@ -25,6 +25,8 @@ constexpr const char* kSaveError = "Error saving preferences.";
 constexpr const char* kReadError =
     "Error reading Preferences file, default preference values will be used.";
 constexpr const char* kUnreadableSuffix = ".unreadable";
+// Names tried before giving up on keeping one more copy.
+constexpr int kMaxUnreadableCopies = 1000;
 
 // The file at the written place that the last read could not read or
 // decode; it is moved aside before a write would replace it.
@@ -110,14 +112,22 @@ void ReadSettings() {
   LoadItem(PV::Fullscreen, "Fullscreen", false);
 }
 
-// Keeps the one latest copy of a damaged file beside it.
+// Keeps a damaged file beside itself under the first free name, so that
+// no earlier copy, nor anything else of the player's, is ever replaced.
 bool MoveUnreadableAside(const FolderItem& file) {
-  std::error_code ec;
-  std::filesystem::path aside = file.Path();
-  aside += kUnreadableSuffix;
-  std::filesystem::remove_all(aside, ec);
-  std::filesystem::rename(file.Path(), aside, ec);
-  return !ec;
+  FolderItem folder = file.Parent();
+  for (int n = 1; n <= kMaxUnreadableCopies; ++n) {
+    std::string name = file.Name() + kUnreadableSuffix;
+    if (n > 1) name += "-" + std::to_string(n);
+    FolderItem aside = folder.Child(name);
+    if (file.MoveToFreeName(aside)) return true;
+    std::error_code ec;
+    if (std::filesystem::symlink_status(aside.Path(), ec).type() ==
+        std::filesystem::file_type::not_found) {
+      return false;  // the name is free, yet the move failed
+    }
+  }
+  return false;
 }
 
 }  // namespace
