@@ -1,7 +1,10 @@
 #include "storage/EasyPreferenceManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "framework/AppInfo.h"
 #include "framework/BinaryStream.h"
@@ -27,6 +30,42 @@ constexpr const char* kReadError =
 constexpr const char* kUnreadableSuffix = ".unreadable";
 // Names tried before giving up on keeping one more copy.
 constexpr int kMaxUnreadableCopies = 1000;
+
+// The items a read looks up. Only the first of each is kept, as a lookup
+// finds the first, so a file of any other items holds no memory.
+constexpr std::string_view kReadKeys[] = {
+    "UserName",
+    "ShowGhost",
+    "ShowRulesAtStartup",
+    "PlayMusic",
+    "SoundEffects",
+    "SoundEffectsSpatial",
+    "FXvol",
+    "MusicVol",
+    "iTunesPlayingMode",
+    "WarnTunesPause",
+    "BoardSize",
+    "HighscoreInfoSet",
+    "LevelStart",
+    "MaximumLevelReached",
+    "GameState",
+    "RunCount",
+    "ShownReviewDialog",
+    "SoftwareUpdateCheckOnStartup",
+    "SoftwareUpdateCheckLastVersion",
+    "SoftwareUpdateCheckURL",
+    "SoftwareUpdateHomepageURL",
+    "LastUpdateCheck",
+    "KeyDropDown",
+    "KeyMoveLeft",
+    "KeyMoveRight",
+    "KeyRotateLeft",
+    "KeyRotateRight",
+    "KeyStepDown",
+    "Fullscreen",
+    "windowList",
+    "HighscoreList",
+};
 
 // The file at the written place that the last read could not read or
 // decode; it is moved aside before a write would replace it.
@@ -241,6 +280,14 @@ void EasyPreferenceManager::PreferencesWrite() {
 void EasyPreferenceManager::PreferencesRead() {
   KeyList::ReadScope oneMessage;
   TheList = std::make_unique<KeyList>();
+  TheList->KeepItem = [kept = std::vector<std::string>()](std::string_view key) mutable {
+    if (std::find(std::begin(kReadKeys), std::end(kReadKeys), key) == std::end(kReadKeys) ||
+        std::find(kept.begin(), kept.end(), key) != kept.end()) {
+      return false;
+    }
+    kept.emplace_back(key);
+    return true;
+  };
   gUnreadableFile = FolderItem();
   gItemsFound = 0;
   FolderItem written = GetPrefFile(false);
@@ -257,7 +304,7 @@ void EasyPreferenceManager::PreferencesRead() {
       MsgBox(kReadError);
       damaged = true;
     } else {
-      TheList->AddData(*bytes);
+      TheList->AddData(std::move(*bytes));
       damaged = !TheList->AllInputParsed();
       textForm = !TheList->BinaryFormat;
     }
@@ -267,7 +314,7 @@ void EasyPreferenceManager::PreferencesRead() {
   ItemGetter("windowList", windowList);
   ItemGetter("HighscoreList", highscoreList);
   MyWindowManager::WindowBoundsFromString(windowList);
-  if (!HighscoreManager::LoadScores(highscoreList)) damaged = true;
+  if (!HighscoreManager::LoadScores(std::move(highscoreList))) damaged = true;
   // Any file whose first bytes happen to look like a tag reads as the text
   // form; without one item of ours it is no preferences file at all.
   if (textForm && gItemsFound == 0) damaged = true;

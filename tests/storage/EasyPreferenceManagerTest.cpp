@@ -11,6 +11,7 @@
 #include "framework/AppInfo.h"
 #include "framework/BinaryStream.h"
 #include "storage/EasyPreferenceManager.h"
+#include "storage/HeldBytes.h"
 #include "storage/HighscoreManager.h"
 #include "storage/KeyList.h"
 #include "storage/MyWindowManager.h"
@@ -407,6 +408,53 @@ TEST_F(PreferencesTest, KeepingADamagedFileAsideNeverReplacesAnything) {
   EXPECT_EQ(ReadBytes(Aside(2)), Hex("09") + "damaged 2");
   EXPECT_EQ(ReadBytes(Aside(3) / "player's" / "notes"), "mine");
   EXPECT_EQ(fs::read_symlink(Aside(4)), "nowhere");
+}
+
+// Files just under the read cap made of millions of items that hold
+// nothing: only the items a read looks up, and only the rows the highscore
+// table keeps, are read, and the read holds a few times the file at most.
+TEST_F(PreferencesTest, MillionsOfEmptyItemsAreReadInAFewTimesTheFilesSize) {
+  // As many copies of the piece as fill the file, after the user's name.
+  auto filled = [](const std::string& head, const std::string& piece) {
+    std::string bytes = head;
+    const size_t count = (EasyPreferenceManager::kMaxFileBytes - 200) / piece.size();
+    bytes.reserve(head.size() + count * piece.size());
+    for (size_t i = 0; i < count; ++i) bytes += piece;
+    return bytes;
+  };
+  const std::string name = PrefsOf({{"UserName", "Kept"}});
+  struct Case {
+    const char* name;
+    std::function<std::string()> file;
+    size_t rows;
+  };
+  const Case cases[] = {
+      {"empty highscore rows",
+       [&] {
+         return PrefsOf(
+             {{"UserName", "Kept"}, {"HighscoreList", filled(Hex("01"), Hex("01 69 00"))}});
+       },
+       101},
+      {"empty items of no key", [&] { return filled(name, Hex("00 00")); }, 0},
+      {"the user's name again and again",
+       [&] { return filled(name, Hex("08") + "UserName" + Hex("00")); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(PrefFile(), c.file());
+    const size_t fileSize = fs::file_size(PrefFile());
+    ASSERT_LE(fileSize, static_cast<size_t>(EasyPreferenceManager::kMaxFileBytes));
+    ASSERT_GT(fileSize, static_cast<size_t>(EasyPreferenceManager::kMaxFileBytes) - 300);
+
+    MessageCatcher catcher;
+    HeldBytes::ResetPeak();
+    const size_t before = HeldBytes::Current();
+    EasyPreferenceManager::PreferencesRead();
+    const size_t held = HeldBytes::Peak() - before;
+    EXPECT_LE(held, 4 * fileSize) << held / fileSize << " times the file";
+    EXPECT_EQ(PV::sUserName, "Kept");
+    EXPECT_EQ(HighscoreManager::dEntry.size(), c.rows);
+  }
 }
 
 TEST_F(PreferencesTest, FailedSaveKeepsTheOldFileAndSaysSo) {
