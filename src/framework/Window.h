@@ -96,6 +96,10 @@ class Window {
   bool Close();
   void Minimize();
   bool IsMinimized() const;
+  // A shown window comes back from the dock if it was there, in front of
+  // the other windows, and takes the keyboard, as when the desktop brings
+  // the program forward; full screen stays as it is.
+  void BringForward();
   bool FullScreen() const;
   void SetFullScreen(bool on);
   bool IsActive() const;
