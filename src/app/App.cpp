@@ -28,6 +28,9 @@ constexpr const char* kFullScreenShortcut = "F11";
 
 App::App(int& argc, char** argv) : Application(argc, argv) {
   Bind();
+  // One run per home: its lock lies beside the preferences file.
+  const FolderItem prefs = EasyPreferenceManager::GetPrefFile(true);
+  if (prefs.IsValid()) StartOnce(prefs.Parent(), prefs.Name());
 }
 
 App::App() {

@@ -43,8 +43,11 @@ void GameCanvas::InitVariablesToBoard() {
 }
 
 void GameCanvas::UpdateToDimensions() {
-  BlockWidth = ToInt32(static_cast<double>(BoardWidth) * retinaMultiple / FieldWidth);
-  BlockHeight = ToInt32(static_cast<double>(BoardHeight) * retinaMultiple / FieldHeight);
+  // A field without columns or rows has no cells to size: it draws none.
+  const bool cells = FieldWidth > 0 && FieldHeight > 0;
+  BlockWidth = cells ? ToInt32(static_cast<double>(BoardWidth) * retinaMultiple / FieldWidth) : 0;
+  BlockHeight =
+      cells ? ToInt32(static_cast<double>(BoardHeight) * retinaMultiple / FieldHeight) : 0;
   if (!grid) grid = std::make_unique<XYgrid>();
   grid->SetDimensions(xBoardBounds, yBoardBounds, BoardWidth * retinaMultiple,
                       BoardHeight * retinaMultiple, true);

@@ -1,6 +1,7 @@
 // The saved game: the whole play state as one keyed list in binary form,
 // kept in the preferences file between runs.
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,10 @@
 #include "storage/KeyList.h"
 
 namespace {
+
+// A level comes from ten lines each, and the lines stop at the top of
+// Int32: no game gets further, whatever level (1 to 10) it began at.
+constexpr int32_t kHighestLevel = std::numeric_limits<int32_t>::max() / 10 + 1;
 
 // A piece matrix: its two upper bounds (low 8 bits each), then 1 or 0 per
 // element, rows from the top, each from the left.
@@ -109,6 +114,11 @@ std::optional<SavedGame> Decode(KeyList& list) {
   game.score = CLong(list.GetItem("sc"));
   game.time = CLong(list.GetItem("tm"));
   game.lines = CLong(list.GetItem("ln"));
+  // Figures no game can come to.
+  if (game.level < 0 || game.level > kHighestLevel || game.score < 0 || game.time < 0 ||
+      game.lines < 0) {
+    return std::nullopt;
+  }
   game.rotateToRight = FlagFrom(list.GetItem("rtr"));
   game.isRotated = FlagFrom(list.GetItem("rt"));
   game.cheatMode = FlagFrom(list.GetItem("cm"));

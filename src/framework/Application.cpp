@@ -19,6 +19,7 @@
 #include "framework/Clock.h"
 #include "framework/FolderItem.h"
 #include "framework/MenuBar.h"
+#include "framework/SingleInstance.h"
 #include "framework/StateReset.h"
 #include "framework/Window.h"
 
@@ -143,6 +144,7 @@ void Application::Connect() {
 
 Application::~Application() {
   SetMenuBar(nullptr);
+  once_.reset();
   relay_.reset();
   RemoveSignalHandlers();
   if (gInstance == this) gInstance = nullptr;
@@ -152,7 +154,18 @@ Application* Application::Instance() {
   return gInstance;
 }
 
+void Application::StartOnce(const FolderItem& folder, const std::string& name) {
+  once_ = std::make_unique<SingleInstance>(folder, name);
+  once_->ComeForward.Bind([] {
+    for (Window* w : Window::AllWindows()) w->BringForward();
+  });
+}
+
 int Application::Run() {
+  if (once_ && !once_->First()) {
+    once_->AskToComeForward();
+    return 0;
+  }
   QTimer::singleShot(0, relay_.get(), [this] {
     Clock::RunDueTimers();  // timers armed before the loop existed
     Open();

@@ -9,7 +9,9 @@
 #include "framework/Color.h"
 #include "framework/Event.h"
 
+class FolderItem;
 class MenuBar;
+class SingleInstance;
 
 // The desktop's selection colour. Tests may fix it; nullopt reads the
 // desktop's again.
@@ -40,6 +42,13 @@ class Application {
 
   // Raises Open, then serves events until the application quits.
   int Run();
+  // The desktop starts a program once: called before Run, it takes the
+  // lock "<name>.lock" in the folder for this run. A start that finds
+  // another live run holding it asks that run to bring its windows forward,
+  // and its Run then ends at once, raising neither Open nor Close, so it
+  // touches no file of the program. A run that ends in any way, a crash
+  // included, leaves the lock free.
+  void StartOnce(const FolderItem& folder, const std::string& name);
   // Answers false when a window refused to close; the program goes on.
   bool Quit();
   // The desktop session is ending: the same as Quit, except that a refusal
@@ -69,6 +78,7 @@ class Application {
   // Owns the connections to the toolkit, so none outlives this object.
   std::unique_ptr<QObject> relay_;
   std::unique_ptr<::MenuBar> menuBar_;
+  std::unique_ptr<SingleInstance> once_;
   std::map<std::string, std::function<bool()>> menuHandlers_;
   bool running_ = false;
   bool quitting_ = false;

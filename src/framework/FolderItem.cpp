@@ -1,11 +1,13 @@
 #include "framework/FolderItem.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -114,6 +116,19 @@ bool FolderItem::CreateFolders() const {
 bool FolderItem::Delete() const {
   std::error_code ec;
   return !path_.empty() && fs::remove(path_, ec);
+}
+
+bool FolderItem::MoveToFreeName(const FolderItem& target) const {
+  if (path_.empty() || !target.IsValid()) return false;
+  if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.path_.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system that cannot refuse to replace: look first.
+  std::error_code ec;
+  if (fs::symlink_status(target.path_, ec).type() != fs::file_type::not_found || ec) return false;
+  fs::rename(path_, target.path_, ec);
+  return !ec;
 }
 
 FolderItem SpecialFolder::ApplicationData() {

@@ -32,6 +32,10 @@ class FolderItem {
   bool CreateAsFolder() const;  // one level
   bool CreateFolders() const;   // with every missing parent
   bool Delete() const;
+  // Renames the item to target only while nothing is there: whatever lies
+  // at target is never replaced. False when target is taken or the move
+  // fails.
+  bool MoveToFreeName(const FolderItem& target) const;
 
  private:
   std::filesystem::path path_;

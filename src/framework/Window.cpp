@@ -277,6 +277,16 @@ bool Window::IsMinimized() const {
   return widget_->isMinimized();
 }
 
+void Window::BringForward() {
+  if (!widget_->isVisible()) return;
+  if (widget_->isMinimized()) {
+    widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
+    widget_->show();
+  }
+  widget_->raise();
+  widget_->activateWindow();
+}
+
 bool Window::FullScreen() const {
   return widget_->isFullScreen();
 }

@@ -98,6 +98,10 @@ class Window {
   bool Close();
   void Minimize();
   bool IsMinimized() const;
+  // A shown window comes back from the dock if it was there, in front of
+  // the other windows, and takes the keyboard, as when the desktop brings
+  // the program forward; full screen stays as it is.
+  void BringForward();
   bool FullScreen() const;
   // done runs once the window system has made the change: at once on the
   // way in, and on the way out once the windowed frame is back.

@@ -1,7 +1,10 @@
 #include "storage/EasyPreferenceManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "framework/AppInfo.h"
 #include "framework/BinaryStream.h"
@@ -25,6 +28,44 @@ constexpr const char* kSaveError = "Error saving preferences.";
 constexpr const char* kReadError =
     "Error reading Preferences file, default preference values will be used.";
 constexpr const char* kUnreadableSuffix = ".unreadable";
+// Names tried before giving up on keeping one more copy.
+constexpr int kMaxUnreadableCopies = 1000;
+
+// The items a read looks up. Only the first of each is kept, as a lookup
+// finds the first, so a file of any other items holds no memory.
+constexpr std::string_view kReadKeys[] = {
+    "UserName",
+    "ShowGhost",
+    "ShowRulesAtStartup",
+    "PlayMusic",
+    "SoundEffects",
+    "SoundEffectsSpatial",
+    "FXvol",
+    "MusicVol",
+    "iTunesPlayingMode",
+    "WarnTunesPause",
+    "BoardSize",
+    "HighscoreInfoSet",
+    "LevelStart",
+    "MaximumLevelReached",
+    "GameState",
+    "RunCount",
+    "ShownReviewDialog",
+    "SoftwareUpdateCheckOnStartup",
+    "SoftwareUpdateCheckLastVersion",
+    "SoftwareUpdateCheckURL",
+    "SoftwareUpdateHomepageURL",
+    "LastUpdateCheck",
+    "KeyDropDown",
+    "KeyMoveLeft",
+    "KeyMoveRight",
+    "KeyRotateLeft",
+    "KeyRotateRight",
+    "KeyStepDown",
+    "Fullscreen",
+    "windowList",
+    "HighscoreList",
+};
 
 // The file at the written place that the last read could not read or
 // decode; it is moved aside before a write would replace it.
@@ -110,14 +151,22 @@ void ReadSettings() {
   LoadItem(PV::Fullscreen, "Fullscreen", false);
 }
 
-// Keeps the one latest copy of a damaged file beside it.
+// Keeps a damaged file beside itself under the first free name, so that
+// no earlier copy, nor anything else of the player's, is ever replaced.
 bool MoveUnreadableAside(const FolderItem& file) {
-  std::error_code ec;
-  std::filesystem::path aside = file.Path();
-  aside += kUnreadableSuffix;
-  std::filesystem::remove_all(aside, ec);
-  std::filesystem::rename(file.Path(), aside, ec);
-  return !ec;
+  FolderItem folder = file.Parent();
+  for (int n = 1; n <= kMaxUnreadableCopies; ++n) {
+    std::string name = file.Name() + kUnreadableSuffix;
+    if (n > 1) name += "-" + std::to_string(n);
+    FolderItem aside = folder.Child(name);
+    if (file.MoveToFreeName(aside)) return true;
+    std::error_code ec;
+    if (std::filesystem::symlink_status(aside.Path(), ec).type() ==
+        std::filesystem::file_type::not_found) {
+      return false;  // the name is free, yet the move failed
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -231,6 +280,14 @@ void EasyPreferenceManager::PreferencesWrite() {
 void EasyPreferenceManager::PreferencesRead() {
   KeyList::ReadScope oneMessage;
   TheList = std::make_unique<KeyList>();
+  TheList->KeepItem = [kept = std::vector<std::string>()](std::string_view key) mutable {
+    if (std::find(std::begin(kReadKeys), std::end(kReadKeys), key) == std::end(kReadKeys) ||
+        std::find(kept.begin(), kept.end(), key) != kept.end()) {
+      return false;
+    }
+    kept.emplace_back(key);
+    return true;
+  };
   gUnreadableFile = FolderItem();
   gItemsFound = 0;
   FolderItem written = GetPrefFile(false);
@@ -247,7 +304,7 @@ void EasyPreferenceManager::PreferencesRead() {
       MsgBox(kReadError);
       damaged = true;
     } else {
-      TheList->AddData(*bytes);
+      TheList->AddData(std::move(*bytes));
       damaged = !TheList->AllInputParsed();
       textForm = !TheList->BinaryFormat;
     }
@@ -257,7 +314,7 @@ void EasyPreferenceManager::PreferencesRead() {
   ItemGetter("windowList", windowList);
   ItemGetter("HighscoreList", highscoreList);
   MyWindowManager::WindowBoundsFromString(windowList);
-  if (!HighscoreManager::LoadScores(highscoreList)) damaged = true;
+  if (!HighscoreManager::LoadScores(std::move(highscoreList))) damaged = true;
   // Any file whose first bytes happen to look like a tag reads as the text
   // form; without one item of ours it is no preferences file at all.
   if (textForm && gItemsFound == 0) damaged = true;

@@ -23,7 +23,8 @@ extern std::unique_ptr<KeyList> TheList;
 
 // Writes the whole file. A failed write reports "Error saving preferences."
 // and leaves the earlier file as it was; a file that could not be read or
-// decoded at start-up is first kept beside itself as "<name>.unreadable".
+// decoded at start-up is first kept beside itself under the first free name
+// of "<name>.unreadable", "<name>.unreadable-2", ...
 void PreferencesWrite();
 // Reads the file (or the one at the earlier location) into the settings,
 // the window bounds and the highscore table; a missing item gives its

@@ -64,18 +64,23 @@ std::string HighscoreManager::StoreScores() {
   return outer.GetData();
 }
 
-bool HighscoreManager::LoadScores(const std::string& text) {
+bool HighscoreManager::LoadScores(std::string text) {
   TrimList(-1);
   bool clean = true;
   if (!text.empty()) {
     KeyList outer;
     outer.BinaryFormat = true;
-    outer.AddData(text);
+    // Only as many rows as the table keeps, each once and in stored order:
+    // every writer stores the table sorted, so they are its highest.
+    size_t rows = 0;
+    outer.KeepItem = [&](std::string_view key) {
+      return key == "i" && rows++ <= static_cast<size_t>(kHighestRow);
+    };
+    outer.AddData(std::move(text));
     clean = outer.AllInputParsed();
-    // Only complete rows are taken, each once and in stored order, so an
-    // item that has begun but cannot be finished never holds the reading up.
+    // Only complete rows are taken, so an item that has begun but cannot be
+    // finished never holds the reading up.
     for (int32_t i = 0; i < outer.ItemCount(); ++i) {
-      if (outer.GetItemKey(i) != "i") continue;
       KeyList row;
       row.BinaryFormat = true;
       row.AddData(outer.GetItem(i));
@@ -91,8 +96,6 @@ bool HighscoreManager::LoadScores(const std::string& text) {
       entry.Lines = CLong(row.GetItem("e"));
       entry.size = row.GetItem("b");
       dEntry.push_back(std::move(entry));
-      // A huge stored table is trimmed as it goes, which keeps the same rows.
-      if (dEntry.size() > 4 * (kHighestRow + 1)) TrimList(kHighestRow);
     }
   }
   TrimList(kHighestRow);

@@ -43,10 +43,10 @@ void AddScore(const std::string& name, const Board& board) {
                                board.FieldWidth, board.FieldHeight});
 }
 
-// Replaces the table by the one stored in the text ("" empties it).
-// Answers false when the text was damaged: its rows are then whatever could
-// be read.
-bool LoadScores(const std::string& text);
+// Replaces the table by the one stored in the text ("" empties it), read
+// no further than the rows the table keeps. Answers false when the text was
+// damaged: its rows are then whatever could be read.
+bool LoadScores(std::string text);
 std::string StoreScores();
 // Sorts by score, highest first (equal scores keep their order), and keeps
 // the rows 0 to upperBound.

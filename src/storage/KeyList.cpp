@@ -49,6 +49,14 @@ void KeyList::AddData(const std::string& data) {
   if (BinaryFormat) iFarthestBufferPosition = ParseBinaryData();
 }
 
+void KeyList::AddData(std::string&& data) {
+  if (sDataBuffer.empty()) {
+    sDataBuffer = std::move(data);
+    data = std::string();
+  }
+  AddData(data);
+}
+
 void KeyList::DetermineInputFormat() {
   bFormatDecided = true;
   if (BinaryFormat) {
@@ -118,8 +126,10 @@ int64_t KeyList::ParseBinaryData() {
     }
     size_t contentAt = lengthAt + width;
     if (contentLength > length - contentAt) break;
-    sItemKey.push_back(buf.substr(p + 1, keyLength));
-    sItemContent.push_back(buf.substr(contentAt, contentLength));
+    if (!KeepItem || KeepItem(std::string_view(buf).substr(p + 1, keyLength))) {
+      sItemKey.push_back(buf.substr(p + 1, keyLength));
+      sItemContent.push_back(buf.substr(contentAt, contentLength));
+    }
     p = contentAt + contentLength;
   }
   return static_cast<int64_t>(p) + 1;

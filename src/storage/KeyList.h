@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // An ordered list of items, each a key and a content of raw bytes, with a
@@ -19,6 +21,8 @@ class KeyList {
   // Appends input; the first piece decides between binary and text form
   // unless BinaryFormat was set before.
   void AddData(const std::string& data);
+  // The same; a first piece is taken over rather than copied.
+  void AddData(std::string&& data);
 
   // The first item with that key; "" and found false when there is none.
   // In binary form with RemoveItemsAsFound the item found is taken out.
@@ -87,6 +91,10 @@ class KeyList {
 
  public:
   bool OptimizeBinaryLengthData = false;
+  // When set, the binary parse keeps only the items it accepts, in order;
+  // the others are passed over. A reader that wants a few items of a large
+  // input then holds no more than those.
+  std::function<bool(std::string_view key)> KeepItem;
 
  private:
   bool bDidSaveHeader = false;

@@ -178,6 +178,19 @@ std::string RecordWith(std::function<void(KeyList&)> fill) {
   return list.GetData();
 }
 
+// A whole record of a 20 x 20 game with one falling cell, but for one
+// figure, which has the value given.
+std::string GameWith(const std::string& figure, int32_t value) {
+  return RecordWith([&](KeyList& l) {
+    for (const char* key : {"lv", "sc", "tm", "ln"}) l.AddItem(key, key == figure ? value : 1);
+    l.AddItem("bd", std::string(400, '\0'));
+    for (const char* key : {"np", "cp"}) l.AddItem(key, std::string("\0\0\1", 3));
+    for (const char* key : {"npt", "cpt"}) l.AddItem(key, int32_t{10});
+    for (const char* key : {"px", "py"}) l.AddItem(key, int32_t{0});
+    for (const char* key : {"fw", "fh"}) l.AddItem(key, int32_t{20});
+  });
+}
+
 // A record that cannot be restored is dropped: a fresh game, paused under
 // the start screen, and the setting emptied so it is not offered again.
 TEST_F(AppTest, ARecordThatCannotBeRestoredGivesAFreshPausedGame) {
@@ -189,6 +202,10 @@ TEST_F(AppTest, ARecordThatCannotBeRestoredGivesAFreshPausedGame) {
       {"a field too small", RecordWith([](KeyList& l) { l.AddItem("fw", int32_t{2}); l.AddItem("fh", int32_t{2}); }), 0},
       {"a square field of no offered size", RecordWith([](KeyList& l) { l.AddItem("fw", int32_t{18}); l.AddItem("fh", int32_t{18}); }), 0},
       {"a cut-off record", RecordWith([](KeyList& l) { l.AddItem("bd", std::string(400, '\1')); }).substr(0, 50), 0},
+      {"a level of -5", GameWith("lv", -5), 0},
+      {"a score of the smallest number", GameWith("sc", -2147483647 - 1), 0},
+      {"lines of -5", GameWith("ln", -5), 0},
+      {"a time of -1", GameWith("tm", -1), 0},
   };
   // clang-format on
   for (const auto& row : rows) {

@@ -117,6 +117,37 @@ TEST_F(RenderTest, AnEmptyFieldShowsTheGrainyBackdrop) {
   EXPECT_GT(highest, lowest);
 }
 
+TEST_F(RenderTest, AFieldWithoutColumnsOrRowsDrawsNoCells) {
+  for (int scale : {1, 2}) {
+    for (auto [columns, rows] : {std::pair{0, 0}, {0, 20}, {20, 0}}) {
+      SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows) + " at scale " +
+                   std::to_string(scale));
+      UseScale(scale);
+      board->FieldWidth = columns;
+      board->FieldHeight = rows;
+      board->Start(1);     // draws the board
+      board->GameCycle();  // no piece has room: the game ends
+      Clock::Advance(1000);
+      EXPECT_FALSE(board->Running());
+      EXPECT_EQ(board->BlockWidth, 0);
+      EXPECT_EQ(board->BlockHeight, 0);
+      for (double angle : {0.0, 30.0}) {
+        board->grid->Rotate(angle);
+        board->ReDrawBoard();
+        ASSERT_TRUE(board->Buffer);
+        // The grainy backdrop alone, and black corners where it is turned.
+        RGBSurface& s = board->Buffer->RGBSurface();
+        for (int y = 0; y < board->Buffer->Height(); y += 5) {
+          for (int x = 0; x < board->Buffer->Width(); x += 5) {
+            ASSERT_TRUE(IsGrey(s.Pixel(x, y))) << angle << " at " << x << "," << y;
+          }
+        }
+      }
+      board->grid->Rotate(0);
+    }
+  }
+}
+
 TEST_F(RenderTest, TheDropGuideLiesWhereThePieceWouldLand) {
   EmptyBoard(1);
   board->mBlockField(5, 19) = 3;  // a cell under the piece's left column

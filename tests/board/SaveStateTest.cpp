@@ -445,6 +445,19 @@ TEST_F(SaveStateTest, AcceptedRecordsAndHowTheyRead) {
          EXPECT_EQ(b.yBoardBounds, 15);
          EXPECT_EQ(b.mBlockField(15, 15), 3);
        }},
+      {"the highest figures a game can reach",
+       [](Items& items) {
+         Set(items, "lv", "214748365");  // the level of 2147483647 lines
+         Set(items, "sc", "2147483647");
+         Set(items, "tm", "2147483647");
+         Set(items, "ln", "2147483647");
+       },
+       [](TestBoard& b) {
+         EXPECT_EQ(b.Level, 214748365);
+         EXPECT_EQ(b.score, 2147483647);
+         EXPECT_EQ(b.iGameTotalTime, 2147483647);
+         EXPECT_EQ(b.linesCleared, 2147483647);
+       }},
       {"flags as other writers spell them",
        [](Items& items) {
          Set(items, "rtr", "false");
@@ -536,6 +549,14 @@ TEST_F(SaveStateTest, RefusedRecordsLeaveTheGameAsItWas) {
       {"piece over the right edge", set("px", "18")},
       {"piece under the bottom", set("py", "19")},
       {"piece above the top", set("py", "-1")},
+      {"level -5", set("lv", "-5")},
+      {"level -1", set("lv", "-1")},
+      {"level beyond the highest", set("lv", "214748366")},
+      {"level of the largest number", set("lv", "2147483647")},
+      {"score -1", set("sc", "-1")},
+      {"score of the smallest number", set("sc", "-2147483648")},
+      {"time -2147483648", set("tm", "-2147483648")},
+      {"lines -5", set("ln", "-5")},
   };
   auto check = [&](const std::string& name, const std::string& record, size_t wantMessages) {
     SCOPED_TRACE(name);

@@ -49,6 +49,11 @@ struct Soak {
     }
     const Array2D<bool>& piece = board->mCurrentPiece;
     ASSERT_TRUE(piece.HasElements());
+    // A field too small for the piece only ends the game.
+    if (piece.Ubound1() > b.xBoardBounds || piece.Ubound2() > b.yBoardBounds) {
+      ASSERT_TRUE(board->GameLost());
+      return;
+    }
     ASSERT_GE(board->mCurrentX, 0);
     ASSERT_GE(b.mCurrentY, 0);
     ASSERT_LE(board->mCurrentX + piece.Ubound1(), b.xBoardBounds);
@@ -71,7 +76,13 @@ TEST_F(BoardTest, SoakOfRandomGames) {
   bool lastBlinkCut = false;
   for (int game = 0; game < 4000; ++game) {
     Soak soak{board, 0, 0, 0, 0};
-    if (rnd.InRange(0, 2) == 0) {
+    if (game % 40 == 0) {
+      // Sides of no cell or one: no piece has room, and there may be no
+      // cells to draw at all.
+      soak.width = rnd.InRange(0, 1) * rnd.InRange(1, 20);
+      soak.height = rnd.InRange(0, 1) * rnd.InRange(1, 20);
+      (rnd.InRange(0, 1) == 0 ? soak.width : soak.height) = rnd.InRange(0, 1);
+    } else if (rnd.InRange(0, 2) == 0) {
       soak.width = soak.height = 16 + 4 * rnd.InRange(0, 2);
     } else {
       soak.width = rnd.InRange(4, 9);
@@ -82,8 +93,9 @@ TEST_F(BoardTest, SoakOfRandomGames) {
     board->FieldHeight = soak.height;
     // Every step renders the board: small cells of one size keep the soak
     // quick (the block pictures stay cached) while every cell is drawn.
-    board->BoardWidth = 3 * soak.width;
-    board->BoardHeight = 3 * soak.height;
+    // A side without cells still has its pixels.
+    board->BoardWidth = 3 * std::max(soak.width, 1);
+    board->BoardHeight = 3 * std::max(soak.height, 1);
     board->RotateToRight = rnd.InRange(0, 1) == 1;
     board->IsRotated = false;
     board->ShowGhost = rnd.InRange(0, 1) == 1;
@@ -110,7 +122,10 @@ TEST_F(BoardTest, SoakOfRandomGames) {
     board->RowsCleared.Bind([&](int32_t n) {
       soak.rowsReported += n;
       ++clears;
-      EXPECT_FALSE(board->RowsFilled());
+      // Rows of no cells count as full, as every cell they have is filled.
+      if (board->FieldWidth > 0) {
+        EXPECT_FALSE(board->RowsFilled());
+      }
       if (board->GameLost()) soak.overlapAllowed = true;
       turnDue = true;
     });

@@ -11,6 +11,7 @@
 #include "framework/AppInfo.h"
 #include "framework/BinaryStream.h"
 #include "storage/EasyPreferenceManager.h"
+#include "storage/HeldBytes.h"
 #include "storage/HighscoreManager.h"
 #include "storage/KeyList.h"
 #include "storage/MyWindowManager.h"
@@ -146,7 +147,10 @@ class PreferencesTest : public ::testing::Test {
     return SpecialFolder::ApplicationData().Path() / AppInfo::kBundleIdentifier;
   }
   static fs::path PrefFile() { return AppFolder() / AppInfo::kBundleIdentifier; }
-  static fs::path Aside() { return PrefFile().string() + ".unreadable"; }
+  // Where the n-th kept copy of a damaged file goes.
+  static fs::path Aside(int n = 1) {
+    return PrefFile().string() + ".unreadable" + (n > 1 ? "-" + std::to_string(n) : "");
+  }
   static fs::path LegacyFile() {
     return SpecialFolder::Preferences().Path() / AppInfo::kBundleIdentifier;
   }
@@ -361,20 +365,95 @@ TEST_F(PreferencesTest, DamagedFileIsReportedOnceAndKeptAsideBeforeTheFirstWrite
     EXPECT_EQ(PV::sUserName, c.userName);
     EXPECT_TRUE(fs::exists(original));  // reading never moves it
 
-    // Stale copy of an earlier damaged file: only the latest is kept.
+    // A copy of an earlier damaged file stays: this one takes the next name.
     WriteBytes(Aside(), "older copy");
     EasyPreferenceManager::PreferencesWrite();
     EXPECT_EQ(catcher.messages.size(), c.message.empty() ? 0u : 1u);
-    if (fs::is_directory(Aside())) {
-      EXPECT_TRUE(fs::exists(Aside() / "inner"));
+    EXPECT_EQ(ReadBytes(Aside()), "older copy");
+    if (fs::is_directory(Aside(2))) {
+      EXPECT_TRUE(fs::exists(Aside(2) / "inner"));
     } else {
-      EXPECT_EQ(ReadBytes(Aside()), before);
+      EXPECT_EQ(ReadBytes(Aside(2)), before);
     }
     EasyPreferenceManager::PreferencesRead();
     EXPECT_EQ(PV::sUserName, c.userName);  // the new file holds what was read
     fs::remove_all(Aside());
+    fs::remove_all(Aside(2));
     EasyPreferenceManager::PreferencesWrite();
     EXPECT_FALSE(fs::exists(Aside()));  // a sound file is simply replaced
+  }
+}
+
+TEST_F(PreferencesTest, KeepingADamagedFileAsideNeverReplacesAnything) {
+  // What already lies under the names tried: copies kept by earlier runs,
+  // a folder of the player's, a link to nowhere.
+  auto occupy = [] {
+    fs::create_directories(Aside(3) / "player's");
+    WriteBytes(Aside(3) / "player's" / "notes", "mine");
+    fs::create_symlink("nowhere", Aside(4));
+  };
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 3) occupy();
+    const std::string damaged = Hex("09") + "damaged " + std::to_string(round);
+    WriteBytes(PrefFile(), damaged);
+    MessageCatcher catcher;
+    EasyPreferenceManager::PreferencesRead();
+    EasyPreferenceManager::PreferencesWrite();
+    const int kept = round == 3 ? 5 : round;
+    EXPECT_EQ(ReadBytes(Aside(kept)), damaged);
+    EXPECT_EQ(ReadBytes(PrefFile())[0], 1);  // a sound file in its place
+  }
+  EXPECT_EQ(ReadBytes(Aside(1)), Hex("09") + "damaged 1");
+  EXPECT_EQ(ReadBytes(Aside(2)), Hex("09") + "damaged 2");
+  EXPECT_EQ(ReadBytes(Aside(3) / "player's" / "notes"), "mine");
+  EXPECT_EQ(fs::read_symlink(Aside(4)), "nowhere");
+}
+
+// Files just under the read cap made of millions of items that hold
+// nothing: only the items a read looks up, and only the rows the highscore
+// table keeps, are read, and the read holds a few times the file at most.
+TEST_F(PreferencesTest, MillionsOfEmptyItemsAreReadInAFewTimesTheFilesSize) {
+  // As many copies of the piece as fill the file, after the user's name.
+  auto filled = [](const std::string& head, const std::string& piece) {
+    std::string bytes = head;
+    const size_t count = (EasyPreferenceManager::kMaxFileBytes - 200) / piece.size();
+    bytes.reserve(head.size() + count * piece.size());
+    for (size_t i = 0; i < count; ++i) bytes += piece;
+    return bytes;
+  };
+  const std::string name = PrefsOf({{"UserName", "Kept"}});
+  struct Case {
+    const char* name;
+    std::function<std::string()> file;
+    size_t rows;
+  };
+  const Case cases[] = {
+      {"empty highscore rows",
+       [&] {
+         return PrefsOf(
+             {{"UserName", "Kept"}, {"HighscoreList", filled(Hex("01"), Hex("01 69 00"))}});
+       },
+       101},
+      {"empty items of no key", [&] { return filled(name, Hex("00 00")); }, 0},
+      {"the user's name again and again",
+       [&] { return filled(name, Hex("08") + "UserName" + Hex("00")); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(PrefFile(), c.file());
+    const size_t fileSize = fs::file_size(PrefFile());
+    ASSERT_LE(fileSize, static_cast<size_t>(EasyPreferenceManager::kMaxFileBytes));
+    ASSERT_GT(fileSize, static_cast<size_t>(EasyPreferenceManager::kMaxFileBytes) - 300);
+
+    MessageCatcher catcher;
+    HeldBytes::ResetPeak();
+    const size_t before = HeldBytes::Current();
+    EasyPreferenceManager::PreferencesRead();
+    const size_t held = HeldBytes::Peak() - before;
+    EXPECT_LE(held, 4 * fileSize) << held / fileSize << " times the file";
+    EXPECT_EQ(PV::sUserName, "Kept");
+    EXPECT_EQ(HighscoreManager::dEntry.size(), c.rows);
   }
 }
 

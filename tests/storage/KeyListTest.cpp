@@ -120,6 +120,32 @@ TEST(KeyList, InputInPiecesGivesEachItemOnceItIsComplete) {
   EXPECT_EQ(Items(whole), "lv=12;key=abc;a=;");
 }
 
+TEST(KeyList, AReaderKeepsOnlyTheItemsItAccepts) {
+  // i=1, j=x, i=2, i=3, then an i still arriving.
+  const std::string record = Hex("01 01 69 01 31 01 6A 01 78 01 69 01 32 01 69 01 33 01 69 05 34");
+  for (size_t piece : {record.size(), size_t{1}}) {
+    SCOPED_TRACE(piece);
+    KeyList list = BinaryReader();
+    int asked = 0;
+    list.KeepItem = [&](std::string_view key) { return key == "i" && ++asked <= 2; };
+    for (size_t at = 0; at < record.size(); at += piece) list.AddData(record.substr(at, piece));
+    EXPECT_EQ(Items(list), "i=1;i=2;");
+    EXPECT_EQ(asked, 3);  // each complete item once
+    EXPECT_FALSE(list.AllInputParsed());
+    list.AddData(Hex("35 36 37 38"));
+    EXPECT_TRUE(list.AllInputParsed());
+    EXPECT_EQ(Items(list), "i=1;i=2;");
+  }
+  // A whole input taken over reads as the same input copied.
+  std::string moved = record;
+  KeyList taken = BinaryReader();
+  taken.AddData(std::move(moved));
+  KeyList copied = BinaryReader();
+  copied.AddData(record);
+  EXPECT_EQ(Items(taken), Items(copied));
+  EXPECT_EQ(Items(taken), "i=1;j=x;i=2;i=3;");
+}
+
 TEST(KeyList, DuplicatesComeBackInStoredOrderWhenRemovedAsFound) {
   KeyList list = BinaryReader();
   list.AddData(Hex("01 01 69 01 31 01 6A 01 78 01 69 01 32 01 69 01 33"));

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Two starts in one home: the second brings the running window forward, out
+# of the dock too, and ends at once with status 0, leaving every file of the
+# program as it was; a run killed outright leaves nothing that keeps the next
+# start out. Under a window manager (openbox), which docks windows and hands
+# out the focus. Screenshots are kept in the build folder.
+set -euo pipefail
+app=$1
+out=$2
+mkdir -p "$out"
+source "$(dirname "$0")/lib.sh"
+WM_PID=""
+trap 'stop_all; [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true' EXIT
+
+failed=0
+check() {
+  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
+}
+
+# Polls the condition for up to 30 s.
+poll() {
+  for _ in $(seq 300); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Every file below the home: name, size, time of change and content.
+files() {
+  (cd "$HOME_DIR" && find . -printf '%p %y %s %T@\n' | sort &&
+    find . -type f -exec md5sum {} + | sort -k2)
+}
+
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
+in_front() {
+  local stack
+  stack=$(xprop -root _NET_CLIENT_LIST_STACKING)
+  [ "${stack##* }" = "$(printf '0x%x' "$window")" ]
+}
+# The dark toolbar is drawn again below the menu bar.
+painted() {
+  local info x y
+  info=$(xwininfo -id "$window")
+  x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  import -window root "$out/root-$$.png"
+  local light
+  light=$(convert "$out/root-$$.png" -crop "200x8+$((x + 130))+$((y + 34))" -colorspace gray \
+    -format '%[fx:int(100*mean)]' info:)
+  rm -f "$out/root-$$.png"
+  [ "$light" -lt 40 ]
+}
+shown() { xwininfo -id "$window" | grep -q 'Map State: IsViewable'; }
+docked() { xwininfo -id "$window" | grep -q 'Map State: IsUnMapped'; }
+windows() { xdotool search --name '^Fenwix$' | wc -l; }
+
+start_display || exit 1
+openbox --sm-disable >/dev/null 2>&1 &
+WM_PID=$!
+poll "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
+  { echo "no window manager"; exit 1; }
+
+start_app "$app" || { echo "window did not appear"; exit 1; }
+window=$(xdotool search --onlyvisible --name '^Fenwix$' | head -1)
+check "the first start's window has the focus" "poll active"
+check "the first start's window shows the game" "poll painted"
+before_windows=$(windows)
+
+xdotool windowminimize "$window"
+check "the window went to the dock" "poll docked"
+before=$(files)
+
+status=0
+in_home env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+  LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp" timeout 60 "$app" || status=$?
+check "a second start ends with status 0 (got $status)" "[ $status = 0 ]"
+check "the running window came out of the dock" "poll shown"
+check "the running window has the focus" "poll active"
+check "the running window is in front" "poll in_front"
+check "the running window shows the game again" "poll painted"
+check "the second start made no window of its own" "[ $(windows) = $before_windows ]"
+check "the second start touched no file" "[ \"\$(files)\" = \"\$before\" ]"
+import -window root "$out/single_instance_forward.png"
+check "the first run still plays" "kill -0 $APP_PID"
+
+# A run that is killed cannot leave the lock taken.
+kill -KILL "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true
+APP_PID=""
+start_app "$app" || { echo "no window after a killed run"; failed=1; }
+check "after a killed run the next start plays" "[ -n \"\$APP_PID\" ] && kill -0 $APP_PID"
+import -window root "$out/single_instance_after_kill.png"
+xdotool key ctrl+q
+poll "! kill -0 $APP_PID 2>/dev/null" || true
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=""
+check "it quits with status 0 (got $status)" "[ $status = 0 ]"
+
+exit $failed
