@@ -1,51 +1,93 @@
 # Helpers for the end-to-end tests: a private X display and the program on it.
+# Nothing here waits a fixed time: every wait polls for what it needs, up to
+# a generous bound, so a loaded machine only takes longer.
 
-# Starts Xvfb on a free display with a white root, so black windows show.
-# Xvfb writes the display number once it is ready for clients. The number
-# is drawn at random from a high range: the lowest free one may still be
-# held by a display another test run is shutting down.
+# Runs a command until it succeeds, for at most $1 seconds; fails when it
+# never did.
+poll() {
+  local limit=$1
+  shift
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
+# Starts Xvfb, with a white root so black windows show, for the whole test.
+# The server takes a free display itself (-displayfd) and writes its number
+# once it listens. -noreset: by default a server resets when its last client
+# leaves and drops every connection it accepted but had not yet set up, so
+# a program starting just as a short-lived client (a poll, a screen grab)
+# ends could not connect to a display that was still running.
 start_display() {
-  local dfile number="" try candidate
+  local dfile number=""
+  XVFB_LOG=$(mktemp)
   dfile=$(mktemp)
-  for try in $(seq 20); do
-    candidate=$((RANDOM % 800 + 100))
-    [ -e "/tmp/.X${candidate}-lock" ] && continue
-    : >"$dfile"
-    Xvfb ":$candidate" -displayfd 3 -screen 0 1024x768x24 -wr -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 600); do
-      number=$(head -1 "$dfile" 2>/dev/null || true)
-      [ -n "$number" ] && break
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    # A display that takes no client (seen on a loaded machine) is dropped
-    # for another number.
-    if [ -n "$number" ]; then
-      for _ in $(seq 50); do
-        xwininfo -root -display ":$number" >/dev/null 2>&1 && break 2
-        sleep 0.1
-      done
-      kill "$XVFB_PID" 2>/dev/null || true
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -wr -nolisten tcp -noreset 3>"$dfile" >"$XVFB_LOG" 2>&1 &
+  XVFB_PID=$!
+  local end=$((SECONDS + 60))
+  # Only a whole line: the number is followed by a newline.
+  until IFS= read -r number <"$dfile" 2>/dev/null; do
+    if ! kill -0 "$XVFB_PID" 2>/dev/null || [ "$SECONDS" -ge "$end" ]; then
       number=""
+      break
     fi
+    sleep 0.1
   done
   rm -f "$dfile"
   if [ -z "$number" ]; then
     echo "Xvfb did not start"
+    show_display_log
     return 1
   fi
   DISPLAY=":$number"
   export DISPLAY
+  display_answers
+}
+
+# Xvfb's own output, for a failed test.
+show_display_log() {
+  [ -n "${XVFB_LOG:-}" ] && [ -f "$XVFB_LOG" ] || return 0
+  echo "--- Xvfb on ${DISPLAY:-no display} (pid ${XVFB_PID:-none}), its log:"
+  cat "$XVFB_LOG"
+  echo "--- end of the Xvfb log"
+}
+
+# Waits until the display takes a client; says why not when it never does.
+display_answers() {
+  poll 30 xwininfo -root >/dev/null 2>&1 && return 0
+  local state=gone
+  kill -0 "${XVFB_PID:-0}" 2>/dev/null && state="still running"
+  echo "display $DISPLAY does not answer (its Xvfb is $state)"
+  show_display_log
+  return 1
 }
 
 # The preferences file, below the home folder.
 PREFS_FILE=data/org.fenwix.Fenwix/org.fenwix.Fenwix
 
+# Ends process $1 (SIGTERM, SIGKILL when it outlives 20 s) and reaps it.
+end_process() {
+  kill "$1" 2>/dev/null || return 0
+  poll 20 eval "! kill -0 $1 2>/dev/null" || kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null || true
+}
+
+# Ends the program and the display and removes the home. As the EXIT trap
+# it takes the script's status ($1 when called from another trap) and shows
+# the server's log after a failure. The server is reaped before the test
+# ends, so nothing of it outlives the test.
 stop_all() {
-  [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+  local status=${1:-$?}
+  [ -n "${APP_PID:-}" ] && end_process "$APP_PID"
+  APP_PID=""
+  [ "$status" = 0 ] || show_display_log
+  [ -n "${XVFB_PID:-}" ] && end_process "$XVFB_PID"
+  XVFB_PID=""
+  [ -n "${XVFB_LOG:-}" ] && rm -f "$XVFB_LOG"
   [ -n "${HOME_DIR:-}" ] && rm -rf "$HOME_DIR"
+  return 0
 }
 
 # The program's home, made on first use and kept across its starts. The
@@ -63,25 +105,57 @@ in_home() {
   HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" "$@"
 }
 
+# Whether the window titled "Fenwix" is on the screen and painted: its
+# picture is not of one colour.
+window_shown() {
+  local info x y w h
+  info=$(xwininfo -name Fenwix 2>/dev/null) || return 1
+  grep -q 'Map State: IsViewable' <<<"$info" || return 1
+  x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  w=$(awk '/Width:/ {print $2}' <<<"$info")
+  h=$(awk '/Height:/ {print $2}' <<<"$info")
+  [ "$(import -window root -crop "${w}x$h+$x+$y" +repage -colorspace gray \
+    -format '%[fx:standard_deviation > 0.02]' info: 2>/dev/null)" = 1 ]
+}
+
 # Runs the program in its home (a fresh one, or the one HOME_DIR names,
-# prepared by the test) and waits for its window. With PREFS_TOOL set, the
-# first start's about page is taken as seen.
+# prepared by the test), once the display answers, and waits until its
+# window is shown and painted. With PREFS_TOOL set, the first start's about
+# page is taken as seen.
 start_app() {
   make_home
   if [ -n "${PREFS_TOOL:-}" ]; then in_home "$PREFS_TOOL" seen || return 1; fi
+  display_answers || return 1
   HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" \
     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
     LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp" "$1" &
   APP_PID=$!
-  for _ in $(seq 600); do
-    if xwininfo -root -tree 2>/dev/null | grep -q '"Fenwix"'; then
-      sleep 0.5  # let it paint
-      return 0
-    fi
+  local end=$((SECONDS + 90))
+  until window_shown; do
     kill -0 "$APP_PID" 2>/dev/null || return 1
+    [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.1
   done
-  return 1
+}
+
+# The cells of a 20 x 20 board in a shot of the window's content area (the
+# board's picture at (25, 35), cells of 15 pixels), one line per row from
+# the top: "#" a block, "+" the pale drop guide, "." empty. A cell is read at
+# its centre, by its colour's saturation (the backdrop is grey).
+board_cells() {
+  convert "$1" -crop 300x300+25+35 +repage -sample '20x20!' -colorspace HSB -channel G \
+    -separate +channel -depth 8 txt:- |
+    awk -F'[,:() ]+' 'NR > 1 {
+        cell[$2 "," $1] = $3 > 115 ? "#" : ($3 > 25 ? "+" : ".")
+      }
+      END {
+        for (r = 0; r < 20; r++) {
+          line = ""
+          for (c = 0; c < 20; c++) line = line cell[r "," c]
+          print line
+        }
+      }'
 }
 
 # Starts openbox on the display, with its stock settings, and waits until it
