@@ -18,7 +18,7 @@ check() {
 }
 
 # Polls the condition for up to 30 s.
-poll() {
+poll30() {
   for _ in $(seq 300); do
     eval "$1" && return 0
     sleep 0.1
@@ -58,27 +58,27 @@ windows() { xdotool search --name '^Fenwix$' | wc -l; }
 start_display || exit 1
 openbox --sm-disable >/dev/null 2>&1 &
 WM_PID=$!
-poll "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
+poll30 "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
   { echo "no window manager"; exit 1; }
 
 start_app "$app" || { echo "window did not appear"; exit 1; }
 window=$(xdotool search --onlyvisible --name '^Fenwix$' | head -1)
-check "the first start's window has the focus" "poll active"
-check "the first start's window shows the game" "poll painted"
+check "the first start's window has the focus" "poll30 active"
+check "the first start's window shows the game" "poll30 painted"
 before_windows=$(windows)
 
 xdotool windowminimize "$window"
-check "the window went to the dock" "poll docked"
+check "the window went to the dock" "poll30 docked"
 before=$(files)
 
 status=0
 in_home env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
   LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp" timeout 60 "$app" || status=$?
 check "a second start ends with status 0 (got $status)" "[ $status = 0 ]"
-check "the running window came out of the dock" "poll shown"
-check "the running window has the focus" "poll active"
-check "the running window is in front" "poll in_front"
-check "the running window shows the game again" "poll painted"
+check "the running window came out of the dock" "poll30 shown"
+check "the running window has the focus" "poll30 active"
+check "the running window is in front" "poll30 in_front"
+check "the running window shows the game again" "poll30 painted"
 check "the second start made no window of its own" "[ $(windows) = $before_windows ]"
 check "the second start touched no file" "[ \"\$(files)\" = \"\$before\" ]"
 import -window root "$out/single_instance_forward.png"
@@ -92,7 +92,7 @@ start_app "$app" || { echo "no window after a killed run"; failed=1; }
 check "after a killed run the next start plays" "[ -n \"\$APP_PID\" ] && kill -0 $APP_PID"
 import -window root "$out/single_instance_after_kill.png"
 xdotool key ctrl+q
-poll "! kill -0 $APP_PID 2>/dev/null" || true
+poll30 "! kill -0 $APP_PID 2>/dev/null" || true
 status=0
 wait "$APP_PID" || status=$?
 APP_PID=""
