@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "framework/Window.h"
+#include "framework/internal/Widgets.h"
 
 Control::Control(::Window& window, QWidget* widget) : widget_(widget), window_(&window) {}
 
@@ -105,20 +106,7 @@ void Control::SetMouseCursor(::MouseCursor cursor) {
 void Control::ApplyCursor() {
   ::MouseCursor shown =
       window_->MouseCursor() == ::MouseCursor::Invisible ? ::MouseCursor::Invisible : cursor_;
-  switch (shown) {
-    case ::MouseCursor::None:
-      widget_->unsetCursor();
-      break;
-    case ::MouseCursor::Arrow:
-      widget_->setCursor(Qt::ArrowCursor);
-      break;
-    case ::MouseCursor::FingerPointer:
-      widget_->setCursor(Qt::PointingHandCursor);
-      break;
-    case ::MouseCursor::Invisible:
-      widget_->setCursor(Qt::BlankCursor);
-      break;
-  }
+  ApplyMouseCursor(*widget_, shown);
 }
 
 void Control::Refresh() {

@@ -380,20 +380,7 @@ int Window::MouseY() const {
 void Window::SetMouseCursor(::MouseCursor cursor) {
   bool hidingChanged = (cursor == ::MouseCursor::Invisible) != CursorHidden();
   cursor_ = cursor;
-  switch (cursor) {
-    case ::MouseCursor::None:
-      widget_->unsetCursor();
-      break;
-    case ::MouseCursor::Arrow:
-      widget_->setCursor(Qt::ArrowCursor);
-      break;
-    case ::MouseCursor::FingerPointer:
-      widget_->setCursor(Qt::PointingHandCursor);
-      break;
-    case ::MouseCursor::Invisible:
-      widget_->setCursor(Qt::BlankCursor);
-      break;
-  }
+  ApplyMouseCursor(*widget_, cursor);
   if (hidingChanged) {
     for (const auto& c : controls_) c->ApplyCursor();
   }

@@ -315,3 +315,20 @@ bool WindowWidget::focusNextPrevChild(bool next) {
   if (Live()) window_.ApplyTabOrder();
   return QWidget::focusNextPrevChild(next);
 }
+
+void ApplyMouseCursor(QWidget& widget, MouseCursor cursor) {
+  switch (cursor) {
+    case MouseCursor::None:
+      widget.unsetCursor();
+      break;
+    case MouseCursor::Arrow:
+      widget.setCursor(Qt::ArrowCursor);
+      break;
+    case MouseCursor::FingerPointer:
+      widget.setCursor(Qt::PointingHandCursor);
+      break;
+    case MouseCursor::Invisible:
+      widget.setCursor(Qt::BlankCursor);
+      break;
+  }
+}

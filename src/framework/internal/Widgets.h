@@ -6,9 +6,14 @@
 #include <QWidget>
 #include <string>
 
+#include "framework/Cursor.h"
+
 class Control;
 class Canvas;
 class Window;
+
+// Gives a widget the Qt cursor that stands for ours.
+void ApplyMouseCursor(QWidget& widget, MouseCursor cursor);
 
 // Adds up wheel movement until it makes whole steps of 120 units (one
 // notch of a wheel), so the small deltas of a touchpad do not each count as
