@@ -366,6 +366,15 @@ void Graphics::FillPolygon(const std::vector<int>& points) {
   painter_->drawPolygon(ToPolygon(points));
 }
 
+void Graphics::FillPolygonInDevicePixels(const std::vector<int>& points) {
+  if (Idle() || points.size() < 3) return;
+  Prepare(true);
+  painter_->save();
+  painter_->setWorldTransform(QTransform::fromScale(1 / ScaleFactor(), 1 / ScaleFactor()), true);
+  painter_->drawPolygon(ToPolygon(points));
+  painter_->restore();
+}
+
 void Graphics::DrawPolygon(const std::vector<int>& points) {
   if (Idle() || points.size() < 3) return;
   Prepare(false);
