@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "board/GameCanvas.h"
+#include "effects/RetinaSupport.h"
 #include "framework/Clock.h"
 #include "framework/FolderItem.h"
 #include "framework/Random.h"
@@ -64,6 +65,9 @@ class Frames {
  public:
   explicit Frames(int scale) {
     Random::Default().Seed(7);
+    // Once 2, the backing multiple stays 2 for the run: each window here is
+    // the only one of its run.
+    RetinaSupport::lastRetinaMultiple = 0;
     PreferenceVariables::bShowGhost = true;
     win_ = std::make_unique<winGame>();
     QWidget* top = win_->Widget()->window();
