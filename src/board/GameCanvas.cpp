@@ -6,7 +6,8 @@
 #include "storage/PreferenceVariables.h"
 
 GameCanvas::GameCanvas(::Window& window) : Canvas(window) {
-  // Every pixel is the board's or the window's background the board paints.
+  // The board paints every pixel: its picture and, around it, the window's
+  // background.
   SetOpaque(true);
   Paint.Bind([this](::Graphics& g) { Event_Paint(g); });
 }

@@ -38,7 +38,9 @@ void Canvas::SetOpaque(bool opaque) {
   if (opaque == opaque_) return;
   opaque_ = opaque;
   widget_->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
-  backing_.reset();  // made again in the new format
+  // Made again in the new format.
+  if (graphics_) graphics_->End();
+  backing_.reset();
   Invalidate();
 }
 

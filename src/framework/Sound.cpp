@@ -78,7 +78,14 @@ void CloseWhenQuiet() {
   gIdle->SetMode(Timer::kModeSingle);
 }
 
-const bool kRegistered = StateReset::Register([] {
+// Something used the device until `at`: it stays open until then and a
+// moment longer.
+void KeepOpenUntil(int64_t at) {
+  gQuietAt = std::max(gQuietAt, at);
+  CloseWhenQuiet();
+}
+
+[[maybe_unused]] const bool kReset = StateReset::Register([] {
   // A test starts like a program with nothing sounding yet.
   if (gIdle) gIdle->SetMode(Timer::kModeOff);
   CloseDevice();
@@ -88,10 +95,7 @@ const bool kRegistered = StateReset::Register([] {
 }  // namespace
 
 bool Sound::DeviceAvailable() {
-  if (!gTried) {
-    EnsureMixer();
-    CloseWhenQuiet();
-  }
+  if (!gTried && EnsureMixer()) KeepOpenUntil(Clock::NowMicros());
   return gAvailable;
 }
 
@@ -105,7 +109,7 @@ std::shared_ptr<Sound> Sound::Open(const FolderItem& file) {
   std::string path = file.Path().string();
   if (EnsureMixer()) {
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    CloseWhenQuiet();
+    KeepOpenUntil(Clock::NowMicros());
     if (!chunk) return nullptr;
     sound->chunk_ = chunk;
     sound->channel_ = gChannels++;
@@ -140,8 +144,7 @@ void Sound::Play() {
   }
   Mix_PlayChannel(channel_, chunk, 0);
   const int64_t length = static_cast<int64_t>(chunk->alen) * 1000000 / kBytesPerSecond;
-  gQuietAt = std::max(gQuietAt, Clock::NowMicros() + length);
-  CloseWhenQuiet();
+  KeepOpenUntil(Clock::NowMicros() + length);
 }
 
 void Sound::Stop() {
