@@ -73,7 +73,10 @@ class Frames {
     QWidget* top = win_->Widget()->window();
     // The screen of that backing scale (see main).
     for (QScreen* screen : QGuiApplication::screens()) {
-      if (screen->devicePixelRatio() == scale) top->setScreen(screen);
+      if (screen->devicePixelRatio() == scale) {
+        top->setScreen(screen);
+        onScale_ = true;
+      }
     }
     top->move(top->screen()->geometry().topLeft() + QPoint(20, 20));
     win_->Show();
@@ -93,6 +96,8 @@ class Frames {
     Flush();
   }
 
+  // Whether a screen of the asked backing scale was there.
+  bool OnScale() const { return onScale_; }
   winGame& Window() { return *win_; }
   GameCanvas& Board() { return *win_->GameView; }
 
@@ -133,6 +138,7 @@ class Frames {
   std::unique_ptr<winGame> win_;
   UpdateWatch watch_;
   bool left_ = true;
+  bool onScale_ = false;
 };
 
 size_t ChangedPixels(const QImage& a, const QImage& b) {
@@ -153,6 +159,10 @@ using Step = void (Frames::*)();
 // the wall clock.
 void RunFrames(benchmark::State& state, Step step) {
   Frames window(static_cast<int>(state.range(0)));
+  if (!window.OnScale()) {
+    state.SkipWithError("no screen of that backing scale");
+    return;
+  }
   for (int i = 0; i < 4; ++i) (window.*step)();  // first use of every picture
   const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
   const double wall0 = Seconds(CLOCK_MONOTONIC);
@@ -163,8 +173,10 @@ void RunFrames(benchmark::State& state, Step step) {
 }
 
 // The mean number of backing-store pixels a frame of that kind changes.
+// 0 without a screen of that scale.
 size_t PixelsChanged(int scale, Step step) {
   Frames frames(scale);
+  if (!frames.OnScale()) return 0;
   for (int i = 0; i < 4; ++i) (frames.*step)();
   QImage before = frames.Shown();
   size_t total = 0;
@@ -203,6 +215,10 @@ void Register(const char* name, Step step) {
                                    size_t& n = pixels[key];
                                    if (!n)
                                      n = PixelsChanged(static_cast<int>(state.range(0)), step);
+                                   if (!n) {
+                                     state.SkipWithError("no screen of that backing scale");
+                                     return;
+                                   }
                                    CopyPixels(state, n);
                                  })
         ->Arg(scale)
@@ -211,9 +227,10 @@ void Register(const char* name, Step step) {
 }
 
 // Two screens of the offscreen platform, at backing scale 1 and 2, so one
-// run measures both.
+// run measures both. A platform set with options of its own is kept.
 void UseTwoScreens() {
-  if (getenv("QT_QPA_PLATFORM")) return;
+  const char* platform = getenv("QT_QPA_PLATFORM");
+  if (platform && std::string(platform) != "offscreen") return;
   const QString path = QDir::tempPath() + "/fenwix-bench-frame-screens.json";
   QFile file(path);
   if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
