@@ -1,5 +1,7 @@
 // Every picture effect at 30, 130 and 600 pixels a side, beside the nearest
-// Qt operation doing the same job; the ratio table follows the runs.
+// Qt operation doing the same job; the ratio table follows the runs. Times
+// are the whole process's processor time: Qt does large smooth scales on
+// worker threads too. The table takes the median of the repetitions.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -119,6 +121,8 @@ void Pair(const std::string& job, Side ours, Side qt) {
         ->Arg(30)
         ->Arg(130)
         ->Arg(600)
+        ->MeasureProcessCPUTime()
+        ->MinTime(0.1)
         ->Unit(benchmark::kMicrosecond);
   }
 }
@@ -393,7 +397,9 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args = WithRepetitions(argc, argv, 5);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RegisterAll();
   RatioReporter reporter({"Flip h", "Flip v", "Flip hv", "Rotate 90", "Resize nearest 50%",
                           "Resize nearest 10%", "Resize nearest 200%", "Brightness", "Contrast",

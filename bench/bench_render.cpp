@@ -5,8 +5,8 @@
 // the turned board, the whole score board, and building one block picture.
 // Each is printed beside its floor, a plain copy of as many pixels as the
 // frame's board picture holds, and a closing table sets full frames against
-// the floor and piece-only frames against full ones. With repetitions, the
-// tables take the fastest of each.
+// the floor and piece-only frames against full ones. Times are the whole
+// process's processor time; the tables take the median of the repetitions.
 //
 // The board's paint handlers are bound as the game window binds them: a
 // black background over the whole canvas and the shaded strip along the
@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,9 +234,11 @@ void Register(const char* name, void (*ours)(benchmark::State&), void (*floor)(b
   // Both sides take the same arguments, so the table pairs them.
   benchmark::RegisterBenchmark((std::string(name) + "/ours").c_str(), ours)
       ->Args({cells, scale})
+      ->MeasureProcessCPUTime()
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark((std::string(name) + "/floor").c_str(), floor)
       ->Args({cells, scale})
+      ->MeasureProcessCPUTime()
       ->Unit(benchmark::kMicrosecond);
 }
 
@@ -258,28 +259,15 @@ class GoalReporter : public RatioReporter {
  public:
   GoalReporter() : RatioReporter({}, "floor") {}
 
-  void ReportRuns(const std::vector<Run>& runs) override {
-    RatioReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      // Processor time, the fastest of the repetitions, as the ratio table
-      // takes it.
-      const std::string key = run.run_name.function_name + "|" + run.run_name.args;
-      const double time = run.GetAdjustedCPUTime();
-      auto it = times_.find(key);
-      if (it == times_.end() || time < it->second) times_[key] = time;
-    }
-  }
-
   void PrintGoals() const {
     std::printf("\n%-8s %5s %10s %10s %9s %10s %11s\n", "cells", "scale", "full", "floor",
                 "full/flr", "piece", "piece/full");
     for (int scale : {1, 2}) {
       for (int cells : {16, 20, 24}) {
         const std::string args = std::to_string(cells) + "/" + std::to_string(scale);
-        const double full = Time("Full render/ours", args);
-        const double floor = Time("Full render/floor", args);
-        const double piece = Time("Piece render/ours", args);
+        const double full = Time("Full render", args, "ours").median;
+        const double floor = Time("Full render", args, "floor").median;
+        const double piece = Time("Piece render", args, "ours").median;
         if (full <= 0 || floor <= 0 || piece <= 0) continue;
         std::printf("%-8d %5d %10.1f %10.1f %8.2fx %10.2f %11.3f%s\n", cells, scale, full, floor,
                     full / floor, piece, piece / full,
@@ -287,13 +275,6 @@ class GoalReporter : public RatioReporter {
       }
     }
   }
-
- private:
-  double Time(const std::string& name, const std::string& args) const {
-    auto it = times_.find(name + "|" + args);
-    return it == times_.end() ? 0 : it->second;
-  }
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
@@ -304,7 +285,9 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   PreferenceVariables::bSoundEffects = false;
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args = WithRepetitions(argc, argv, 5);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RegisterAll();
   GoalReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -6,6 +6,9 @@
 #include "storage/PreferenceVariables.h"
 
 GameCanvas::GameCanvas(::Window& window) : Canvas(window) {
+  // The board paints every pixel: its picture and, around it, the window's
+  // background.
+  SetOpaque(true);
   Paint.Bind([this](::Graphics& g) { Event_Paint(g); });
 }
 

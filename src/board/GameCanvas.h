@@ -206,7 +206,9 @@ class GameCanvas : public Canvas {
 
   static PicturePtr BuildBlock(Color colour, bool ghost, int32_t width, int32_t height);
   void RenderBackdrop(int32_t width, int32_t height);
-  void DrawTurnedCorners(::Graphics& bg);
+  // Black outside the turned board, whose picture (w × h) lies at device
+  // pixel (ox, oy) of g.
+  void DrawTurnedCorners(::Graphics& g, int32_t ox, int32_t oy, int32_t w, int32_t h);
   bool IsTurning() const;
   void LearnBackingScale(::Graphics& g);
 
@@ -240,10 +242,22 @@ class GameCanvas : public Canvas {
   // the frame itself, whole or only inside the given rectangles.
   bool FitsInPlace(const ::Graphics& g) const;
   PixelRect BoardRectIn(const ::Graphics& g) const;
+  // Where a board picture of the grid's size is drawn into g, as drawn
+  // (smaller by a pixel where the scale halves an odd size).
+  PixelRect BoardDrawnRect(const ::Graphics& g) const;
+  static PixelRect WholeOf(const ::Graphics& g);
+  // The part of g that shows: of the canvas's own context, what lies inside
+  // the window.
+  PixelRect ShownArea(::Graphics& g);
   bool CanDrawPieceOnly(const ::Graphics& g) const;
   std::vector<PixelRect> PieceDamage() const;
   void ComposeInPlace(::Graphics& g, bool pieceOnly);
-  void ComposeArea(::Graphics& g, int32_t ox, int32_t oy, const PixelRect& area);
+  // The turned board composed the same way, where the window shows it.
+  void ComposeTurnedInPlace(::Graphics& g);
+  // The board's pixels of area, the board lying at (ox, oy) of g, over
+  // back lying at (backX, backY) of the board.
+  void ComposeArea(::Graphics& g, int32_t ox, int32_t oy, const PixelRect& area, Picture* back,
+                   int32_t backX, int32_t backY);
   // What the last frame composed into a context left there.
   struct Composed {
     bool valid = false;

@@ -67,16 +67,15 @@ void GameCanvas::ReDrawBoard(::Graphics* g) {
   }
   g->AntiAlias = false;
   // The window's background is let through only where the board will not
-  // cover it: around the board, and nowhere when only the piece moved.
+  // cover it and the window shows the canvas: around the board, and nowhere
+  // when only the piece moved.
   LearnBackingScale(*g);
   bool clipped = false;
   if (forced && CanDrawPieceOnly(*g)) {
     g->SetClip({});
     clipped = true;
-  } else if (!IsAnimating() && !IsTurning() && FitsInPlace(*g)) {
-    const double scale = g->ScaleFactor();
-    const PixelRect all{0, 0, ToInt32(g->Width() * scale), ToInt32(g->Height() * scale)};
-    g->SetClip(Around(all, BoardRectIn(*g)));
+  } else if (!IsAnimating() && grid && g->ScaleFactor() == retinaMultiple) {
+    g->SetClip(Around(ShownArea(*g), BoardDrawnRect(*g)));
     clipped = true;
   }
   BackgroundPaint(*g);
@@ -126,8 +125,11 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
     }
     const bool render = forced || (!Buffer.Held() && !Buffer.Stale());
     if (render) bBlurredBuffer = false;
-    if (!IsTurning() && FitsInPlace(*g)) {
-      if (render || Buffer.Stale()) {
+    if (FitsInPlace(*g)) {
+      if ((render || Buffer.Stale()) && IsTurning()) {
+        ComposeTurnedInPlace(*g);
+        composed = true;
+      } else if (render || Buffer.Stale()) {
         pieceOnly = render && CanDrawPieceOnly(*g);
         ComposeInPlace(*g, pieceOnly);
         composed = true;
@@ -152,12 +154,17 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
     const double rm = retinaMultiple;
     xBoardAt = ToInt32(g->Width() / 2.0 - (source->Width() / rm) / 2.0);
     yBoardAt = ToInt32(g->Height() / 2.0 - (source->Height() / rm) / 2.0);
+    // Of a canvas reaching past the window, only the part inside is drawn.
+    const PixelRect shown = ShownArea(*g);
+    const bool clip = !(shown == WholeOf(*g));
+    if (clip) g->SetClip({shown});
     if (retinaMultiple == 1) {
       g->DrawPicture(source, xBoardAt, yBoardAt);
     } else {
       g->DrawPicture(source, xBoardAt, yBoardAt, ToInt32(source->Width() / rm),
                      ToInt32(source->Height() / rm), 0, 0, source->Width(), source->Height());
     }
+    if (clip) g->ClearClip();
   }
   // After a move the rest of the canvas keeps the last frame, handlers'
   // drawing included: they draw anew only where the board did.
@@ -178,6 +185,27 @@ bool GameCanvas::FitsInPlace(const ::Graphics& g) const {
   if (!grid || retinaMultiple < 1 || g.ScaleFactor() != retinaMultiple) return false;
   return grid->Width > 0 && grid->Height > 0 && grid->Width % retinaMultiple == 0 &&
          grid->Height % retinaMultiple == 0;
+}
+
+PixelRect GameCanvas::WholeOf(const ::Graphics& g) {
+  const double scale = g.ScaleFactor();
+  return {0, 0, ToInt32(g.Width() * scale), ToInt32(g.Height() * scale)};
+}
+
+PixelRect GameCanvas::ShownArea(::Graphics& g) {
+  const PixelRect all = WholeOf(g);
+  if (&g != &Graphics()) return all;
+  return Intersection(all, VisibleArea());
+}
+
+PixelRect GameCanvas::BoardDrawnRect(const ::Graphics& g) const {
+  // Where DrawBoard puts a board picture of the grid's size, at the size
+  // it is drawn, in device pixels.
+  const double rm = retinaMultiple;
+  const int32_t x = ToInt32(g.Width() / 2.0 - (grid->Width / rm) / 2.0);
+  const int32_t y = ToInt32(g.Height() / 2.0 - (grid->Height / rm) / 2.0);
+  return {x * retinaMultiple, y * retinaMultiple, ToInt32(grid->Width / rm) * retinaMultiple,
+          ToInt32(grid->Height / rm) * retinaMultiple};
 }
 
 PixelRect GameCanvas::BoardRectIn(const ::Graphics& g) const {
@@ -321,11 +349,11 @@ void GameCanvas::ComposeInPlace(::Graphics& g, bool pieceOnly) {
     for (const PixelRect& r : PieceDamage()) {
       const PixelRect area = Intersection(r, {0, 0, board.w, board.h});
       if (Empty(area)) continue;
-      ComposeArea(g, board.x, board.y, area);
+      ComposeArea(g, board.x, board.y, area, back.get(), 0, 0);
       pieceOnlyDamage_.push_back({board.x + area.x, board.y + area.y, area.w, area.h});
     }
   } else {
-    ComposeArea(g, board.x, board.y, {0, 0, board.w, board.h});
+    ComposeArea(g, board.x, board.y, {0, 0, board.w, board.h}, back.get(), 0, 0);
   }
   // The board pictures no longer show this frame: made again when read.
   Buffer.MarkStale();
@@ -341,15 +369,44 @@ void GameCanvas::ComposeInPlace(::Graphics& g, bool pieceOnly) {
   DrawMode = 0;
 }
 
-void GameCanvas::ComposeArea(::Graphics& g, int32_t ox, int32_t oy, const PixelRect& area) {
+void GameCanvas::ComposeTurnedInPlace(::Graphics& g) {
+  // As RenderBoard draws the turned board, straight into its place: the
+  // backdrop centred, the cells at their turned centres and black outside
+  // the turned board, only where the window shows the canvas.
+  const PixelRect board = BoardRectIn(g);
+  xBoardAt = board.x / retinaMultiple;
+  yBoardAt = board.y / retinaMultiple;
+  if (!pBackFade || pBackFade->Width() < board.w || pBackFade->Height() < board.h) {
+    RenderBackdrop(board.w, board.h);
+  }
+  const PixelRect shown = ShownArea(g);
+  const PixelRect area = Intersection({0, 0, board.w, board.h},
+                                      {shown.x - board.x, shown.y - board.y, shown.w, shown.h});
+  if (!Empty(area)) {
+    const int32_t backX = pBackFade ? ToInt32(board.w / 2.0 - pBackFade->Width() / 2.0) : 0;
+    const int32_t backY = pBackFade ? ToInt32(board.h / 2.0 - pBackFade->Height() / 2.0) : 0;
+    ComposeArea(g, board.x, board.y, area, pBackFade.get(), backX, backY);
+    g.SetClip({{board.x + area.x, board.y + area.y, area.w, area.h}});
+    DrawTurnedCorners(g, board.x, board.y, board.w, board.h);
+    g.ClearClip();
+  }
+  // A turned render leaves BoardBuffer as it was.
+  Buffer.MarkStale();
+  bBlurredBuffer = false;
+  composed_.valid = false;
+  DrawMode = 0;
+}
+
+void GameCanvas::ComposeArea(::Graphics& g, int32_t ox, int32_t oy, const PixelRect& area,
+                             Picture* back, int32_t backX, int32_t backY) {
   // The backdrop is copied in bands just ahead of the rows of cells drawn
   // over it, so the blocks find it still in the processor's cache.
   int32_t copied = area.y;
   auto backdropTo = [&](int32_t bottom) {
     bottom = std::min(bottom, area.y + area.h);
-    if (bottom <= copied || !pBoardBack) return;
-    g.DrawPictureInDevicePixels(pBoardBack, ox + area.x, oy + copied, area.x, copied, area.w,
-                                bottom - copied);
+    if (bottom <= copied || !back) return;
+    g.DrawPictureInDevicePixels(back, ox + area.x, oy + copied, area.x - backX, copied - backY,
+                                area.w, bottom - copied);
     copied = bottom;
   };
   const int32_t last = static_cast<int32_t>(mBlockTypes.size()) - 1;
@@ -519,7 +576,7 @@ void GameCanvas::RenderBoard() {
     NotePieceArea(cell.c, cell.r);
   }
 
-  if (turning) DrawTurnedCorners(bg);
+  if (turning) DrawTurnedCorners(bg, 0, 0, bg.Width(), bg.Height());
   const PicturePtr& kept = BoardBuffer.Held();
   pieceAreasBuffer_ = buffer.get();
   pieceAreasGeneration_ = buffer->Generation();
@@ -537,24 +594,25 @@ void GameCanvas::NotePieceArea(int32_t column, int32_t row) {
   pieceAreas_.push_back({x, y, BlockWidth + 4, BlockHeight + 4});
 }
 
-void GameCanvas::DrawTurnedCorners(::Graphics& bg) {
-  bg.AntiAlias = false;
-  bg.ForeColor = Color::RGB(0, 0, 0);
-  const int32_t w = bg.Width();
-  const int32_t h = bg.Height();
+void GameCanvas::DrawTurnedCorners(::Graphics& g, int32_t ox, int32_t oy, int32_t w, int32_t h) {
+  g.AntiAlias = false;
+  g.ForeColor = Color::RGB(0, 0, 0);
+  auto fill = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3) {
+    g.FillPolygonInDevicePixels({0, ox + x1, oy + y1, ox + x2, oy + y2, ox + x3, oy + y3});
+  };
   int32_t px = ToInt32(grid->Xedge[3]);
   int32_t py = ToInt32(grid->Yedge[3]);
   for (int k = 0; k < 4; ++k) {
     const int32_t x = ToInt32(grid->Xedge[k]);
     const int32_t y = ToInt32(grid->Yedge[k]);
     if (y == 0) {
-      bg.FillPolygon({0, 0, 0, x, y, px, py});
+      fill(0, 0, x, y, px, py);
     } else if (x == 0) {
-      bg.FillPolygon({0, 0, h, x, y, px, h});
+      fill(0, h, x, y, px, h);
     } else if (x > w - 4) {
-      bg.FillPolygon({0, w, 0, w, y, px, py});
+      fill(w, 0, w, y, px, py);
     } else if (y > h - 4) {
-      bg.FillPolygon({0, w, h, x, h, w, py});
+      fill(w, h, x, h, w, py);
     }
     px = x;
     py = y;

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRegion>
+#include <algorithm>
 #include <cmath>
 
 #include "framework/Window.h"
@@ -11,6 +12,10 @@ namespace {
 double gScaleOverride = 0;
 constexpr int kDotsPerMeter72 = 2835;
 }  // namespace
+
+void Canvas::ReleaseStorage(void* holder) {
+  delete static_cast<std::shared_ptr<Storage>*>(holder);
+}
 
 Canvas::Canvas(::Window& window) : Control(window, new CanvasWidget(*this, window.Widget())) {
   widget_->show();
@@ -29,6 +34,31 @@ double Canvas::BackingScale() const {
   return std::max(1.0, std::round(scale));
 }
 
+void Canvas::SetOpaque(bool opaque) {
+  if (opaque == opaque_) return;
+  opaque_ = opaque;
+  widget_->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+  // Made again in the new format.
+  if (graphics_) graphics_->End();
+  backing_.reset();
+  Invalidate();
+}
+
+PixelRect Canvas::VisibleArea() const {
+  const double scale = BackingScale();
+  const int w = std::max(1, static_cast<int>(std::lround(Width() * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(Height() * scale)));
+  const ::Window* window = ParentWindow();
+  if (!window) return {0, 0, w, h};
+  // Window points to the backing's device pixels, rounded outwards.
+  const int left = static_cast<int>(std::floor(-Left() * scale));
+  const int top = static_cast<int>(std::floor(-Top() * scale));
+  const int right = static_cast<int>(std::ceil((window->Width() - Left()) * scale));
+  const int bottom = static_cast<int>(std::ceil((window->Height() - Top()) * scale));
+  const int x = std::clamp(left, 0, w), y = std::clamp(top, 0, h);
+  return {x, y, std::clamp(right, 0, w) - x, std::clamp(bottom, 0, h) - y};
+}
+
 void Canvas::EnsureBacking() {
   double scale = BackingScale();
   int w = std::max(1, static_cast<int>(std::lround(Width() * scale)));
@@ -38,7 +68,18 @@ void Canvas::EnsureBacking() {
     return;
   }
   if (graphics_) graphics_->End();
-  backing_ = std::make_unique<QImage>(w, h, QImage::Format_ARGB32_Premultiplied);
+  backing_.reset();
+  const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (!storage_ || storage_->size < pixels) {
+    storage_.reset();  // the old memory goes first, unless an image still holds it
+    storage_ = std::make_shared<Storage>();
+    storage_->pixels = std::make_unique_for_overwrite<uint32_t[]>(pixels);
+    storage_->size = pixels;
+  }
+  backing_ = std::make_unique<QImage>(
+      reinterpret_cast<uchar*>(storage_->pixels.get()), w, h, static_cast<qsizetype>(w) * 4,
+      opaque_ ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied, ReleaseStorage,
+      new std::shared_ptr<Storage>(storage_));
   backing_->fill(Qt::transparent);
   backing_->setDotsPerMeterX(kDotsPerMeter72);
   backing_->setDotsPerMeterY(kDotsPerMeter72);
@@ -80,7 +121,7 @@ void Canvas::PaintNow() {
   if (!needsPaintEvent_) return;
   needsPaintEvent_ = false;
   graphics_->End();
-  backing_->fill(Qt::transparent);
+  backing_->fill(opaque_ ? Qt::black : Qt::transparent);
   if (Backdrop) graphics_->DrawPicture(Backdrop, 0, 0);
   Paint(*graphics_);
   graphics_->End();

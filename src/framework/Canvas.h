@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "framework/Control.h"
@@ -11,6 +12,10 @@ class QImage;
 // A control that draws itself. It keeps a backing image at the screen's
 // scale, so code may draw through Graphics() at any time, not only while
 // painting; Paint is raised on Refresh, on a resize and when shown.
+//
+// An opaque canvas paints every pixel of itself: its image has no alpha,
+// the screen copies it instead of blending it, and nothing under it is
+// painted first. Each paint starts from black.
 class Canvas : public Control {
  public:
   explicit Canvas(::Window& window);
@@ -19,6 +24,12 @@ class Canvas : public Control {
   ::Graphics& Graphics();
   // Device pixels per point of the backing image (1 or 2).
   double BackingScale() const;
+
+  bool Opaque() const { return opaque_; }
+  void SetOpaque(bool opaque);
+  // The part of the canvas inside its window's content area, in device
+  // pixels of the backing image: what is drawn elsewhere is never seen.
+  PixelRect VisibleArea() const;
 
   // Drawn behind the Paint event's drawing at (0, 0), unscaled.
   PicturePtr Backdrop;
@@ -40,7 +51,17 @@ class Canvas : public Control {
 
  private:
   void EnsureBacking();
+  // The image's memory, kept when the canvas shrinks: a canvas that grows
+  // and shrinks again (the board during a turn) is not made anew each time.
+  // Shared with every copy of an image made on it, which may outlive it.
+  struct Storage {
+    std::unique_ptr<uint32_t[]> pixels;
+    size_t size = 0;
+  };
+  std::shared_ptr<Storage> storage_;
+  static void ReleaseStorage(void* holder);
   std::unique_ptr<QImage> backing_;
   std::unique_ptr<::Graphics> graphics_;
   bool needsPaintEvent_ = true;
+  bool opaque_ = false;
 };

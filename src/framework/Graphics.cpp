@@ -67,8 +67,12 @@ inline uint32_t BlendPixel(uint32_t p, uint32_t q) {
 #endif
 
 // The runs of block pictures are a few pixels long: four pixels at a time,
-// then two and one, all on vector lanes; no scalar loop.
-void BlendSpan(uint32_t* d, const uint32_t* s, int count, uint32_t keepOpaque) {
+// then two and one, all on vector lanes; no scalar loop. Inlined into the
+// wider units' loop, so it is compiled for them there: a call into code
+// for the narrower units costs more than the blend itself on some
+// processors.
+[[gnu::always_inline]] inline void BlendSpan(uint32_t* d, const uint32_t* s, int count,
+                                             uint32_t keepOpaque) {
 #if defined(__SSE2__)
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(keepOpaque));
   int i = 0;
@@ -93,7 +97,7 @@ void BlendSpan(uint32_t* d, const uint32_t* s, int count, uint32_t keepOpaque) {
 #endif
 }
 
-void CopySpan(uint32_t* d, const uint32_t* s, int count) {
+[[gnu::always_inline]] inline void CopySpan(uint32_t* d, const uint32_t* s, int count) {
 #if defined(__SSE2__)
   int i = 0;
   for (; i + 4 <= count; i += 4) {
@@ -104,6 +108,50 @@ void CopySpan(uint32_t* d, const uint32_t* s, int count) {
 #else
   std::memcpy(d, s, static_cast<size_t>(count) * 4);
 #endif
+}
+
+// One row of a whole masked picture on the narrower units: a simple row's
+// windows and opaque run, or else its runs.
+[[gnu::always_inline]] inline void BlendRow(uint32_t* d, const uint32_t* s,
+                                            const Picture::Runs& runs, int y, uint32_t keepOpaque) {
+  const Picture::Row& row = runs.rows[static_cast<size_t>(y)];
+#if defined(__SSE2__)
+  if (row.simple) {
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(keepOpaque));
+    for (int k = 0; k < row.leftWindows; ++k) BlendWindow(d, s, row.leftStart + 4 * k, opaque);
+    if (row.copyLength > 0) {
+      // Eight pixels a step; the last four aligned to the run's end.
+      const int end = row.copyStart + row.copyLength;
+      int x = row.copyStart;
+      for (; x + 8 <= end; x += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), b);
+      }
+      if (x + 4 <= end) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)));
+        x += 4;
+      }
+      if (x < end) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + end - 4),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + end - 4)));
+      }
+    }
+    for (int k = 0; k < row.rightWindows; ++k) BlendWindow(d, s, row.rightStart + 4 * k, opaque);
+    return;
+  }
+#endif
+  const Picture::Run* run = runs.runs.data() + runs.rowStart[static_cast<size_t>(y)];
+  const Picture::Run* end = runs.runs.data() + runs.rowStart[static_cast<size_t>(y) + 1];
+  for (; run != end; ++run) {
+    if (run->opaque) {
+      CopySpan(d + run->x, s + run->x, run->length);
+    } else {
+      BlendSpan(d + run->x, s + run->x, run->length, keepOpaque);
+    }
+  }
 }
 
 #if defined(__x86_64__)
@@ -122,20 +170,21 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Blend8(__m256i s, 
   return _mm256_add_epi8(s, _mm256_packus_epi16(lo, hi));
 }
 
-// The rows of a whole masked picture that have eight-pixel windows;
-// answers false, drawing nothing, when one of them has not.
-__attribute__((target("avx2"))) bool BlitWideRows(uchar* dBase, qsizetype dStride, int ox, int oy,
+// The rows of a whole masked picture eight pixels at a time; a row without
+// eight-pixel windows (a small picture's narrow rows) on the narrower units.
+__attribute__((target("avx2"))) void BlitWideRows(uchar* dBase, qsizetype dStride, int ox, int oy,
                                                   const uchar* sBase, qsizetype sStride,
                                                   const Picture::Runs& runs, int height,
                                                   uint32_t keepOpaque) {
-  for (int y = 0; y < height; ++y) {
-    if (runs.rows[static_cast<size_t>(y)].wideCount < 0) return false;
-  }
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(keepOpaque));
   for (int y = 0; y < height; ++y) {
     auto* d = reinterpret_cast<uint32_t*>(dBase + (y + oy) * dStride) + ox;
     const auto* s = reinterpret_cast<const uint32_t*>(sBase + y * sStride);
     const Picture::Row& row = runs.rows[static_cast<size_t>(y)];
+    if (row.wideCount < 0) {
+      BlendRow(d, s, runs, y, keepOpaque);
+      continue;
+    }
     const int32_t* at = runs.wideWindows.data() + row.wideFirst;
     for (int k = 0; k < row.wideCount; ++k) {
       const int x = at[k];
@@ -148,7 +197,6 @@ __attribute__((target("avx2"))) bool BlitWideRows(uchar* dBase, qsizetype dStrid
       BlendSpan(d + row.wideTail, s + row.wideTail, row.wideTailLength, keepOpaque);
     }
   }
-  return true;
 }
 
 bool HasWideUnits() {
@@ -366,6 +414,15 @@ void Graphics::FillPolygon(const std::vector<int>& points) {
   painter_->drawPolygon(ToPolygon(points));
 }
 
+void Graphics::FillPolygonInDevicePixels(const std::vector<int>& points) {
+  if (Idle() || points.size() < 3) return;
+  Prepare(true);
+  painter_->save();
+  painter_->setWorldTransform(QTransform::fromScale(1 / ScaleFactor(), 1 / ScaleFactor()), true);
+  painter_->drawPolygon(ToPolygon(points));
+  painter_->restore();
+}
+
 void Graphics::DrawPolygon(const std::vector<int>& points) {
   if (Idle() || points.size() < 3) return;
   Prepare(false);
@@ -470,56 +527,14 @@ bool Graphics::BlitDevice(Picture& p, const QImage& src, int x, int y, int sx, i
   if (whole) {
     const int height = src.height();
 #if defined(__x86_64__)
-    if (HasWideUnits() &&
-        BlitWideRows(dBase, dStride, ox, oy, sBase, sStride, *runs, height, keepOpaque)) {
+    if (HasWideUnits()) {
+      BlitWideRows(dBase, dStride, ox, oy, sBase, sStride, *runs, height, keepOpaque);
       return true;
     }
 #endif
-#if defined(__SSE2__)
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(keepOpaque));
-#endif
     for (int y = 0; y < height; ++y) {
-      auto* d = reinterpret_cast<uint32_t*>(dBase + (y + oy) * dStride) + ox;
-      const auto* s = reinterpret_cast<const uint32_t*>(sBase + y * sStride);
-      const Picture::Row& row = runs->rows[static_cast<size_t>(y)];
-#if defined(__SSE2__)
-      if (row.simple) {
-        for (int k = 0; k < row.leftWindows; ++k) BlendWindow(d, s, row.leftStart + 4 * k, opaque);
-        if (row.copyLength > 0) {
-          // Eight pixels a step; the last four aligned to the run's end.
-          const int end = row.copyStart + row.copyLength;
-          int x = row.copyStart;
-          for (; x + 8 <= end; x += 8) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), a);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), b);
-          }
-          if (x + 4 <= end) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)));
-            x += 4;
-          }
-          if (x < end) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + end - 4),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + end - 4)));
-          }
-        }
-        for (int k = 0; k < row.rightWindows; ++k) {
-          BlendWindow(d, s, row.rightStart + 4 * k, opaque);
-        }
-        continue;
-      }
-#endif
-      const Picture::Run* run = runs->runs.data() + runs->rowStart[static_cast<size_t>(y)];
-      const Picture::Run* end = runs->runs.data() + runs->rowStart[static_cast<size_t>(y) + 1];
-      for (; run != end; ++run) {
-        if (run->opaque) {
-          CopySpan(d + run->x, s + run->x, run->length);
-        } else {
-          BlendSpan(d + run->x, s + run->x, run->length, keepOpaque);
-        }
-      }
+      BlendRow(reinterpret_cast<uint32_t*>(dBase + (y + oy) * dStride) + ox,
+               reinterpret_cast<const uint32_t*>(sBase + y * sStride), *runs, y, keepOpaque);
     }
     return true;
   }

@@ -80,6 +80,8 @@ class Graphics {
   void DrawPictureInDevicePixels(const PicturePtr& p, int x, int y, int sx, int sy, int w, int h) {
     DrawPictureInDevicePixels(p.get(), x, y, sx, sy, w, h);
   }
+  // FillPolygon with the points in device pixels.
+  void FillPolygonInDevicePixels(const std::vector<int>& points);
   // Draws p turned by radians (clockwise) about its centre, centred on (cx, cy).
   void DrawPictureRotated(Picture* p, double cx, double cy, double radians);
 

@@ -15,6 +15,17 @@ namespace {
 
 constexpr int32_t kTurnTicks = 20;
 
+// The turn's angle moves once a tick, so it is drawn once a tick: the timer
+// fires just after the first tick that begins more than 15 ms from now,
+// 16 or 17 ms apart. A shorter period would only wake the program to find
+// the frame already on screen.
+int FramePeriod() {
+  const int64_t now = static_cast<int64_t>(Microseconds());
+  const int64_t tick = (now + 15000) * 60 / 1000000 + 1;
+  const int64_t begins = (tick * 1000000 + 59) / 60;
+  return static_cast<int>((begins - now + 999) / 1000);
+}
+
 }  // namespace
 
 void winGame::ToggleRotate() {
@@ -53,11 +64,12 @@ void winGame::DoVisualRotate(double angle) {
 
   EventManager::HandleEvent("rb", 0, -1);
   iRotateFrameTick = 0;
-  tmrAnimateRotate->SetPeriod(1);
+  tmrAnimateRotate->SetPeriod(FramePeriod());
   tmrAnimateRotate->SetMode(Timer::kModeMultiple);
 }
 
 void winGame::tmrAnimateRotate_Action() {
+  tmrAnimateRotate->SetPeriod(FramePeriod());
   const double h = static_cast<double>(iRotateAnimEnd - Ticks()) / iRotateAnimLength;
   const double l = h > 0 ? h : 0;
   const double angle = dSourceRot * l + dDestRot * (1 - l);

@@ -217,6 +217,39 @@ TEST_F(RenderTest, TheTurnedBoardHasBlackCornersAndNoBackPaint) {
   }
 }
 
+TEST_F(RenderTest, ATurnedFrameDrawnStraightIntoTheCanvasIsTheTurnedBoardPicture) {
+  // The canvas reaches past the window's left edge, as while the window
+  // turns the board, and is wider than the board. Play runs: no screen is
+  // drawn over the board.
+  window.SetSize(400, 400);
+  board->IsRunning.Bind([] { return true; });
+  for (int scale : {1, 2}) {
+    for (double angle : {3.0, 20.0, 37.0, 45.0, 71.5, -30.0, -84.0}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", angle " << angle);
+      EmptyBoard(scale);
+      board->SetBounds(-30, 0, 380, 300);
+      for (int32_t r = 12; r < 20; ++r) board->FillRow(r, r % 6 + 1, {r % 7, 19 - r});
+      board->SetPiece(GameCanvas::kCorner3, 8, 2);
+      board->ShowGhost = true;
+      board->grid->Rotate(angle);
+      board->ReDrawBoard();
+      // Drawn straight into the canvas wherever the picture lands pixel for
+      // pixel; a picture that the scale halves to an odd size is drawn.
+      const bool inPlace = board->grid->Width % scale == 0 && board->grid->Height % scale == 0;
+      EXPECT_EQ(board->Buffer.Stale(), inPlace);
+      const QImage frame = board->BackingImage().copy();
+      // The turned board rendered whole, drawn where the frame drew it.
+      board->DrawBoard(&board->Graphics(), false, board->Buffer);
+      const QImage& picture = board->BackingImage();
+      int differ = 0;
+      for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) differ += frame.pixel(x, y) != picture.pixel(x, y);
+      }
+      EXPECT_EQ(differ, 0);
+    }
+  }
+}
+
 TEST_F(RenderTest, ThePausedScreenIsDrawnOncePerRenderedPicture) {
   EmptyBoard(1);
   bool running = false;

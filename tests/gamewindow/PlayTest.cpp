@@ -633,6 +633,36 @@ TEST_F(Play, EachTurnTakesTwentyTicksAndTheDirectionsAlternate) {
   }
 }
 
+TEST_F(Play, ATurnDrawsEachTicksFrameOnTimeFromATimerOfAtLeastADisplayFrame) {
+  for (int32_t pressedAt : {0, 3, 9, 16}) {  // milliseconds into a tick
+    SCOPED_TRACE(pressedAt);
+    StartGame();
+    const int32_t tick = Ticks();
+    while (Ticks() == tick) Clock::Advance(1);
+    Clock::Advance(pressedAt);
+    ASSERT_TRUE(Letter('t'));
+    const int32_t start = Ticks();
+    const double angle = win->dRotateBy;
+    int frames = 0;
+    double shown = Board().grid->Rotation;
+    while (win->tmrAnimateRotate->Mode() != Timer::kModeOff) {
+      EXPECT_GE(win->tmrAnimateRotate->Period(), 16);
+      Clock::Advance(1);
+      const double now = Board().grid->Rotation;
+      if (now == shown || !win->bAnimatingBoard) continue;
+      // A new frame shows the angle of the tick it is drawn in.
+      ++frames;
+      shown = now;
+      EXPECT_NEAR(std::remainder(now, 360), angle * (Ticks() - start) / 20, 1e-9);
+    }
+    // The frame of the turn's first tick may be left out when the turn
+    // starts late in a tick; the last frame is the turned board itself.
+    EXPECT_GE(frames, 18);
+    EXPECT_LE(frames, 19);
+    EXPECT_LE(Ticks(), start + 21);
+  }
+}
+
 // A board whose bottom row lacks three cells that a bar fills, with
 // fullAbove full rows over it and, with leaveMore, one cell above those.
 class Clear : public GameWindowTest {

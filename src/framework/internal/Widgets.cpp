@@ -146,9 +146,14 @@ void CanvasWidget::paintEvent(QPaintEvent* e) {
   const QImage& image = canvas_.BackingImage();
   const double scale = image.devicePixelRatio();
   for (const QRect& r : e->region()) {
+    // Clipped to the one rectangle, Qt copies the pixels; under the whole
+    // region it blends them span by span, several times slower and on
+    // worker threads.
+    painter.setClipRect(r);
     painter.drawImage(QRectF(r), image,
                       QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale));
   }
+  painter.setClipping(false);
   if (canvas_.UseFocusRing && hasFocus()) {
     QPen pen(palette().color(QPalette::Highlight), 2);
     painter.setRenderHint(QPainter::Antialiasing);
