@@ -118,7 +118,7 @@ class Frames {
   // A frame of the turn on the window's own timer, one tick later than the
   // last; the turn starts again before it would end.
   void Turn() {
-    if (!Window().bAnimatingBoard) Window().ToggleRotate();
+    if (!Window().bAnimatingBoard()) Window().ToggleRotate();
     if (Window().iRotateAnimEnd - Ticks() <= 1) Window().iRotateAnimEnd += 18;
     Clock::AdvanceTicks(1);
     Flush();

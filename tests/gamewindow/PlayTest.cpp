@@ -649,7 +649,7 @@ TEST_F(Play, ATurnDrawsEachTicksFrameOnTimeFromATimerOfAtLeastADisplayFrame) {
       EXPECT_GE(win->tmrAnimateRotate->Period(), 16);
       Clock::Advance(1);
       const double now = Board().grid->Rotation;
-      if (now == shown || !win->bAnimatingBoard) continue;
+      if (now == shown || !win->bAnimatingBoard()) continue;
       // A new frame shows the angle of the tick it is drawn in.
       ++frames;
       shown = now;
