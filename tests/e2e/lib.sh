@@ -139,6 +139,18 @@ start_app() {
   done
 }
 
+# Takes shot $1 with the script's own `shot` until the command $2 holds,
+# for at most 60 s; fails when it never did (the shot is the last one).
+until_shot() {
+  local end=$((SECONDS + 60))
+  while :; do
+    shot "$1"
+    eval "$2" && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
 # The cells of a 20 x 20 board in a shot of the window's content area (the
 # board's picture at (25, 35), cells of 15 pixels), one line per row from
 # the top: "#" a block, "+" the pale drop guide, "." empty. A cell is read at
@@ -156,4 +168,30 @@ board_cells() {
           print line
         }
       }'
+}
+
+# The blocks of a board_cells picture ($1) in columns $2 to $3, one
+# "row,column" pair a line.
+blocks_in() {
+  awk -v from="$2" -v to="$3" '{
+      for (c = from; c <= to; c++) if (substr($0, c + 1, 1) == "#") printf "%d,%d\n", NR - 1, c
+    }' <<<"$1"
+}
+
+# The shape of "row,column" pairs ($1, a pair a line or apart by spaces):
+# moved to the top left corner and sorted, on one line.
+shape_of() {
+  tr ' ' '\n' <<<"$1" | awk -F, 'BEGIN { n = 0 } NF == 2 { r[n] = $1; c[n] = $2; n++ }
+    END {
+      for (i = 0; i < n; i++) {
+        if (i == 0 || r[i] < top) top = r[i]
+        if (i == 0 || c[i] < left) left = c[i]
+      }
+      for (i = 0; i < n; i++) printf "%d,%d\n", r[i] - top, c[i] - left
+    }' | sort | paste -sd' ' -
+}
+
+# A shape after a quarter turn clockwise.
+quarter_turn() {
+  shape_of "$(tr ' ' '\n' <<<"$1" | awk -F, 'NF == 2 { printf "%d,%d\n", $2, -$1 }')"
 }
