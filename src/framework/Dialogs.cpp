@@ -7,7 +7,11 @@
 
 namespace {
 std::function<void(const std::string&)> gHook;
-[[maybe_unused]] const bool kReset = StateReset::Register([] { gHook = nullptr; });
+std::function<void(const std::string&)> gUnanswered;
+[[maybe_unused]] const bool kReset = StateReset::Register([] {
+  gHook = nullptr;
+  gUnanswered = nullptr;
+});
 }  // namespace
 
 void MsgBox(const std::string& message) {
@@ -15,6 +19,7 @@ void MsgBox(const std::string& message) {
     gHook(message);
     return;
   }
+  if (TakeUnansweredDialog(message)) return;
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   QMessageBox box;
   box.setTextFormat(Qt::PlainText);
@@ -24,6 +29,18 @@ void MsgBox(const std::string& message) {
 
 void SetMessageHookForTests(std::function<void(const std::string&)> hook) {
   gHook = std::move(hook);
+}
+
+void SetUnansweredDialogHookForTests(std::function<void(const std::string& text)> hook) {
+  gUnanswered = std::move(hook);
+}
+
+bool TakeUnansweredDialog(const std::string& text) {
+  if (!gUnanswered) return false;
+  // A copy: the hook may replace itself.
+  auto hook = gUnanswered;
+  hook(text);
+  return true;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "framework/Dialogs.h"
 #include "framework/StateReset.h"
 
 namespace {
@@ -24,6 +25,9 @@ MessageDialogButton* MessageDialog::ShowModal() {
   if (gAnswerer) {
     MessageDialogButton* pressed = gAnswerer(*this);
     return Pressable(*this, pressed) ? pressed : nullptr;
+  }
+  if (TakeUnansweredDialog(Explanation.empty() ? Message : Message + "\n" + Explanation)) {
+    return nullptr;
   }
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
 

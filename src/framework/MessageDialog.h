@@ -27,7 +27,8 @@ class MessageDialog {
 
   // Tests press a button instead of a player, without a modal loop: the
   // answerer sees the dialog and answers one of its buttons. A hidden
-  // button cannot be pressed, so answering one gives nullptr.
+  // button cannot be pressed, so answering one gives nullptr. Without an
+  // answerer, the unanswered-dialog hook (Dialogs.h) takes the dialog.
   using Answerer = std::function<MessageDialogButton*(MessageDialog& dialog)>;
   static void SetAnswererForTests(Answerer answerer);
 };

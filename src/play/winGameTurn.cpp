@@ -38,6 +38,11 @@ void winGame::ToggleRotate() {
 }
 
 void winGame::DoVisualRotate(double angle) {
+  // Armed first: the board counts as turning from here on, also for the
+  // handlers that the canvas's widening below runs at once.
+  iRotateFrameTick = 0;
+  tmrAnimateRotate->SetPeriod(FramePeriod());
+  tmrAnimateRotate->SetMode(Timer::kModeMultiple);
   iRotateAnimLength = kTurnTicks;
   iRotateAnimEnd = Ticks() + kTurnTicks;
 
@@ -63,9 +68,6 @@ void winGame::DoVisualRotate(double angle) {
   }
 
   EventManager::HandleEvent("rb", 0, -1);
-  iRotateFrameTick = 0;
-  tmrAnimateRotate->SetPeriod(FramePeriod());
-  tmrAnimateRotate->SetMode(Timer::kModeMultiple);
 }
 
 void winGame::tmrAnimateRotate_Action() {

@@ -74,6 +74,9 @@ TEST_F(BoardTest, SoakOfRandomGames) {
   Random rnd(20261214);
   int games = 0, clears = 0, turns = 0, overs = 0, levels = 0;
   bool lastBlinkCut = false;
+  // As in the window: a game in play shows no screen over the board, so a
+  // step draws one frame, composed in the canvas, and no board picture.
+  board->IsRunning.Bind([this] { return board->Running(); });
   for (int game = 0; game < 4000; ++game) {
     Soak soak{board, 0, 0, 0, 0};
     if (game % 40 == 0) {

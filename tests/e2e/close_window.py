@@ -27,7 +27,9 @@ def main():
     event = protocol.event.ClientMessage(window=target, client_type=protocols,
                                          data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     target.send_event(event)
-    d.flush()
+    # A round trip, not a flush: the X server drops the requests of a client
+    # that has hung up before it read them, which a loaded server often has.
+    d.sync()
     return 0
 
 

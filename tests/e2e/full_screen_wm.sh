@@ -26,16 +26,13 @@ frame() {
   xwininfo -name Fenwix | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
     /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
-# Waits until the frame is $1 x $2, for up to 20 s.
-until_size() {
+# Whether the frame is $1 x $2.
+has_size() {
   local w h
-  for _ in $(seq 200); do
-    read -r _ _ w h <<<"$(frame)"
-    [ "$w" = "$1" ] && [ "$h" = "$2" ] && return 0
-    sleep 0.1
-  done
-  return 1
+  read -r _ _ w h <<<"$(frame)"
+  [ "$w" = "$1" ] && [ "$h" = "$2" ]
 }
+until_size() { poll 60 has_size "$1" "$2"; }
 # The whole screen, and a part of a shot: "WxH+X+Y".
 shot() { import -window root "$out/fullscreen_$1.png"; }
 part() { convert "$out/fullscreen_$1.png" -crop "$2" +repage "$out/fullscreen_$3.png"; }
@@ -64,13 +61,14 @@ check "F11 fills the screen ($w x $h)" "[ $w = $screen_w ] && [ $h = $screen_h ]
 shot full_before
 xdotool mousemove $((screen_w / 2)) $((screen_h / 2))
 xdotool key q
-for _ in $(seq 100); do
+page_shown() {
   shot full_page
-  [ "$(differ full_before full_page)" -gt 1000 ] && break
-  sleep 0.1
-done
+  [ "$(differ full_before full_page)" -gt 1000 ]
+}
+poll 60 page_shown || true
 # For two seconds the pointer keeps moving over the middle: the menu bar
-# stays at the top, and nothing on the screen moves.
+# stays at the top, and nothing on the screen moves. This watches for a
+# change that must not come, so it looks for a while instead of polling.
 bar_gone=0
 moved=0
 for i in $(seq 10); do
@@ -93,13 +91,13 @@ check "F11 again gives the window back its 463 x 336 of content ($w x $((h - bar
   "[ $w = 463 ] && [ $h = $height ]"
 # The board and the panels stand where they stood before.
 same=1000000
-for _ in $(seq 50); do
+looks_as_before() {
   shot back
   part back "463x336+$x+$((y + bar))" back_content
   same=$(differ windowed_content back_content)
-  [ "$same" -lt 50 ] && break
-  sleep 0.1
-done
+  [ "$same" -lt 50 ]
+}
+poll 60 looks_as_before || true
 check "the window looks as it did before full screen ($same pixels differ)" "[ $same -lt 50 ]"
 
 # In and out once more: the frame kept is still the windowed one.
@@ -112,14 +110,8 @@ check "a second time out it is 463 x 336 again ($w x $((h - bar)))" \
   "[ $w = 463 ] && [ $h = $height ]"
 
 xdotool key ctrl+q
-for _ in $(seq 200); do
-  kill -0 "$APP_PID" 2>/dev/null || break
-  sleep 0.1
-done
-status=0
-wait "$APP_PID" || status=$?
-APP_PID=""
-check "Ctrl+Q quits with status 0 (got $status)" "[ $status = 0 ]"
+wait_app_exit
+check "Ctrl+Q quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
 kept=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" windowList || true)
 check "the preferences keep the windowed size ($kept)" \
   "[ \"\$(awk '{print \$4, \$5}' <<<\"\$kept\")\" = '463 336' ]"

@@ -26,9 +26,7 @@ wy=$((wy + height - 336))
 
 # A shot of the window's content area alone.
 shot() {
-  import -window root "$out/root-$$.png"
-  convert "$out/root-$$.png" -crop "463x336+$wx+$wy" +repage "$out/$1.png"
-  rm -f "$out/root-$$.png"
+  import -window root -crop "463x336+$wx+$wy" +repage "$out/$1.png"
 }
 # The colour of one pixel of a shot, as a grey level 0-255.
 grey() {
@@ -37,10 +35,10 @@ grey() {
 # How many pixels of a region differ between two shots.
 differ() {
   local region=$3
-  convert "$out/$1.png" -crop "$region" +repage "$out/a.png"
-  convert "$out/$2.png" -crop "$region" +repage "$out/b.png"
-  compare -metric AE "$out/a.png" "$out/b.png" null: 2>&1 || true
-  rm -f "$out/a.png" "$out/b.png"
+  convert "$out/$1.png" -crop "$region" +repage "$out/a-$$.png"
+  convert "$out/$2.png" -crop "$region" +repage "$out/b-$$.png"
+  compare -metric AE "$out/a-$$.png" "$out/b-$$.png" null: 2>&1 || true
+  rm -f "$out/a-$$.png" "$out/b-$$.png"
 }
 
 failed=0
@@ -48,32 +46,41 @@ check() {
   if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
 }
 
-shot start
-# The toolbar band: light at its top, black along its bottom line.
-top=$(grey start 200 1)
-bottom=$(grey start 200 34)
+# The toolbar band: light at its top, black along its bottom line. The
+# board (301 x 301 at (25, 35)) under the light grey start screen, its title
+# in the middle; the score board (108 x 108 at (351, 131)) right of it.
+start_values() {
+  top=$(grey start 200 1)
+  bottom=$(grey start 200 34)
+  screen=$(grey start 175 40)
+  title=$(convert "$out/start.png" -crop 301x60+25+150 -fill black +opaque '#DDDDDD' \
+    -format '%[fx:int(255*maxima)]' info:)
+  score=$(convert "$out/start.png" -crop 100x100+355+135 -colorspace gray \
+    -format '%[fx:int(255*maxima)]' info:)
+  beside=$(grey start 340 300)
+}
+start_shown() {
+  start_values
+  [ "$top" -gt 100 ] && [ "$bottom" -lt 10 ] && [ "$screen" -gt 150 ] && [ "$title" -gt 200 ] &&
+    [ "$score" -gt 60 ] && [ "$beside" -lt 10 ]
+}
+until_shot start start_shown || true
+start_values
 check "toolbar band ($top over $bottom)" "[ $top -gt 100 ] && [ $bottom -lt 10 ]"
-# The board (301 x 301 at (25, 35)) under the light grey start screen, its
-# title in the middle.
-screen=$(grey start 175 40)
 check "start screen over the board ($screen)" "[ $screen -gt 150 ]"
-title=$(convert "$out/start.png" -crop 301x60+25+150 -fill black +opaque '#DDDDDD' \
-  -format '%[fx:int(255*maxima)]' info:)
 check "start screen text" "[ $title -gt 200 ]"
-# The score board (108 x 108 at (351, 131)) right of the board.
-score=$(convert "$out/start.png" -crop 100x100+355+135 -colorspace gray \
-  -format '%[fx:int(255*maxima)]' info:)
 check "score board ($score)" "[ $score -gt 60 ]"
-beside=$(grey start 340 300)
 check "black window background ($beside)" "[ $beside -lt 10 ]"
 
-# Any key on the start screen opens the new-game page; Return starts a game.
+# Any key on the start screen opens the new-game page, a dark panel over
+# the board; Return starts a game.
+page_shown() { [ "$(grey "$1" 175 240)" -lt 90 ]; }
 xdotool key q
-sleep 0.5
-shot newgame
+until_shot newgame 'page_shown newgame' || true
+check "a key opens the new-game page ($(grey newgame 175 240))" 'page_shown newgame'
 xdotool key Return
-sleep 1
-shot playing
+running() { [ "$(differ start "$1" 301x301+25+35)" -gt 45000 ]; }
+until_shot playing 'running playing' || true
 changed=$(differ start playing 301x301+25+35)
 check "the game runs, no start screen ($changed pixels changed)" "[ $changed -gt 45000 ]"
 
@@ -96,20 +103,14 @@ shade_side() {
     echo none
   fi
 }
-# Takes shot $1 until its shaded edge is $2 ("any": either edge): a turn
-# lasts a third of a second, longer on a busy machine.
+# Takes shot $1 until its shaded edge is $2 ("any": either edge) and, with
+# $3, until the dropped piece is on the floor ("floor") or gone from it
+# ("off"): a turn lasts a third of a second, longer on a busy machine. The
+# shade moves at the turn's first frame, the cells only at its end.
 settled() {
-  local side
-  for _ in $(seq 50); do
-    sleep 0.3
-    shot "$1"
-    side=$(shade_side "$1")
-    if [ "$2" = any ]; then
-      [ "$side" != none ] && return 0
-    elif [ "$side" = "$2" ]; then
-      return 0
-    fi
-  done
+  local wanted=$2 floor=${3:-}
+  until_shot "$1" 'side=$(shade_side "$1"); { [ "$side" = "$wanted" ] ||
+    { [ "$wanted" = any ] && [ "$side" != none ]; }; } && on_floor "$1" "$floor"' || true
 }
 
 # Per mille of a region's pixels in a block's strong colour; the board's
@@ -124,16 +125,26 @@ floor_left=75x45+25+291    # columns 0-4, rows 17-19
 top_left=45x75+25+35       # columns 0-2, rows 0-4: the floor turned clockwise
 bottom_right=45x75+281+260 # columns 17-19, rows 15-19: turned the other way
 
+# Whether the blocks on the floor of shot $1 are as $2 says: "floor" on
+# it, "off" gone from it, "" either.
+on_floor() {
+  case $2 in
+    floor) [ "$(coloured "$1" $floor_left)" -gt 20 ] ;;
+    off) [ "$(coloured "$1" $floor_left)" -lt 5 ] ;;
+    *) true ;;
+  esac
+}
+
 # The piece goes to the left wall and drops to the floor, where a clock tick
-# fixes it; the next piece then starts at the top.
-for _ in $(seq 10); do xdotool key Left; done
-xdotool key d
-for _ in $(seq 100); do
-  sleep 0.3
-  shot landed
-  [ "$(coloured landed $floor_left)" -gt 20 ] && break
-done
-sleep 1
+# fixes it; the next piece then starts at the top, in the middle columns.
+landed() {
+  local cells
+  cells=$(board_cells "$out/landed.png")
+  [ -n "$(blocks_in "$cells" 0 4 | grep '^1[7-9],')" ] && [ -n "$(blocks_in "$cells" 6 13)" ]
+}
+xdotool key Left Left Left Left Left Left Left Left Left Left d
+until_shot landed landed || true
+check "the piece lands on the floor and the next one starts" landed
 
 # "t" turns the board: the shade moves from one edge to the other, the
 # blocks on the floor go to the side that the shade moved to, and a second
@@ -146,7 +157,7 @@ check "one edge is shaded ($first)" "[ $first != none ]"
 floor=$(coloured before $floor_left)
 check "the dropped piece lies on the floor ($floor)" "[ $floor -gt 20 ]"
 xdotool key t
-settled turned "$other"
+settled turned "$other" off
 turned=$(shade_side turned)
 check "one turn moves the shade ($first to $turned)" "[ $turned = $other ]"
 side_region=$top_left
@@ -157,7 +168,7 @@ check "the turn takes the blocks from the floor ($floor to $floor_turned)" \
   "[ $floor_turned -lt 5 ]"
 check "the turn puts them on the $other side ($side)" "[ $side -gt 20 ]"
 xdotool key t
-settled back "$first"
+settled back "$first" floor
 back=$(shade_side back)
 check "a second turn brings it back ($turned to $back)" "[ $back = $first ]"
 floor_back=$(coloured back $floor_left)

@@ -91,11 +91,8 @@ white() {
 trophy=16x16+378+9
 close=12x12+65+70
 pictures() { [ "$(white $trophy)" -gt 100 ] && [ "$(white $close)" -gt 20 ]; }
-for _ in $(seq 100); do
-  shot
-  pictures && break
-  sleep 0.1
-done
+pictures_shown() { shot && pictures; }
+poll 60 pictures_shown || true
 check "the bundle's pictures (trophy $(white $trophy), close button $(white $close))" pictures
 
 class=$(xprop -name Fenwix WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p' || true)
@@ -108,14 +105,8 @@ check "the window's icon (${window_icons:-none})" \
   "grep -q '(48 x 48)' <<<'$window_icons' && grep -q '(256 x 256)' <<<'$window_icons'"
 
 xdotool key ctrl+q
-for _ in $(seq 300); do # up to 30 s: a loaded machine runs the sanitized build slowly
-  kill -0 "$APP_PID" 2>/dev/null || break
-  sleep 0.1
-done
-status=0
-wait "$APP_PID" || status=$?
-APP_PID=""
-check "Ctrl+Q quits with status 0 (got $status)" "[ $status = 0 ]"
+wait_app_exit
+check "Ctrl+Q quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
 
 # The README's command for ~/.local, run on this prefix.
 removal=$(awk '/^    rm -r ~\/\.local\// {on = 1} on {print; if ($0 !~ /\\$/) exit}' "$source_dir/README.md")

@@ -139,6 +139,28 @@ start_app() {
   done
 }
 
+# Takes shot $1 with the script's own `shot` until the command $2 holds,
+# for at most 60 s; fails when it never did (the shot is the last one).
+until_shot() {
+  local end=$((SECONDS + 60))
+  while :; do
+    shot "$1"
+    eval "$2" && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
+# Waits until the program has ended, for up to a minute, and reaps it:
+# APP_STATUS is its exit status, or "still running".
+wait_app_exit() {
+  APP_STATUS="still running"
+  poll 60 eval '! kill -0 "$APP_PID" 2>/dev/null' || return 0
+  APP_STATUS=0
+  wait "$APP_PID" || APP_STATUS=$?
+  APP_PID=""
+}
+
 # The cells of a 20 x 20 board in a shot of the window's content area (the
 # board's picture at (25, 35), cells of 15 pixels), one line per row from
 # the top: "#" a block, "+" the pale drop guide, "." empty. A cell is read at
@@ -158,20 +180,43 @@ board_cells() {
       }'
 }
 
+# The blocks of a board_cells picture ($1) in columns $2 to $3, one
+# "row,column" pair a line.
+blocks_in() {
+  awk -v from="$2" -v to="$3" '{
+      for (c = from; c <= to; c++) if (substr($0, c + 1, 1) == "#") printf "%d,%d\n", NR - 1, c
+    }' <<<"$1"
+}
+
+# The shape of "row,column" pairs ($1, a pair a line or apart by spaces):
+# moved to the top left corner and sorted, on one line.
+shape_of() {
+  tr ' ' '\n' <<<"$1" | awk -F, 'BEGIN { n = 0 } NF == 2 { r[n] = $1; c[n] = $2; n++ }
+    END {
+      for (i = 0; i < n; i++) {
+        if (i == 0 || r[i] < top) top = r[i]
+        if (i == 0 || c[i] < left) left = c[i]
+      }
+      for (i = 0; i < n; i++) printf "%d,%d\n", r[i] - top, c[i] - left
+    }' | sort | paste -sd' ' -
+}
+
+# A shape after a quarter turn clockwise.
+quarter_turn() {
+  shape_of "$(tr ' ' '\n' <<<"$1" | awk -F, 'NF == 2 { printf "%d,%d\n", $2, -$1 }')"
+}
+
 # Starts openbox on the display, with its stock settings, and waits until it
 # manages windows: for what a window manager decides (full screen, the frame
 # it gives back). stop_window_manager ends it.
 start_window_manager() {
   openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
   WM_PID=$!
-  for _ in $(seq 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    kill -0 "$WM_PID" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
+  poll 60 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    ! kill -0 $WM_PID 2>/dev/null" && kill -0 "$WM_PID" 2>/dev/null
 }
 
 stop_window_manager() {
-  [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
+  [ -n "${WM_PID:-}" ] && end_process "$WM_PID"
+  WM_PID=""
 }

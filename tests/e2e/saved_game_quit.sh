@@ -25,20 +25,21 @@ shot() {
   wy=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
   height=$(awk '/Height:/ {print $2}' <<<"$info")
   wy=$((wy + height - 336))
-  import -window root "$out/root-$$.png"
-  convert "$out/root-$$.png" -crop "463x336+$wx+$wy" +repage "$out/$1.png"
-  rm -f "$out/root-$$.png"
+  import -window root -crop "463x336+$wx+$wy" +repage "$out/$1.png"
 }
 
-# Waits up to 20 s for the program to end; its status goes to $status.
-wait_exit() {
-  for _ in $(seq 200); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  status=0
-  wait "$APP_PID" || status=$?
-  APP_PID=""
+# A kept game on the board, paused: the pause button offers to resume (its
+# icon green, grey on a start screen) and the score board shows the game's
+# figures, wider than a fresh game's zeros.
+game_values() {
+  resume=$(convert "$out/$1.png" -crop 24x24+113+6 -colorspace HSL -channel G \
+    -separate -format '%[fx:int(100*mean)]' info:)
+  figures=$(convert "$out/$1.png" -crop 40x16+405+186 -colorspace gray \
+    -format '%[fx:int(1000*mean)]' info:)
+}
+kept_game_shown() {
+  game_values "$1"
+  [ "$resume" -gt 8 ] && [ "$figures" -gt 30 ]
 }
 
 expected="game level=3 score=1234 lines=25"
@@ -46,33 +47,26 @@ expected="game level=3 score=1234 lines=25"
 start_display || exit 1
 in_home "$tool" game
 start_app "$app" || { echo "window did not appear"; exit 1; }
-sleep 0.5
-shot saved_game_paused
-# The kept game is on the board, paused: the pause button offers to resume
-# (its icon green, grey on a start screen) and the score board shows the
-# game's figures, wider than a fresh game's zeros.
-resume=$(convert "$out/saved_game_paused.png" -crop 24x24+113+6 -colorspace HSL -channel G \
-  -separate -format '%[fx:int(100*mean)]' info:)
+until_shot saved_game_paused 'kept_game_shown saved_game_paused' || true
+game_values saved_game_paused
 check "the resume button of a paused game (saturation $resume%)" "[ $resume -gt 8 ]"
-figures=$(convert "$out/saved_game_paused.png" -crop 40x16+405+186 -colorspace gray \
-  -format '%[fx:int(1000*mean)]' info:)
 check "the kept game's score on the score board ($figures)" "[ $figures -gt 30 ]"
 # The file is gone: only the program's own write at quitting brings it back.
 in_home "$tool" remove
 
 xdotool key ctrl+q
-wait_exit
-check "Ctrl+Q quits with status 0 (got $status)" "[ $status = 0 ]"
+wait_app_exit
+check "Ctrl+Q quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
 kept=$(in_home "$tool" show | head -1)
 check "after Ctrl+Q the file holds the game ($kept)" "[ \"$kept\" = \"$expected\" ]"
 
 start_app "$app" || { echo "window did not appear again"; exit 1; }
-sleep 0.5
-shot saved_game_again
+until_shot saved_game_again 'kept_game_shown saved_game_again' || true
+check "the game comes back again" 'kept_game_shown saved_game_again'
 in_home "$tool" remove
 kill -TERM "$APP_PID"
-wait_exit
-check "SIGTERM quits with status 0 (got $status)" "[ $status = 0 ]"
+wait_app_exit
+check "SIGTERM quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
 kept=$(in_home "$tool" show | head -1)
 check "after SIGTERM the file holds the game ($kept)" "[ \"$kept\" = \"$expected\" ]"
 

@@ -9,21 +9,11 @@ app=$1
 out=$2
 mkdir -p "$out"
 source "$(dirname "$0")/lib.sh"
-WM_PID=""
-trap 'stop_all; [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true' EXIT
+trap 'stop_window_manager; stop_all' EXIT
 
 failed=0
 check() {
   if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
-}
-
-# Polls the condition for up to 30 s.
-poll30() {
-  for _ in $(seq 300); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  return 1
 }
 
 # Every file below the home: name, size, time of change and content.
@@ -56,29 +46,26 @@ docked() { xwininfo -id "$window" | grep -q 'Map State: IsUnMapped'; }
 windows() { xdotool search --name '^Fenwix$' | wc -l; }
 
 start_display || exit 1
-openbox --sm-disable >/dev/null 2>&1 &
-WM_PID=$!
-poll30 "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
-  { echo "no window manager"; exit 1; }
+start_window_manager || { echo "openbox did not start"; exit 1; }
 
 start_app "$app" || { echo "window did not appear"; exit 1; }
 window=$(xdotool search --onlyvisible --name '^Fenwix$' | head -1)
-check "the first start's window has the focus" "poll30 active"
-check "the first start's window shows the game" "poll30 painted"
+check "the first start's window has the focus" "poll 60 active"
+check "the first start's window shows the game" "poll 60 painted"
 before_windows=$(windows)
 
 xdotool windowminimize "$window"
-check "the window went to the dock" "poll30 docked"
+check "the window went to the dock" "poll 60 docked"
 before=$(files)
 
 status=0
 in_home env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
   LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp" timeout 60 "$app" || status=$?
 check "a second start ends with status 0 (got $status)" "[ $status = 0 ]"
-check "the running window came out of the dock" "poll30 shown"
-check "the running window has the focus" "poll30 active"
-check "the running window is in front" "poll30 in_front"
-check "the running window shows the game again" "poll30 painted"
+check "the running window came out of the dock" "poll 60 shown"
+check "the running window has the focus" "poll 60 active"
+check "the running window is in front" "poll 60 in_front"
+check "the running window shows the game again" "poll 60 painted"
 check "the second start made no window of its own" "[ $(windows) = $before_windows ]"
 check "the second start touched no file" "[ \"\$(files)\" = \"\$before\" ]"
 import -window root "$out/single_instance_forward.png"
@@ -92,10 +79,7 @@ start_app "$app" || { echo "no window after a killed run"; failed=1; }
 check "after a killed run the next start plays" "[ -n \"\$APP_PID\" ] && kill -0 $APP_PID"
 import -window root "$out/single_instance_after_kill.png"
 xdotool key ctrl+q
-poll30 "! kill -0 $APP_PID 2>/dev/null" || true
-status=0
-wait "$APP_PID" || status=$?
-APP_PID=""
-check "it quits with status 0 (got $status)" "[ $status = 0 ]"
+wait_app_exit
+check "it quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
 
 exit $failed

@@ -21,8 +21,9 @@ fi
 
 SERVER_PID=""
 cleanup() {
-  [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null || true
-  stop_all
+  local status=$?
+  [ -n "$SERVER_PID" ] && end_process "$SERVER_PID"
+  stop_all "$status"
 }
 trap cleanup EXIT
 
@@ -30,10 +31,7 @@ HOME_DIR=$(mktemp -d)
 path=/fenwix/fenwix_update.txt
 "$here/update_server.py" "$HOME_DIR/port" "$HOME_DIR/requests" "$path" &
 SERVER_PID=$!
-for _ in $(seq 100); do
-  [ -s "$HOME_DIR/port" ] && break
-  sleep 0.1
-done
+poll 60 test -s "$HOME_DIR/port" || { echo "the update server did not start"; exit 1; }
 port=$(cat "$HOME_DIR/port")
 : >"$HOME_DIR/requests"
 
@@ -44,41 +42,52 @@ port=$(cat "$HOME_DIR/port")
 start_display || exit 1
 start_app "$app" || { echo "window did not appear"; exit 1; }
 
-# The offer is a second window of the program's own.
-windows() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l; }
-for _ in $(seq 300); do  # up to 30 s: the sanitized build is slow on a loaded machine
-  [ "$(windows)" -ge 2 ] && break
-  sleep 0.1
-done
-sleep 0.5  # let it paint
-import -window root "$out/update_offer.png"
-
 failed=0
 check() {
   if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
 }
+
+# The program's shown windows: the offer and the menu's answer are windows
+# of their own beside the game window.
+windows() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l; }
+# The first shown window of the program that is not the game window.
+other_window() {
+  xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | while read -r id; do
+    [ "$(xdotool getwindowname "$id")" = "Fenwix" ] || echo "$id"
+  done | head -1
+}
+# Dark text on a light face in the window $1 of the shot $2; sets mean,
+# darkest and the window's geometry (X, Y, WIDTH, HEIGHT).
+text_values() {
+  mean=0 darkest=100 WIDTH=0
+  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 0
+  read -r mean darkest <<<"$(convert "$out/$2.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" \
+    +repage -colorspace gray -format '%[fx:int(mean*100)] %[fx:int(minima*100)]' info:)"
+}
+text_shown() {
+  local id
+  id=$(other_window)
+  [ -n "$id" ] || return 1
+  text_values "$id" "$1"
+  [ "$mean" -gt 60 ] && [ "$darkest" -lt 30 ] && [ "$WIDTH" -gt 200 ]
+}
+shot() { import -window root "$out/$1.png"; }
+
+# The offer: a dialog of its own, painted with its text.
+until_shot update_offer 'text_shown update_offer' || true
+# The request was started in this second or before.
+asked_at=$(date +%s)
 requests=$(cat "$HOME_DIR/requests")
 check "one request for the update file ($(echo $requests))" "[ \"$requests\" = \"$path\" ]"
 check "the offer is shown" "[ $(windows) -ge 2 ]"
-
-# The dialog holds dark text on a light face.
-dialog=$(xdotool search --onlyvisible --pid "$APP_PID" | while read -r id; do
-  [ "$(xdotool getwindowname "$id")" = "Fenwix" ] || echo "$id"
-done | head -1)
-if [ -n "$dialog" ]; then
-  eval "$(xdotool getwindowgeometry --shell "$dialog")"
-  read -r mean darkest <<<"$(convert "$out/update_offer.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" \
-    +repage -colorspace gray -format '%[fx:int(mean*100)] %[fx:int(minima*100)]' info:)"
-  check "text on the dialog (mean $mean%, darkest $darkest%, ${WIDTH}x$HEIGHT)" \
-    "[ $mean -gt 60 ] && [ $darkest -lt 30 ] && [ $WIDTH -gt 200 ]"
-fi
+dialog=$(other_window)
+[ -n "$dialog" ] && text_values "$dialog" update_offer
+check "text on the dialog (mean $mean%, darkest $darkest%, ${WIDTH}x$HEIGHT)" \
+  "[ $mean -gt 60 ] && [ $darkest -lt 30 ] && [ $WIDTH -gt 200 ]"
 
 # Escape is "Ignore": the offer closes, the program goes on.
 xdotool key Escape
-for _ in $(seq 100); do
-  [ "$(windows)" -lt 2 ] && break
-  sleep 0.1
-done
+poll 60 eval '[ "$(windows)" -lt 2 ]' || true
 check "Ignore closes the offer" "[ $(windows) -eq 1 ]"
 check "still running" "kill -0 $APP_PID"
 check "no further request" "[ \"$(cat "$HOME_DIR/requests")\" = \"$path\" ]"
@@ -90,43 +99,29 @@ read -r wx wy < <(xwininfo -name Fenwix | awk '/Absolute upper-left X:/ {x=$4}
   /Absolute upper-left Y:/ {y=$4} END {print x, y}')
 xdotool mousemove $((wx + 96)) $((wy + 8)) click 1
 menu=""
-for _ in $(seq 100); do
-  menu=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | while read -r id; do
-    [ "$(xdotool getwindowname "$id")" = "Fenwix" ] || echo "$id"
-  done | head -1)
-  [ -n "$menu" ] && break
-  sleep 0.1
-done
+poll 60 eval 'menu=$(other_window); [ -n "$menu" ]' || true
 check "the Help menu opens" "[ -n \"$menu\" ]"
 if [ -n "$menu" ]; then
   eval "$(xdotool getwindowgeometry --shell "$menu")"
+  # The program counts whole seconds, and a menu check in the very second of
+  # the last request asks again: "so soon" is a second later at least.
+  poll 60 eval '[ "$(date +%s)" -gt "$asked_at" ]' || true
   xdotool mousemove $((X + 20)) $((Y + 39)) click 1
-  for _ in $(seq 300); do
-    [ "$(windows)" -ge 2 ] && break
-    sleep 0.1
-  done
-  sleep 0.5
-  import -window root "$out/update_menu_check.png"
-  check "the menu's check answers in a message box" "[ $(windows) -ge 2 ]"
+  # The menu gives way to the message box, painted with its text.
+  until_shot update_menu_check '[ "$(other_window)" != "$menu" ] && text_shown update_menu_check' ||
+    true
+  check "the menu's check answers in a message box" \
+    "[ $(windows) -ge 2 ] && [ \"$(other_window)\" != \"$menu\" ]"
   check "no request for it" "[ \"$(cat "$HOME_DIR/requests")\" = \"$path\" ]"
   xdotool key Return
-  for _ in $(seq 100); do
-    [ "$(windows)" -lt 2 ] && break
-    sleep 0.1
-  done
+  poll 60 eval '[ "$(windows)" -lt 2 ]' || true
   check "the message box closes" "[ $(windows) -eq 1 ]"
 fi
 
 quit_app() {
   "$here/close_window.py" Fenwix
-  for _ in $(seq 300); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  local status=""
-  if ! kill -0 "$APP_PID" 2>/dev/null; then wait "$APP_PID" && status=0 || status=$?; fi
-  APP_PID=""
-  check "quits cleanly (${status:-still running})" "[ \"$status\" = 0 ]"
+  wait_app_exit
+  check "quits cleanly ($APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
 }
 quit_app
 
@@ -137,7 +132,32 @@ check "last version seen kept ($(stored SoftwareUpdateCheckLastVersion))" \
   "[ \"$(stored SoftwareUpdateCheckLastVersion)\" = 13 ]"
 check "time of the check kept ($(stored LastUpdateCheck))" "[ \"$(stored LastUpdateCheck)\" != 0 ]"
 start_app "$app" || { echo "window did not appear at the second start"; exit 1; }
-sleep 4  # well past the start-up delay
+
+# Past the start-up delay by the program's own clock: its timers fire in
+# the order they are due, so once a game started after the window opened
+# has let its piece fall five rows (0.4 s each), the start-up check, due
+# 1.5 s after the start, has had its turn. The game comes from the toolbar's
+# New Game... button and the setup page's Start Game button.
+read -r wx wy < <(xwininfo -name Fenwix | awk '/Absolute upper-left X:/ {x=$4}
+  /Absolute upper-left Y:/ {y=$4} /Height:/ {h=$2} END {print x, y + h - 336}')
+content() { import -window root -crop "463x336+$wx+$wy" +repage "$out/$1.png"; }
+# The page's dark panel over the middle of the board.
+page_shown() {
+  [ "$(convert "$out/$1.png" -crop 1x1+175+240 -colorspace gray -format '%[fx:int(255*u)]' info:)" \
+    -lt 90 ]
+}
+# The top row of the piece, five rows down or lower.
+fallen() {
+  local top
+  top=$(blocks_in "$(board_cells "$out/$1.png")" 0 19 | head -1 | cut -d, -f1)
+  [ -n "$top" ] && [ "$top" -ge 5 ]
+}
+shot() { content "$@"; }
+xdotool mousemove $((wx + 55)) $((wy + 17)) click 1
+until_shot update_second_setup 'page_shown update_second_setup' || true
+xdotool mousemove $((wx + 334)) $((wy + 273)) click 1
+until_shot update_second_game 'fallen update_second_game' || true
+check "a game runs at the second start, its piece five rows down" 'fallen update_second_game'
 check "no request at the second start" "[ \"$(cat "$HOME_DIR/requests")\" = \"$path\" ]"
 check "nothing offered at the second start" "[ $(windows) -eq 1 ]"
 quit_app

@@ -7,7 +7,6 @@ import sys
 from http.server import BaseHTTPRequestHandler, HTTPServer
 
 PORT_FILE, LOG_FILE, PATH = sys.argv[1], sys.argv[2], sys.argv[3]
-BODY = (b"<sv>13</sv>\n<dv>1.3</dv>\n<note>Quicker turns</note>\n")
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -28,6 +27,10 @@ class Handler(BaseHTTPRequestHandler):
 
 
 server = HTTPServer(("127.0.0.1", 0), Handler)
+# The file names this server for the next check too, so no check of the
+# test ever leaves the machine.
+BODY = (b"<sv>13</sv>\n<dv>1.3</dv>\n<note>Quicker turns</note>\n<url>http://127.0.0.1:%d%s</url>\n"
+        % (server.server_address[1], PATH.encode()))
 with open(PORT_FILE + ".tmp", "w") as f:
     f.write(str(server.server_address[1]))
 os.rename(PORT_FILE + ".tmp", PORT_FILE)

@@ -20,23 +20,19 @@ echo "window: ${width}x${height} at $left,$top"
 bar=$((height - 336))
 [ "$bar" -gt 10 ] || { echo "no menu bar above the content ($height high)"; exit 1; }
 
-import -window root "$out/window.png"
 # The menu bar is light with dark titles on it.
-read -r mean darkest <<<"$(convert "$out/window.png" -crop "463x${bar}+$left+$top" +repage \
-  -colorspace gray -format '%[fx:int(mean*100)] %[fx:int(minima*100)]' info:)"
+bar_values() {
+  read -r mean darkest <<<"$(convert "$out/window.png" -crop "463x${bar}+$left+$top" +repage \
+    -colorspace gray -format '%[fx:int(mean*100)] %[fx:int(minima*100)]' info:)"
+}
+shot() { import -window root "$out/$1.png"; }
+until_shot window 'bar_values; [ "$mean" -gt 60 ] && [ "$darkest" -lt 30 ]' || true
+bar_values
 echo "menu bar: mean $mean%, darkest $darkest%"
 [ "$mean" -gt 60 ] && [ "$darkest" -lt 30 ] || { echo "no menu titles on a light bar"; exit 1; }
 # Closing the window quits the program cleanly.
 "$(dirname "$0")/close_window.py" Fenwix
-status=""
-for _ in $(seq 300); do  # up to 30 s: a loaded machine runs the sanitized build slowly
-  if ! kill -0 "$APP_PID" 2>/dev/null; then
-    wait "$APP_PID" && status=0 || status=$?
-    break
-  fi
-  sleep 0.1
-done
-APP_PID=""
-echo "exit status after close: ${status:-still running}"
-[ "$status" = "0" ] || { echo "the program did not quit cleanly"; exit 1; }
+wait_app_exit
+echo "exit status after close: $APP_STATUS"
+[ "$APP_STATUS" = 0 ] || { echo "the program did not quit cleanly"; exit 1; }
 echo "1 passed, 0 failed"

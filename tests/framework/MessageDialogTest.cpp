@@ -1,7 +1,9 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Dialogs.h"
 #include "framework/MessageDialog.h"
 
 namespace {
@@ -71,8 +74,35 @@ TEST(MessageDialog, AnswererPressesOnlyShownButtons) {
   EXPECT_EQ(other.ShowModal(), nullptr);  // not one of its own
 }
 
+// A test that leaves a dialog unanswered fails at once with its text, and
+// the dialog closes without a button, instead of waiting in a modal loop.
+TEST(MessageDialog, UnansweredInATestFailsItAtOnceWithTheText) {
+  // Had a modal loop run, this would end it and tell.
+  bool loopRan = false;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&loopRan] {
+    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      loopRan = true;
+      modal->done(0);
+    }
+  });
+  guard.start(10);
+
+  MessageDialog d = ClearDialog();
+  MessageDialogButton* pressed = &d.ActionButton;
+  EXPECT_NONFATAL_FAILURE(
+      pressed = d.ShowModal(),
+      "a dialog was shown with no answer ready: \"Are you sure you want to clear "
+      "out the highscores?\nThis can not be undone.\"");
+  EXPECT_EQ(pressed, nullptr);
+  EXPECT_NONFATAL_FAILURE(MsgBox("Error saving preferences."),
+                          "a dialog was shown with no answer ready: \"Error saving preferences.\"");
+  EXPECT_FALSE(loopRan);
+}
+
 // The real dialog, answered from inside its own loop.
 TEST(MessageDialog, RealDialogShowsPlainTextAndAnswersThePressedButton) {
+  SetUnansweredDialogHookForTests(nullptr);  // this one is shown
   struct Seen {
     std::vector<std::string> labels;
     std::vector<std::string> buttons;

@@ -15,6 +15,7 @@
 #include "framework/Canvas.h"
 #include "framework/Clock.h"
 #include "framework/Date.h"
+#include "framework/Dialogs.h"
 #include "framework/FolderItem.h"
 #include "framework/Fonts.h"
 #include "framework/HTTPSocket.h"
@@ -61,6 +62,10 @@ void ResetState() {
   ReleaseModifiers();
   // Modules of every layer: settings, tables, their test overrides.
   StateReset::ResetAll();
+  // A dialog nobody answers would wait in its modal loop until the time-out.
+  SetUnansweredDialogHookForTests([](const std::string& text) {
+    ADD_FAILURE() << "a dialog was shown with no answer ready: \"" << text << "\"";
+  });
   Clock::UseVirtualTime();
   Clock::RestartForTests();
   Random::Default().Seed(20261214);
