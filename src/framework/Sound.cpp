@@ -4,6 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "framework/Clock.h"
 #include "framework/StateReset.h"
@@ -14,8 +18,11 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kBytesPerSecond = kFrequency * kChannels * 2;  // 16-bit samples
-// Time for the device to play out what it holds before it is closed.
-constexpr int64_t kQuietAfterMicros = 250000;
+// How long the device stays open after the last cue has ended. Cues of a
+// game in play come closer together than this, so the device is opened and
+// closed again only around a quiet spell (start screen, pause, game over),
+// not between two moves.
+constexpr int64_t kQuietAfterMicros = 5000000;
 
 bool gTried = false;
 bool gAvailable = false;
@@ -28,10 +35,32 @@ int gChannels = 0;
 int64_t gQuietAt = 0;
 Timer* gIdle = nullptr;
 
+// Closing the device waits until its thread has played out two buffers of
+// silence, some 50 ms: that wait is spent on a thread of its own, so the
+// window goes on drawing. Nothing else touches the mixer until the close
+// has ended.
+struct Closing {
+  std::mutex lock;
+  std::condition_variable ended;
+  bool busy = false;
+};
+
+Closing& Closer() {
+  static Closing* closing = new Closing();  // kept to the end: sounds may outlive main
+  return *closing;
+}
+
+void WaitForClose() {
+  Closing& closing = Closer();
+  std::unique_lock<std::mutex> held(closing.lock);
+  closing.ended.wait(held, [&] { return !closing.busy; });
+}
+
 // The mixer's format is fixed, so sounds loaded once play alike after the
 // device has been closed and opened again.
 bool OpenDevice() {
   if (gOpen) return true;
+  WaitForClose();
   if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kChannels, 1024, nullptr, 0) != 0) {
     return false;
   }
@@ -44,8 +73,23 @@ bool OpenDevice() {
 void CloseDevice() {
   if (!gOpen) return;
   Mix_HaltChannel(-1);
-  Mix_CloseAudio();
   gOpen = false;
+  Closing& closing = Closer();
+  {
+    std::lock_guard<std::mutex> held(closing.lock);
+    closing.busy = true;
+  }
+  auto close = [&closing] {
+    Mix_CloseAudio();
+    std::lock_guard<std::mutex> held(closing.lock);
+    closing.busy = false;
+    closing.ended.notify_all();
+  };
+  try {
+    std::thread(close).detach();
+  } catch (const std::system_error&) {
+    close();  // no thread to be had: the window waits instead
+  }
 }
 
 bool EnsureMixer() {
@@ -128,6 +172,7 @@ std::shared_ptr<Sound> Sound::Open(const FolderItem& file) {
 Sound::~Sound() {
   if (chunk_) {
     if (gOpen) Mix_HaltChannel(channel_);
+    WaitForClose();
     Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
   }
 }

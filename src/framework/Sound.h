@@ -7,9 +7,9 @@
 
 // A sound opened from a file, with its own mixer channel, so stopping and
 // playing it again restarts it while other sounds go on. Without an audio
-// device every sound plays silently. The device runs only while a sound
-// plays: it is closed a moment after the last one has ended and opened
-// again by the next.
+// device every sound plays silently. The device runs only while sounds
+// play: it is closed some seconds after the last one has ended, without
+// holding up the caller, and opened again by the next.
 class Sound {
  public:
   // nullptr when the file cannot be read as a sound.

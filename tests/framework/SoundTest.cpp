@@ -21,15 +21,15 @@ TEST(Sound, TheDeviceClosesOnceTheLastSoundHasEndedAndTheNextOpensIt) {
   ASSERT_TRUE(cues.drop && cues.over);
   ASSERT_TRUE(Sound::DeviceAvailable());
   // Loading the sounds opened it; with nothing to play it closes.
-  Clock::Advance(300);
+  Clock::Advance(5000);
   EXPECT_FALSE(Sound::DeviceRunning());
 
   cues.drop->Play();
   EXPECT_TRUE(Sound::DeviceRunning());
   EXPECT_TRUE(cues.drop->IsPlaying());
-  Clock::Advance(400);  // the cue has ended; the device plays out what it holds
+  Clock::Advance(5100);  // the cue has ended; the device stays ready for the next
   EXPECT_TRUE(Sound::DeviceRunning());
-  Clock::Advance(100);
+  Clock::Advance(200);
   EXPECT_FALSE(Sound::DeviceRunning());
   EXPECT_FALSE(cues.drop->IsPlaying());
 
@@ -55,7 +55,9 @@ TEST(Sound, TheDeviceStaysOpenUntilTheLongestSoundHasEnded) {
   Clock::Advance(800);
   EXPECT_TRUE(Sound::DeviceRunning());
   EXPECT_TRUE(cues.over->IsPlaying());
-  Clock::Advance(100);  // 1.1 s and a quarter of a second more
+  Clock::Advance(4700);
+  EXPECT_TRUE(Sound::DeviceRunning());
+  Clock::Advance(200);  // 1.1 s and five seconds more
   EXPECT_FALSE(Sound::DeviceRunning());
   EXPECT_EQ(cues.drop->MixerVolume(), -1);
   // A device opened anew by one sound gives every sound its own volume
@@ -64,4 +66,25 @@ TEST(Sound, TheDeviceStaysOpenUntilTheLongestSoundHasEnded) {
   cues.drop->Play();
   EXPECT_TRUE(cues.drop->IsPlaying());
   EXPECT_EQ(cues.drop->MixerVolume(), 30 * 128 / 100);
+}
+
+TEST(Sound, CuesOfAGameInPlayKeepTheDeviceOpenBetweenThem) {
+  Cues cues;
+  ASSERT_TRUE(cues.drop);
+  ASSERT_TRUE(Sound::DeviceAvailable());
+  Clock::Advance(6000);
+  ASSERT_FALSE(Sound::DeviceRunning());
+  // A move every second or two: one opening for all of them, none closed
+  // between two cues.
+  cues.drop->Play();
+  for (int64_t gap : {1000, 2000, 1500, 3000}) {
+    Clock::Advance(gap);
+    EXPECT_TRUE(Sound::DeviceRunning()) << "after a gap of " << gap << " ms";
+    cues.drop->Play();
+  }
+  Clock::Advance(6000);
+  EXPECT_FALSE(Sound::DeviceRunning());
+  // Sounds freed while the device closes leave it closed and play nothing.
+  cues.drop.reset();
+  EXPECT_FALSE(Sound::DeviceRunning());
 }
