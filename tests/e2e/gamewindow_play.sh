@@ -41,11 +41,6 @@ differ() {
   rm -f "$out/a-$$.png" "$out/b-$$.png"
 }
 
-failed=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
-}
-
 # The toolbar band: light at its top, black along its bottom line. The
 # board (301 x 301 at (25, 35)) under the light grey start screen, its title
 # in the middle; the score board (108 x 108 at (351, 131)) right of it.

@@ -23,11 +23,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failed=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
-}
-
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null || { echo "install failed"; exit 1; }
 
 # The layout.

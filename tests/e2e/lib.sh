@@ -14,6 +14,13 @@ poll() {
   done
 }
 
+# Runs one check, an expression, and reports it by its name $1. A test goes
+# on past a failed check and fails at its end, so every check is seen.
+failed=0
+check() {
+  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
+}
+
 # Starts Xvfb, with a white root so black windows show, for the whole test.
 # The server takes a free display itself (-displayfd) and writes its number
 # once it listens. -noreset: by default a server resets when its last client

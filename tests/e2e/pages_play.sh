@@ -11,11 +11,6 @@ mkdir -p "$out"
 source "$(dirname "$0")/lib.sh"
 trap stop_all EXIT
 
-failed=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
-}
-
 start_display || exit 1
 # No PREFS_TOOL: this is the program's very first start.
 unset PREFS_TOOL

@@ -8,10 +8,6 @@ here=$(dirname "$0")
 source "$here/lib.sh"
 trap stop_all EXIT
 
-failed=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
-}
 # Runs the tool in the home; its output goes to $out, its status to $status
 # (124: it did not end within a minute).
 tool() {

@@ -12,11 +12,6 @@ mkdir -p "$out"
 source "$(dirname "$0")/lib.sh"
 trap stop_all EXIT
 
-failed=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
-}
-
 # A shot of the window's content area alone (463 x 336 below the menu bar).
 shot() {
   local info wx wy height

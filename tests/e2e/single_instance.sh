@@ -11,11 +11,6 @@ mkdir -p "$out"
 source "$(dirname "$0")/lib.sh"
 trap 'stop_window_manager; stop_all' EXIT
 
-failed=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
-}
-
 # Every file below the home: name, size, time of change and content.
 files() {
   (cd "$HOME_DIR" && find . -printf '%p %y %s %T@\n' | sort &&

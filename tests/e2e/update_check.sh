@@ -42,11 +42,6 @@ port=$(cat "$HOME_DIR/port")
 start_display || exit 1
 start_app "$app" || { echo "window did not appear"; exit 1; }
 
-failed=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
-}
-
 # The program's shown windows: the offer and the menu's answer are windows
 # of their own beside the game window.
 windows() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l; }
