@@ -61,6 +61,14 @@ page_shown() {
   [ "$(differ full_before full_page)" -gt 1000 ]
 }
 poll 60 page_shown || true
+# On a loaded machine the page, or the layout for the full screen, may still
+# be drawing: the still picture is the one two shots in a row agree on.
+page_still() {
+  cp "$out/fullscreen_full_page.png" "$out/fullscreen_full_prev.png"
+  shot full_page
+  [ "$(differ full_prev full_page)" = 0 ]
+}
+poll 60 page_still || true
 # For two seconds the pointer keeps moving over the middle: the menu bar
 # stays at the top, and nothing on the screen moves. This watches for a
 # change that must not come, so it looks for a while instead of polling.
