@@ -269,7 +269,8 @@ class GameCanvas : public Canvas {
     double rotation = 0;
     const Picture* back = nullptr;
     uint64_t backGeneration = 0;
-    std::vector<Cell> pieceCells;  // the piece's and the guide's
+    std::vector<Cell> pieceCells, guideCells;
+    int32_t pieceType = 0;
   } composed_;
   Composed Snapshot(const ::Graphics& g) const;
   std::vector<PixelRect> pieceOnlyDamage_;  // of the frame being drawn

@@ -300,16 +300,38 @@ PixelRect GameCanvas::CellRect(const Cell& cell) const {
 std::vector<PixelRect> GameCanvas::PieceDamage() const {
   std::vector<Cell> piece, guide;
   PieceCells(piece, guide);
+  auto has = [](const std::vector<Cell>& list, const Cell& cell) {
+    return std::find(list.begin(), list.end(), cell) != list.end();
+  };
+  // The blocks of the cells that gained or lost the piece or its guide.
+  std::vector<PixelRect> changed;
+  const bool sameType = composed_.pieceType == mCurrentPieceType;
+  auto differ = [&](const std::vector<Cell>& from, const std::vector<Cell>& to) {
+    for (const Cell& cell : from) {
+      if (!sameType || !has(to, cell)) changed.push_back(CellRect(cell));
+    }
+  };
+  differ(composed_.pieceCells, piece);
+  differ(piece, composed_.pieceCells);
+  differ(composed_.guideCells, guide);
+  differ(guide, composed_.guideCells);
   std::vector<Cell> cells = composed_.pieceCells;
-  for (const std::vector<Cell>* list : {&piece, &guide}) {
+  for (const std::vector<Cell>* list :
+       std::initializer_list<const std::vector<Cell>*>{&composed_.guideCells, &piece, &guide}) {
     for (const Cell& cell : *list) {
-      if (std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
+      if (!has(cells, cell)) cells.push_back(cell);
     }
   }
+  // A cell no changed block reaches into is drawn just as it was: the
+  // same backdrop, field and piece blocks in the same order.
   std::vector<PixelRect> rects;
   for (const Cell& cell : cells) {
     const PixelRect r = CellRect(cell);
-    if (!Empty(r)) rects.push_back(r);
+    if (Empty(r)) continue;
+    if (std::any_of(changed.begin(), changed.end(),
+                    [&](const PixelRect& c) { return !Empty(Intersection(c, r)); })) {
+      rects.push_back(r);
+    }
   }
   return rects;
 }
@@ -364,8 +386,9 @@ void GameCanvas::ComposeInPlace(::Graphics& g, bool pieceOnly) {
   composed_ = Snapshot(g);
   composed_.back = back.get();
   composed_.backGeneration = back ? back->Generation() : 0;
-  composed_.pieceCells = piece;
-  composed_.pieceCells.insert(composed_.pieceCells.end(), guide.begin(), guide.end());
+  composed_.pieceCells = std::move(piece);
+  composed_.guideCells = std::move(guide);
+  composed_.pieceType = mCurrentPieceType;
   DrawMode = 0;
 }
 
