@@ -297,9 +297,8 @@ PixelRect GameCanvas::CellRect(const Cell& cell) const {
   return {ToInt32(x - BlockWidth / 2.0), ToInt32(y - BlockHeight / 2.0), BlockWidth, BlockHeight};
 }
 
-std::vector<PixelRect> GameCanvas::PieceDamage() const {
-  std::vector<Cell> piece, guide;
-  PieceCells(piece, guide);
+std::vector<PixelRect> GameCanvas::PieceDamage(const std::vector<Cell>& piece,
+                                               const std::vector<Cell>& guide) const {
   auto has = [](const std::vector<Cell>& list, const Cell& cell) {
     return std::find(list.begin(), list.end(), cell) != list.end();
   };
@@ -367,22 +366,22 @@ void GameCanvas::ComposeInPlace(::Graphics& g, bool pieceOnly) {
   yBoardAt = board.y / retinaMultiple;
   const PicturePtr& back = BoardBack();
   pieceOnlyDamage_.clear();
+  std::vector<Cell> piece, guide;
+  PieceCells(piece, guide);
   if (pieceOnly) {
-    for (const PixelRect& r : PieceDamage()) {
+    for (const PixelRect& r : PieceDamage(piece, guide)) {
       const PixelRect area = Intersection(r, {0, 0, board.w, board.h});
       if (Empty(area)) continue;
-      ComposeArea(g, board.x, board.y, area, back.get(), 0, 0);
+      ComposeArea(g, board.x, board.y, area, back.get(), 0, 0, piece, guide);
       pieceOnlyDamage_.push_back({board.x + area.x, board.y + area.y, area.w, area.h});
     }
   } else {
-    ComposeArea(g, board.x, board.y, {0, 0, board.w, board.h}, back.get(), 0, 0);
+    ComposeArea(g, board.x, board.y, {0, 0, board.w, board.h}, back.get(), 0, 0, piece, guide);
   }
   // The board pictures no longer show this frame: made again when read.
   Buffer.MarkStale();
   BoardBuffer.MarkStale();
   bBlurredBuffer = false;
-  std::vector<Cell> piece, guide;
-  PieceCells(piece, guide);
   composed_ = Snapshot(g);
   composed_.back = back.get();
   composed_.backGeneration = back ? back->Generation() : 0;
@@ -408,7 +407,9 @@ void GameCanvas::ComposeTurnedInPlace(::Graphics& g) {
   if (!Empty(area)) {
     const int32_t backX = pBackFade ? ToInt32(board.w / 2.0 - pBackFade->Width() / 2.0) : 0;
     const int32_t backY = pBackFade ? ToInt32(board.h / 2.0 - pBackFade->Height() / 2.0) : 0;
-    ComposeArea(g, board.x, board.y, area, pBackFade.get(), backX, backY);
+    std::vector<Cell> piece, guide;
+    PieceCells(piece, guide);
+    ComposeArea(g, board.x, board.y, area, pBackFade.get(), backX, backY, piece, guide);
     g.SetClip({{board.x + area.x, board.y + area.y, area.w, area.h}});
     DrawTurnedCorners(g, board.x, board.y, board.w, board.h);
     g.ClearClip();
@@ -421,7 +422,8 @@ void GameCanvas::ComposeTurnedInPlace(::Graphics& g) {
 }
 
 void GameCanvas::ComposeArea(::Graphics& g, int32_t ox, int32_t oy, const PixelRect& area,
-                             Picture* back, int32_t backX, int32_t backY) {
+                             Picture* back, int32_t backX, int32_t backY,
+                             const std::vector<Cell>& piece, const std::vector<Cell>& guide) {
   // The backdrop is copied in bands just ahead of the rows of cells drawn
   // over it, so the blocks find it still in the processor's cache.
   int32_t copied = area.y;
@@ -484,8 +486,6 @@ void GameCanvas::ComposeArea(::Graphics& g, int32_t ox, int32_t oy, const PixelR
     }
   }
   backdropTo(area.y + area.h);
-  std::vector<Cell> piece, guide;
-  PieceCells(piece, guide);
   for (const Cell& cell : piece) draw(cell, mCurrentPieceType, false);
   for (const Cell& cell : guide) draw(cell, mCurrentPieceType, true);
 }
