@@ -4,6 +4,11 @@
 // backing scale 1 and 2. Each is printed beside its floor: a plain copy of
 // as many pixels as the frame changed in the backing store.
 //
+// Beside them, what Qt's paint path costs before anything is drawn: the
+// canvas painted again over the same area as a frame, with nothing drawn
+// anew (the frame's copy into the backing store and Qt's work around it),
+// and over a single pixel (Qt's fixed cost per frame).
+//
 // Times per frame: the main thread's processor time (the CPU column), the
 // whole process's (the `process` counter: Qt scales and fills large images
 // on worker threads too) and the wall time. The tables take the median of
@@ -19,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -61,6 +68,16 @@ class UpdateWatch : public QObject {
   bool seen = false;
 };
 
+// The region of the canvas that Qt last painted.
+class PaintWatch : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) region = static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+  QRegion region;
+};
+
 class Frames {
  public:
   explicit Frames(int scale) {
@@ -82,6 +99,7 @@ class Frames {
     win_->Show();
     win_->SetSize(kWidth, kHeight);
     top->installEventFilter(&watch_);
+    win_->GameView->Widget()->installEventFilter(&painted_);
     Flush();
     win_->NewGame(false);
     // Rows of cells under the falling piece, as in a game well under way.
@@ -99,7 +117,7 @@ class Frames {
   // Whether a screen of the asked backing scale was there.
   bool OnScale() const { return onScale_; }
   winGame& Window() { return *win_; }
-  GameCanvas& Board() { return *win_->GameView; }
+  GameCanvas& Board() const { return *win_->GameView; }
 
   // Lets Qt paint what was drawn, as the event loop does after a handler.
   void Flush() {
@@ -124,6 +142,29 @@ class Frames {
     Flush();
   }
 
+  // The canvas painted again where it was last painted: nothing is drawn
+  // anew, Qt copies the canvas's pixels into the backing store.
+  void Repaint() {
+    Board().Widget()->update(area_);
+    Flush();
+  }
+  // The area of the frames that Repaint paints again.
+  void RepaintLike(void (Frames::*frame)()) {
+    (this->*frame)();
+    area_ = painted_.region;
+  }
+  // The backing-store pixels that Repaint paints.
+  double AreaPixels() const {
+    const double scale = Board().Widget()->devicePixelRatioF();
+    double n = 0;
+    for (const QRect& r : area_) n += r.width() * scale * r.height() * scale;
+    return n;
+  }
+  void RepaintPixel() {
+    Board().Widget()->update(QRect(Board().Width() / 2, Board().Height() / 2, 1, 1));
+    Flush();
+  }
+
   // The backing store as Qt last painted it.
   QImage Shown() {
     QBackingStore* store = win_->Widget()->window()->backingStore();
@@ -137,9 +178,13 @@ class Frames {
 
   std::unique_ptr<winGame> win_;
   UpdateWatch watch_;
+  PaintWatch painted_;
+  QRegion area_;
   bool left_ = true;
   bool onScale_ = false;
 };
+
+using Step = void (Frames::*)();
 
 size_t ChangedPixels(const QImage& a, const QImage& b) {
   if (a.size() != b.size() || a.format() != b.format())
@@ -153,23 +198,26 @@ size_t ChangedPixels(const QImage& a, const QImage& b) {
   return n;
 }
 
-using Step = void (Frames::*)();
-
 // Runs frames of one kind, timing the main thread, the whole process and
 // the wall clock.
-void RunFrames(benchmark::State& state, Step step) {
+// With a frame kind as well, step repaints what a frame of that kind
+// painted.
+void RunFrames(benchmark::State& state, Step step, Step like = nullptr) {
   Frames window(static_cast<int>(state.range(0)));
   if (!window.OnScale()) {
     state.SkipWithError("no screen of that backing scale");
     return;
   }
-  for (int i = 0; i < 4; ++i) (window.*step)();  // first use of every picture
+  for (int i = 0; i < 4; ++i) (window.*(like ? like : step))();  // first use of every picture
+  if (like) window.RepaintLike(like);
+  for (int i = 0; i < 4; ++i) (window.*step)();
   const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
   const double wall0 = Seconds(CLOCK_MONOTONIC);
   for (auto _ : state) (window.*step)();
   const double frames = static_cast<double>(state.iterations());
   state.counters["process"] = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1e6 / frames;
   state.counters["wall"] = (Seconds(CLOCK_MONOTONIC) - wall0) * 1e6 / frames;
+  if (like) state.counters["pixels"] = window.AreaPixels();
 }
 
 // The mean number of backing-store pixels a frame of that kind changes.
@@ -205,6 +253,16 @@ void Register(const char* name, Step step) {
     const std::string key = std::string(name) + "/" + std::to_string(scale);
     benchmark::RegisterBenchmark((std::string(name) + "/ours").c_str(),
                                  [step](benchmark::State& state) { RunFrames(state, step); })
+        ->Arg(scale)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(
+        (std::string(name) + "/qt area").c_str(),
+        [step](benchmark::State& state) { RunFrames(state, &Frames::Repaint, step); })
+        ->Arg(scale)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(
+        (std::string(name) + "/qt pixel").c_str(),
+        [step](benchmark::State& state) { RunFrames(state, &Frames::RepaintPixel, step); })
         ->Arg(scale)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((std::string(name) + "/floor").c_str(),
@@ -255,6 +313,7 @@ class FrameReporter : public RatioReporter {
     std::printf("\nper frame, in microseconds: medians of the repetitions (spread)\n");
     std::printf("%-11s %5s %16s %16s %16s %12s %9s %9s %5s\n", "frame", "scale", "main thread",
                 "process", "wall", "floor", "main/flr", "proc/flr", "goal");
+    std::vector<std::string> qt;
     for (const char* job : {"Move frame", "Turn frame"}) {
       const double goal = std::string(job) == "Turn frame" ? 3 : 5;
       for (const char* size : {"1", "2"}) {
@@ -272,8 +331,24 @@ class FrameReporter : public RatioReporter {
         std::printf("%-11s %5s %16s %16s %16s %12.1f %8.1fx %8.1fx %4.0fx%s\n", job, size,
                     cell(main).c_str(), cell(process).c_str(), cell(wall).c_str(), floor.median,
                     main.median / floor.median, over, goal, over > goal ? "  goal missed" : "");
+        const Spread area = Time(job, size, "qt area");
+        const Spread areaProcess = Counter(job, size, "qt area", "process");
+        const Spread pixel = Time(job, size, "qt pixel");
+        if (!area.seen || !pixel.seen) continue;
+        char line[200];
+        std::snprintf(line, sizeof line, "%-11s %5s %16s %16s %16s %8.1fx %8.1fx\n", job, size,
+                      cell(area).c_str(), cell(areaProcess).c_str(), cell(pixel).c_str(),
+                      area.median / floor.median, areaProcess.median / floor.median);
+        qt.push_back(line);
       }
     }
+    if (qt.empty()) return;
+    // What Qt's paint path alone costs: the frame's area painted again with
+    // nothing drawn, and one pixel painted.
+    std::printf("\nQt's paint path alone, per frame, in microseconds (spread)\n");
+    std::printf("%-11s %5s %16s %16s %16s %9s %9s\n", "frame", "scale", "area, main",
+                "area, process", "1 pixel, main", "main/flr", "proc/flr");
+    for (const std::string& line : qt) std::printf("%s", line.c_str());
   }
 };
 

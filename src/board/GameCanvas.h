@@ -250,14 +250,17 @@ class GameCanvas : public Canvas {
   // the window.
   PixelRect ShownArea(::Graphics& g);
   bool CanDrawPieceOnly(const ::Graphics& g) const;
-  std::vector<PixelRect> PieceDamage() const;
+  std::vector<PixelRect> PieceDamage(const std::vector<Cell>& piece,
+                                     const std::vector<Cell>& guide) const;
   void ComposeInPlace(::Graphics& g, bool pieceOnly);
   // The turned board composed the same way, where the window shows it.
   void ComposeTurnedInPlace(::Graphics& g);
   // The board's pixels of area, the board lying at (ox, oy) of g, over
-  // back lying at (backX, backY) of the board.
+  // back lying at (backX, backY) of the board, with the piece's and the
+  // guide's cells as PieceCells gives them.
   void ComposeArea(::Graphics& g, int32_t ox, int32_t oy, const PixelRect& area, Picture* back,
-                   int32_t backX, int32_t backY);
+                   int32_t backX, int32_t backY, const std::vector<Cell>& piece,
+                   const std::vector<Cell>& guide);
   // What the last frame composed into a context left there.
   struct Composed {
     bool valid = false;
@@ -269,7 +272,8 @@ class GameCanvas : public Canvas {
     double rotation = 0;
     const Picture* back = nullptr;
     uint64_t backGeneration = 0;
-    std::vector<Cell> pieceCells;  // the piece's and the guide's
+    std::vector<Cell> pieceCells, guideCells;
+    int32_t pieceType = 0;
   } composed_;
   Composed Snapshot(const ::Graphics& g) const;
   std::vector<PixelRect> pieceOnlyDamage_;  // of the frame being drawn

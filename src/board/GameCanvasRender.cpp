@@ -297,19 +297,40 @@ PixelRect GameCanvas::CellRect(const Cell& cell) const {
   return {ToInt32(x - BlockWidth / 2.0), ToInt32(y - BlockHeight / 2.0), BlockWidth, BlockHeight};
 }
 
-std::vector<PixelRect> GameCanvas::PieceDamage() const {
-  std::vector<Cell> piece, guide;
-  PieceCells(piece, guide);
+std::vector<PixelRect> GameCanvas::PieceDamage(const std::vector<Cell>& piece,
+                                               const std::vector<Cell>& guide) const {
+  auto has = [](const std::vector<Cell>& list, const Cell& cell) {
+    return std::find(list.begin(), list.end(), cell) != list.end();
+  };
+  // The blocks of the cells that gained or lost the piece or its guide.
+  std::vector<PixelRect> changed;
+  const bool sameType = composed_.pieceType == mCurrentPieceType;
+  auto differ = [&](const std::vector<Cell>& from, const std::vector<Cell>& to) {
+    for (const Cell& cell : from) {
+      if (!sameType || !has(to, cell)) changed.push_back(CellRect(cell));
+    }
+  };
+  differ(composed_.pieceCells, piece);
+  differ(piece, composed_.pieceCells);
+  differ(composed_.guideCells, guide);
+  differ(guide, composed_.guideCells);
   std::vector<Cell> cells = composed_.pieceCells;
-  for (const std::vector<Cell>* list : {&piece, &guide}) {
+  for (const std::vector<Cell>* list :
+       std::initializer_list<const std::vector<Cell>*>{&composed_.guideCells, &piece, &guide}) {
     for (const Cell& cell : *list) {
-      if (std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
+      if (!has(cells, cell)) cells.push_back(cell);
     }
   }
+  // A cell no changed block reaches into is drawn just as it was: the
+  // same backdrop, field and piece blocks in the same order.
   std::vector<PixelRect> rects;
   for (const Cell& cell : cells) {
     const PixelRect r = CellRect(cell);
-    if (!Empty(r)) rects.push_back(r);
+    if (Empty(r)) continue;
+    if (std::any_of(changed.begin(), changed.end(),
+                    [&](const PixelRect& c) { return !Empty(Intersection(c, r)); })) {
+      rects.push_back(r);
+    }
   }
   return rects;
 }
@@ -345,27 +366,28 @@ void GameCanvas::ComposeInPlace(::Graphics& g, bool pieceOnly) {
   yBoardAt = board.y / retinaMultiple;
   const PicturePtr& back = BoardBack();
   pieceOnlyDamage_.clear();
+  std::vector<Cell> piece, guide;
+  PieceCells(piece, guide);
   if (pieceOnly) {
-    for (const PixelRect& r : PieceDamage()) {
+    for (const PixelRect& r : PieceDamage(piece, guide)) {
       const PixelRect area = Intersection(r, {0, 0, board.w, board.h});
       if (Empty(area)) continue;
-      ComposeArea(g, board.x, board.y, area, back.get(), 0, 0);
+      ComposeArea(g, board.x, board.y, area, back.get(), 0, 0, piece, guide);
       pieceOnlyDamage_.push_back({board.x + area.x, board.y + area.y, area.w, area.h});
     }
   } else {
-    ComposeArea(g, board.x, board.y, {0, 0, board.w, board.h}, back.get(), 0, 0);
+    ComposeArea(g, board.x, board.y, {0, 0, board.w, board.h}, back.get(), 0, 0, piece, guide);
   }
   // The board pictures no longer show this frame: made again when read.
   Buffer.MarkStale();
   BoardBuffer.MarkStale();
   bBlurredBuffer = false;
-  std::vector<Cell> piece, guide;
-  PieceCells(piece, guide);
   composed_ = Snapshot(g);
   composed_.back = back.get();
   composed_.backGeneration = back ? back->Generation() : 0;
-  composed_.pieceCells = piece;
-  composed_.pieceCells.insert(composed_.pieceCells.end(), guide.begin(), guide.end());
+  composed_.pieceCells = std::move(piece);
+  composed_.guideCells = std::move(guide);
+  composed_.pieceType = mCurrentPieceType;
   DrawMode = 0;
 }
 
@@ -385,7 +407,9 @@ void GameCanvas::ComposeTurnedInPlace(::Graphics& g) {
   if (!Empty(area)) {
     const int32_t backX = pBackFade ? ToInt32(board.w / 2.0 - pBackFade->Width() / 2.0) : 0;
     const int32_t backY = pBackFade ? ToInt32(board.h / 2.0 - pBackFade->Height() / 2.0) : 0;
-    ComposeArea(g, board.x, board.y, area, pBackFade.get(), backX, backY);
+    std::vector<Cell> piece, guide;
+    PieceCells(piece, guide);
+    ComposeArea(g, board.x, board.y, area, pBackFade.get(), backX, backY, piece, guide);
     g.SetClip({{board.x + area.x, board.y + area.y, area.w, area.h}});
     DrawTurnedCorners(g, board.x, board.y, board.w, board.h);
     g.ClearClip();
@@ -398,7 +422,8 @@ void GameCanvas::ComposeTurnedInPlace(::Graphics& g) {
 }
 
 void GameCanvas::ComposeArea(::Graphics& g, int32_t ox, int32_t oy, const PixelRect& area,
-                             Picture* back, int32_t backX, int32_t backY) {
+                             Picture* back, int32_t backX, int32_t backY,
+                             const std::vector<Cell>& piece, const std::vector<Cell>& guide) {
   // The backdrop is copied in bands just ahead of the rows of cells drawn
   // over it, so the blocks find it still in the processor's cache.
   int32_t copied = area.y;
@@ -461,8 +486,6 @@ void GameCanvas::ComposeArea(::Graphics& g, int32_t ox, int32_t oy, const PixelR
     }
   }
   backdropTo(area.y + area.h);
-  std::vector<Cell> piece, guide;
-  PieceCells(piece, guide);
   for (const Cell& cell : piece) draw(cell, mCurrentPieceType, false);
   for (const Cell& cell : guide) draw(cell, mCurrentPieceType, true);
 }

@@ -467,6 +467,55 @@ TEST_F(RenderTest, AMoveRedrawsAndReportsOnlyThePiecesCells) {
   }
 }
 
+TEST_F(RenderTest, AMoveRedrawsOnlyTheCellsItChangesAndEachFrameMatchesAFullOne) {
+  // A bar of three with its guide below, cells a block's size apart. Flat,
+  // a step aside changes the end cells of each; a step down, the bar's
+  // cells only; upright, a step aside changes every cell of both.
+  struct Step {
+    char move;
+    size_t cells;  // redrawn
+  };
+  // clang-format off
+  const Step steps[] = {
+      {'L', 4}, {'R', 4}, {'R', 4}, {'D', 6}, {'T', 8}, {'L', 12}, {'T', 8}, {'D', 6}, {'L', 4},
+  };
+  // clang-format on
+  for (int scale : {1, 2}) {
+    UseScale(scale);
+    StartGame(20, 2, 21);
+    board->ShowGhost = true;
+    board->IsRunning.Bind([] { return true; });  // no paused screen over the board
+    for (int32_t c = 0; c < 20; c += 3) board->mBlockField(c, 19) = 1 + c % 6;
+    board->SetPiece(GameCanvas::kBar3, 8, 2);
+    board->ReDrawBoard();
+    std::vector<PixelRect> reported;
+    board->Graphics().SetPartialChangeHandler(
+        [&](const std::vector<PixelRect>& rects) { reported = rects; });
+    for (const Step& step : steps) {
+      SCOPED_TRACE(testing::Message() << step.move << " at scale " << scale);
+      reported.clear();
+      switch (step.move) {
+        case 'L':
+          ASSERT_TRUE(board->MoveLeft());
+          break;
+        case 'R':
+          ASSERT_TRUE(board->MoveRight());
+          break;
+        case 'D':
+          board->GameCycle();
+          break;
+        case 'T':
+          board->RotateRight();
+          break;
+      }
+      EXPECT_EQ(reported.size(), step.cells);
+      const QImage quick = board->BackingImage().copy();
+      board->ReDrawBoard();  // forced: the whole canvas anew
+      ASSERT_EQ(quick, board->BackingImage());
+    }
+  }
+}
+
 TEST_F(RenderTest, ThePausedScreenDrawnIntoTheBoardIsNotLeftBehindByAMove) {
   EmptyBoard(1);
   board->SetPiece(GameCanvas::kCorner3, 8, 0);
