@@ -26,7 +26,8 @@ QColor ToQColor(Color c) {
 // Premultiplied source over the target: each channel of the target times
 // the source's clearness, rounded like x / 255, plus the source's channel.
 // The sums never carry past a channel, since the source is premultiplied.
-inline uint32_t BlendPixel(uint32_t p, uint32_t q) {
+// Only processors without SSE2 use it; the vector code below does the same.
+[[maybe_unused]] inline uint32_t BlendPixel(uint32_t p, uint32_t q) {
   const uint32_t ia = 255 - (p >> 24);
   uint32_t rb = (q & 0x00FF00FFu) * ia + 0x00800080u;
   rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
