@@ -152,7 +152,7 @@ class LocalHttpServer {
     auto timer = std::make_unique<Timer>();
     Timer* raw = timer.get();
     QPointer<QTcpSocket> socket = pending->socket;
-    raw->Action.Bind([this, socket, reply] { Send(socket, reply); });
+    raw->Action.Bind([socket, reply] { Send(socket, reply); });
     raw->SetPeriod(answer.delayMs);
     raw->SetMode(Timer::kModeSingle);
     timers_.push_back(std::move(timer));
