@@ -15,16 +15,10 @@ start_display || exit 1
 start_window_manager || { echo "openbox did not start"; exit 1; }
 start_app "$app" || { echo "window did not appear"; exit 1; }
 
-# The window's frame as the window system has it (menu bar and content):
-# left, top, width, height.
-frame() {
-  xwininfo -name Fenwix | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
-    /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
-}
 # Whether the frame is $1 x $2.
 has_size() {
   local w h
-  read -r _ _ w h <<<"$(frame)"
+  read -r _ _ w h <<<"$(window_frame)"
   [ "$w" = "$1" ] && [ "$h" = "$2" ]
 }
 until_size() { poll 60 has_size "$1" "$2"; }
@@ -37,7 +31,7 @@ differ() {
   compare -fuzz 1% -metric AE "$out/fullscreen_$1.png" "$out/fullscreen_$2.png" null: 2>&1 || true
 }
 
-read -r x y width height <<<"$(frame)"
+read -r x y width height <<<"$(window_frame)"
 bar=$((height - 336))
 check "the window starts 463 wide with a menu bar over 336 of content ($width x $height)" \
   "[ $width = 463 ] && [ $bar -gt 10 ] && [ $bar -lt 40 ]"
@@ -48,7 +42,7 @@ part windowed "160x$bar+$x+$y" windowed_bar
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
 xdotool key F11
 until_size "$screen_w" "$screen_h" || true
-read -r _ _ w h <<<"$(frame)"
+read -r _ _ w h <<<"$(window_frame)"
 check "F11 fills the screen ($w x $h)" "[ $w = $screen_w ] && [ $h = $screen_h ]"
 
 # The pointer over the middle, then a key: any key on the start screen opens
@@ -89,7 +83,7 @@ check "and the screen keeps still (changed in $moved of 10 shots)" "[ $moved = 0
 xdotool key Escape
 xdotool key F11
 until_size 463 "$height" || true
-read -r x y w h <<<"$(frame)"
+read -r x y w h <<<"$(window_frame)"
 check "F11 again gives the window back its 463 x 336 of content ($w x $((h - bar)))" \
   "[ $w = 463 ] && [ $h = $height ]"
 # The board and the panels stand where they stood before.
@@ -108,7 +102,7 @@ xdotool key F11
 until_size "$screen_w" "$screen_h" || true
 xdotool key F11
 until_size 463 "$height" || true
-read -r _ _ w h <<<"$(frame)"
+read -r _ _ w h <<<"$(window_frame)"
 check "a second time out it is 463 x 336 again ($w x $((h - bar)))" \
   "[ $w = 463 ] && [ $h = $height ]"
 

@@ -15,14 +15,9 @@ trap stop_all EXIT
 start_display || exit 1
 start_app "$app" || { echo "window did not appear"; exit 1; }
 
-info=$(xwininfo -name Fenwix)
-wx=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-wy=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-width=$(awk '/Width:/ {print $2}' <<<"$info")
-height=$(awk '/Height:/ {print $2}' <<<"$info")
+read -r _ _ width _ <<<"$(window_frame)"
 [ "$width" = "463" ] || { echo "unexpected window width $width"; exit 1; }
-# The content area lies below the menu bar.
-wy=$((wy + height - 336))
+read -r wx wy <<<"$(content_origin)"
 
 # A shot of the window's content area alone.
 shot() {

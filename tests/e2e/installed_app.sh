@@ -64,12 +64,7 @@ cd "$started_in"
 export PATH="$prefix/bin:$PATH"
 start_app "$(key Exec)" || { echo "window did not appear"; exit 1; }
 
-info=$(xwininfo -name Fenwix)
-wx=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-wy=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-height=$(awk '/Height:/ {print $2}' <<<"$info")
-# The content area (463 x 336) lies below the menu bar.
-wy=$((wy + height - 336))
+read -r wx wy <<<"$(content_origin)"
 shot() {
   import -window root "$out/e2e/installed_root.png"
   convert "$out/e2e/installed_root.png" -crop "463x336+$wx+$wy" +repage "$out/e2e/installed.png"

@@ -21,6 +21,19 @@ check() {
   if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
 }
 
+# The game window's frame as the window system has it, menu bar and
+# content: left, top, width, height.
+window_frame() {
+  xwininfo -name Fenwix | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
+    /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+# The top left of the content area, 463 x 336 below the menu bar: "x y".
+content_origin() {
+  local x y w h
+  read -r x y w h <<<"$(window_frame)"
+  echo "$x $((y + h - 336))"
+}
+
 # Starts Xvfb, with a white root so black windows show, for the whole test.
 # The server takes a free display itself (-displayfd) and writes its number
 # once it listens. -noreset: by default a server resets when its last client

@@ -16,12 +16,7 @@ start_display || exit 1
 unset PREFS_TOOL
 start_app "$app" || { echo "window did not appear"; exit 1; }
 
-info=$(xwininfo -name Fenwix)
-wx=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-wy=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-height=$(awk '/Height:/ {print $2}' <<<"$info")
-# The content area (463 x 336) lies below the menu bar.
-wy=$((wy + height - 336))
+read -r wx wy <<<"$(content_origin)"
 
 # A shot of the content area alone, named pages_$1.
 shot() {

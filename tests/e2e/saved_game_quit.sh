@@ -14,12 +14,8 @@ trap stop_all EXIT
 
 # A shot of the window's content area alone (463 x 336 below the menu bar).
 shot() {
-  local info wx wy height
-  info=$(xwininfo -name Fenwix)
-  wx=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-  wy=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-  height=$(awk '/Height:/ {print $2}' <<<"$info")
-  wy=$((wy + height - 336))
+  local wx wy
+  read -r wx wy <<<"$(content_origin)"
   import -window root -crop "463x336+$wx+$wy" +repage "$out/$1.png"
 }
 

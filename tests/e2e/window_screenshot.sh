@@ -12,9 +12,7 @@ trap stop_all EXIT
 start_display || exit 1
 start_app "$app" || { echo "window did not appear"; exit 1; }
 
-read -r left top width height < <(xwininfo -name Fenwix |
-  awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
-       /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+read -r left top width height <<<"$(window_frame)"
 echo "window: ${width}x${height} at $left,$top"
 [ "$width" = "463" ] || { echo "unexpected width $width"; exit 1; }
 bar=$((height - 336))
