@@ -429,10 +429,17 @@ TEST_F(PreferencesTest, MillionsOfEmptyItemsAreReadInAFewTimesTheFilesSize) {
     size_t rows;
   };
   const Case cases[] = {
+      // Rows of no board are read, then dropped.
       {"empty highscore rows",
        [&] {
          return PrefsOf(
              {{"UserName", "Kept"}, {"HighscoreList", filled(Hex("01"), Hex("01 69 00"))}});
+       },
+       0},
+      {"highscore rows that hold only their board",
+       [&] {
+         const std::string row = Hex("01 69 09 01 01 62 05 32 30 78 32 30");
+         return PrefsOf({{"UserName", "Kept"}, {"HighscoreList", filled(Hex("01"), row)}});
        },
        101},
       {"empty items of no key", [&] { return filled(name, Hex("00 00")); }, 0},
