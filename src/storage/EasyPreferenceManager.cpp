@@ -76,8 +76,9 @@ const Setting kSettings[] = {
     Flag("PlayMusic", PV::bPlayMusic, true),
     Flag("SoundEffects", PV::bSoundEffects, true),
     Flag("SoundEffectsSpatial", PV::bSoundEffectsSpatial, true),
-    Whole("FXvol", PV::iEffectsVolume, 50),
-    Whole("MusicVol", PV::iMusicVolume, 50),
+    // Percent, as the slider and the sound take them.
+    Whole("FXvol", PV::iEffectsVolume, 50, 0, 100),
+    Whole("MusicVol", PV::iMusicVolume, 50, 0, 100),
     Whole("iTunesPlayingMode", PV::iTunesPlayingMode, 0),
     Flag("WarnTunesPause", PV::bWarnTunesPause, false),
     Whole("BoardSize", PV::iBoardSize, 1),
