@@ -25,12 +25,20 @@ inline bool Sorted(const std::vector<HighscoreEntry>& table) {
                         [](const auto& x, const auto& y) { return x.score > y.score; });
 }
 
-// Whatever a stored table holds, it loads as at most 101 sorted rows, and
-// storing and loading those again keeps them.
+// Every row is a game of one of the boards the game plays.
+inline bool GameBoardsOnly(const std::vector<HighscoreEntry>& table) {
+  return std::all_of(table.begin(), table.end(), [](const HighscoreEntry& e) {
+    return e.size == "16x16" || e.size == "20x20" || e.size == "24x24";
+  });
+}
+
+// Whatever a stored table holds, it loads as at most 101 sorted rows of the
+// game's boards, and storing and loading those again keeps them.
 inline int HighscoreLoadStoreLoad(const uint8_t* data, size_t size) {
   CountMessages();
   HighscoreManager::LoadScores(Bytes(data, size));
   FUZZ_CHECK(Sorted(HighscoreManager::dEntry));
+  FUZZ_CHECK(GameBoardsOnly(HighscoreManager::dEntry));
   auto first = HighscoreManager::dEntry;
   std::string stored = HighscoreManager::StoreScores();
   gMessages = 0;

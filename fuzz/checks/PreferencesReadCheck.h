@@ -43,8 +43,9 @@ inline std::string SettingsText() {
   return t;
 }
 
-// Any file reads without crashing and with one damage message at most;
-// what was read writes and reads back the same (the launch count aside).
+// Any file reads without crashing and with one damage message at most,
+// its volumes and highscore rows within their ranges; what was read writes
+// and reads back the same (the launch count aside).
 inline int PreferencesRead(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;
   namespace PV = PreferenceVariables;
@@ -60,6 +61,9 @@ inline int PreferencesRead(const uint8_t* data, size_t size) {
   EasyPreferenceManager::PreferencesRead();
   FUZZ_CHECK(gMessages <= 1);
   FUZZ_CHECK(Sorted(HighscoreManager::dEntry));
+  FUZZ_CHECK(GameBoardsOnly(HighscoreManager::dEntry));
+  FUZZ_CHECK(PV::iEffectsVolume >= 0 && PV::iEffectsVolume <= 100);
+  FUZZ_CHECK(PV::iMusicVolume >= 0 && PV::iMusicVolume <= 100);
   std::string settings = SettingsText();
   int32_t runCount = PV::RunCount;
   double lastCheck = PV::dLastUpdateCheck;

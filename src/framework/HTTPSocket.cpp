@@ -47,10 +47,46 @@ int32_t ErrorCodeFor(QNetworkReply::NetworkError error) {
   }
 }
 
-// Failures below the HTTP layer (connection, proxy, TLS): the answer, if
-// one began, is not complete.
-bool IsTransportError(QNetworkReply::NetworkError error) {
-  return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+// The error Qt raises for an answer of this HTTP status; none below 400.
+QNetworkReply::NetworkError ErrorOfStatus(int status) {
+  switch (status) {
+    case 400:
+    case 418:
+      return QNetworkReply::ProtocolInvalidOperationError;
+    case 401:
+      return QNetworkReply::AuthenticationRequiredError;
+    case 403:
+      return QNetworkReply::ContentAccessDenied;
+    case 404:
+      return QNetworkReply::ContentNotFoundError;
+    case 405:
+      return QNetworkReply::ContentOperationNotPermittedError;
+    case 407:
+      return QNetworkReply::ProxyAuthenticationRequiredError;
+    case 409:
+      return QNetworkReply::ContentConflictError;
+    case 410:
+      return QNetworkReply::ContentGoneError;
+    case 500:
+      return QNetworkReply::InternalServerError;
+    case 501:
+      return QNetworkReply::OperationNotImplementedError;
+    case 503:
+      return QNetworkReply::ServiceUnavailableError;
+    default:
+      break;
+  }
+  if (status > 500) return QNetworkReply::UnknownServerError;
+  if (status >= 400) return QNetworkReply::UnknownContentError;
+  return QNetworkReply::NoError;
+}
+
+// Any error the status does not account for (connection, TLS, a body that
+// would not decompress) means the page did not arrive whole. A proxy's
+// demand is below the server's answers: no page either.
+bool AnswerArrivedWhole(QNetworkReply::NetworkError error, int status) {
+  if (error == QNetworkReply::NoError) return true;
+  return error >= QNetworkReply::ContentAccessDenied && error == ErrorOfStatus(status);
 }
 
 }  // namespace
@@ -137,7 +173,7 @@ void HTTPSocket::OnReadyRead() {
 void HTTPSocket::OnFinished() {
   QNetworkReply* reply = reply_;
   QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (!status.isValid() || IsTransportError(reply->error())) {
+  if (!status.isValid() || !AnswerArrivedWhole(reply->error(), status.toInt())) {
     Fail(ErrorCodeFor(reply->error()));
     return;
   }

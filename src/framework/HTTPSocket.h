@@ -29,8 +29,9 @@ class InternetHeaders {
 };
 
 // Asynchronous HTTP GET. Every request ends in exactly one of PageReceived
-// (any HTTP status, 404 included) or Error, raised from the event loop,
-// never from inside Get. Only http and https addresses with a host are
+// (any HTTP status, 404 included, with the whole body) or Error, raised
+// from the event loop, never from inside Get; a body that arrives only in
+// part (cut off, or not decompressible) is an Error. Only http and https addresses with a host are
 // fetched, also where a redirect leads. A handler may destroy the socket.
 class HTTPSocket {
  public:

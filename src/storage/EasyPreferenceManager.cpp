@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "framework/AppInfo.h"
@@ -31,41 +32,85 @@ constexpr const char* kUnreadableSuffix = ".unreadable";
 // Names tried before giving up on keeping one more copy.
 constexpr int kMaxUnreadableCopies = 1000;
 
-// The items a read looks up. Only the first of each is kept, as a lookup
-// finds the first, so a file of any other items holds no memory.
-constexpr std::string_view kReadKeys[] = {
-    "UserName",
-    "ShowGhost",
-    "ShowRulesAtStartup",
-    "PlayMusic",
-    "SoundEffects",
-    "SoundEffectsSpatial",
-    "FXvol",
-    "MusicVol",
-    "iTunesPlayingMode",
-    "WarnTunesPause",
-    "BoardSize",
-    "HighscoreInfoSet",
-    "LevelStart",
-    "MaximumLevelReached",
-    "GameState",
-    "RunCount",
-    "ShownReviewDialog",
-    "SoftwareUpdateCheckOnStartup",
-    "SoftwareUpdateCheckLastVersion",
-    "SoftwareUpdateCheckURL",
-    "SoftwareUpdateHomepageURL",
-    "LastUpdateCheck",
-    "KeyDropDown",
-    "KeyMoveLeft",
-    "KeyMoveRight",
-    "KeyRotateLeft",
-    "KeyRotateRight",
-    "KeyStepDown",
-    "Fullscreen",
-    "windowList",
-    "HighscoreList",
+// A stored setting's variable and the value a file without its item gives.
+template <class T>
+struct Stored {
+  T* variable;
+  T defaultValue;
 };
+
+// A whole-number setting; what a file holds is kept within its range.
+struct Number {
+  int32_t* variable;
+  int32_t defaultValue;
+  int32_t least;
+  int32_t most;
+};
+
+struct Setting {
+  std::string_view key;
+  std::variant<Stored<std::string>, Stored<bool>, Number, Stored<double>> stored;
+};
+
+Setting Text(std::string_view key, std::string& variable, const char* defaultValue) {
+  return {key, Stored<std::string>{&variable, defaultValue}};
+}
+Setting Flag(std::string_view key, bool& variable, bool defaultValue) {
+  return {key, Stored<bool>{&variable, defaultValue}};
+}
+Setting Whole(std::string_view key, int32_t& variable, int32_t defaultValue,
+              int32_t least = std::numeric_limits<int32_t>::min(),
+              int32_t most = std::numeric_limits<int32_t>::max()) {
+  return {key, Number{&variable, defaultValue, least, most}};
+}
+Setting Real(std::string_view key, double& variable, double defaultValue) {
+  return {key, Stored<double>{&variable, defaultValue}};
+}
+
+// Every stored setting, in file order. The writer, the reader and the
+// read's item filter all go by this one list.
+const Setting kSettings[] = {
+    Text("UserName", PV::sUserName, "Anonymous"),
+    Flag("ShowGhost", PV::bShowGhost, true),
+    Flag("ShowRulesAtStartup", PV::bShowRulesAtStartup, true),
+    Flag("PlayMusic", PV::bPlayMusic, true),
+    Flag("SoundEffects", PV::bSoundEffects, true),
+    Flag("SoundEffectsSpatial", PV::bSoundEffectsSpatial, true),
+    // Percent, as the slider and the sound take them.
+    Whole("FXvol", PV::iEffectsVolume, 50, 0, 100),
+    Whole("MusicVol", PV::iMusicVolume, 50, 0, 100),
+    Whole("iTunesPlayingMode", PV::iTunesPlayingMode, 0),
+    Flag("WarnTunesPause", PV::bWarnTunesPause, false),
+    Whole("BoardSize", PV::iBoardSize, 1),
+    Whole("HighscoreInfoSet", PV::iHighscoreInfoSet, 0),
+    Whole("LevelStart", PV::iLevelStart, 1),
+    Whole("MaximumLevelReached", PV::iMaximumLevelReached, 2),
+    Text("GameState", PV::GameState, "[defaultEmpty]"),
+    Whole("RunCount", PV::RunCount, 0),
+    Flag("ShownReviewDialog", PV::ShownReviewDialog, false),
+    Flag("SoftwareUpdateCheckOnStartup", PV::bSoftwareUpdateCheckOnStartup, true),
+    Text("SoftwareUpdateCheckLastVersion", PV::sSoftwareUpdateCheckLastVersion, ""),
+    Text("SoftwareUpdateCheckURL", PV::sSoftwareUpdateCheckURL, ""),
+    Text("SoftwareUpdateHomepageURL", PV::sSoftwareUpdateHomepageURL, ""),
+    Real("LastUpdateCheck", PV::dLastUpdateCheck, 0.0),
+    Whole("KeyDropDown", PV::iKeyDropDown, PV::kDefaultKeyDropDown),
+    Whole("KeyMoveLeft", PV::iKeyMoveLeft, PV::kDefaultKeyMoveLeft),
+    Whole("KeyMoveRight", PV::iKeyMoveRight, PV::kDefaultKeyMoveRight),
+    Whole("KeyRotateLeft", PV::iKeyRotateLeft, PV::kDefaultKeyRotateLeft),
+    Whole("KeyRotateRight", PV::iKeyRotateRight, PV::kDefaultKeyRotateRight),
+    Whole("KeyStepDown", PV::iKeyStepDown, PV::kDefaultKeyStepDown),
+    Flag("Fullscreen", PV::Fullscreen, false),
+};
+
+// The two items after the settings.
+constexpr std::string_view kWindowListKey = "windowList";
+constexpr std::string_view kHighscoreListKey = "HighscoreList";
+
+bool IsReadKey(std::string_view key) {
+  return key == kWindowListKey || key == kHighscoreListKey ||
+         std::any_of(std::begin(kSettings), std::end(kSettings),
+                     [key](const Setting& setting) { return setting.key == key; });
+}
 
 // The file at the written place that the last read could not read or
 // decode; it is moved aside before a write would replace it.
@@ -83,72 +128,35 @@ std::string ThreeDigits(int value) {
   return std::string(3 - std::min<size_t>(3, digits.size()), '0') + digits;
 }
 
+template <class T>
+void Save(const std::string& key, const Stored<T>& stored) {
+  EasyPreferenceManager::SaveItem(*stored.variable, key);
+}
+void Save(const std::string& key, const Number& number) {
+  EasyPreferenceManager::SaveItem(*number.variable, key);
+}
+
+template <class T>
+void Load(const std::string& key, const Stored<T>& stored) {
+  EasyPreferenceManager::LoadItem(*stored.variable, key, stored.defaultValue);
+}
+void Load(const std::string& key, const Number& number) {
+  EasyPreferenceManager::LoadItem(*number.variable, key, number.defaultValue);
+  *number.variable = std::clamp(*number.variable, number.least, number.most);
+}
+
 void WriteSettings() {
-  using EasyPreferenceManager::SaveItem;
-  SaveItem(PV::sUserName, "UserName");
-  SaveItem(PV::bShowGhost, "ShowGhost");
-  SaveItem(PV::bShowRulesAtStartup, "ShowRulesAtStartup");
-  SaveItem(PV::bPlayMusic, "PlayMusic");
-  SaveItem(PV::bSoundEffects, "SoundEffects");
-  SaveItem(PV::bSoundEffectsSpatial, "SoundEffectsSpatial");
-  SaveItem(PV::iEffectsVolume, "FXvol");
-  SaveItem(PV::iMusicVolume, "MusicVol");
-  SaveItem(PV::iTunesPlayingMode, "iTunesPlayingMode");
-  SaveItem(PV::bWarnTunesPause, "WarnTunesPause");
-  SaveItem(PV::iBoardSize, "BoardSize");
-  SaveItem(PV::iHighscoreInfoSet, "HighscoreInfoSet");
-  SaveItem(PV::iLevelStart, "LevelStart");
-  SaveItem(PV::iMaximumLevelReached, "MaximumLevelReached");
-  SaveItem(PV::GameState, "GameState");
-  SaveItem(PV::RunCount, "RunCount");
-  SaveItem(PV::ShownReviewDialog, "ShownReviewDialog");
-  SaveItem(PV::bSoftwareUpdateCheckOnStartup, "SoftwareUpdateCheckOnStartup");
-  SaveItem(PV::sSoftwareUpdateCheckLastVersion, "SoftwareUpdateCheckLastVersion");
-  SaveItem(PV::sSoftwareUpdateCheckURL, "SoftwareUpdateCheckURL");
-  SaveItem(PV::sSoftwareUpdateHomepageURL, "SoftwareUpdateHomepageURL");
-  SaveItem(PV::dLastUpdateCheck, "LastUpdateCheck");
-  SaveItem(PV::iKeyDropDown, "KeyDropDown");
-  SaveItem(PV::iKeyMoveLeft, "KeyMoveLeft");
-  SaveItem(PV::iKeyMoveRight, "KeyMoveRight");
-  SaveItem(PV::iKeyRotateLeft, "KeyRotateLeft");
-  SaveItem(PV::iKeyRotateRight, "KeyRotateRight");
-  SaveItem(PV::iKeyStepDown, "KeyStepDown");
-  SaveItem(PV::Fullscreen, "Fullscreen");
+  for (const Setting& setting : kSettings) {
+    std::visit([&](const auto& stored) { Save(std::string(setting.key), stored); }, setting.stored);
+  }
 }
 
 void ReadSettings() {
-  using EasyPreferenceManager::LoadItem;
-  LoadItem(PV::sUserName, "UserName", "Anonymous");
-  LoadItem(PV::bShowGhost, "ShowGhost", true);
-  LoadItem(PV::bShowRulesAtStartup, "ShowRulesAtStartup", true);
-  LoadItem(PV::bPlayMusic, "PlayMusic", true);
-  LoadItem(PV::bSoundEffects, "SoundEffects", true);
-  LoadItem(PV::bSoundEffectsSpatial, "SoundEffectsSpatial", true);
-  LoadItem(PV::iEffectsVolume, "FXvol", 50);
-  LoadItem(PV::iMusicVolume, "MusicVol", 50);
-  LoadItem(PV::iTunesPlayingMode, "iTunesPlayingMode", 0);
-  LoadItem(PV::bWarnTunesPause, "WarnTunesPause", false);
-  LoadItem(PV::iBoardSize, "BoardSize", 1);
-  LoadItem(PV::iHighscoreInfoSet, "HighscoreInfoSet", 0);
-  LoadItem(PV::iLevelStart, "LevelStart", 1);
-  LoadItem(PV::iMaximumLevelReached, "MaximumLevelReached", 2);
-  LoadItem(PV::GameState, "GameState", "[defaultEmpty]");
-  LoadItem(PV::RunCount, "RunCount", 0);
+  for (const Setting& setting : kSettings) {
+    std::visit([&](const auto& stored) { Load(std::string(setting.key), stored); }, setting.stored);
+  }
   // Counts this launch, file or not.
   if (PV::RunCount < std::numeric_limits<int32_t>::max()) ++PV::RunCount;
-  LoadItem(PV::ShownReviewDialog, "ShownReviewDialog", false);
-  LoadItem(PV::bSoftwareUpdateCheckOnStartup, "SoftwareUpdateCheckOnStartup", true);
-  LoadItem(PV::sSoftwareUpdateCheckLastVersion, "SoftwareUpdateCheckLastVersion", "");
-  LoadItem(PV::sSoftwareUpdateCheckURL, "SoftwareUpdateCheckURL", "");
-  LoadItem(PV::sSoftwareUpdateHomepageURL, "SoftwareUpdateHomepageURL", "");
-  LoadItem(PV::dLastUpdateCheck, "LastUpdateCheck", 0.0);
-  LoadItem(PV::iKeyDropDown, "KeyDropDown", PV::kDefaultKeyDropDown);
-  LoadItem(PV::iKeyMoveLeft, "KeyMoveLeft", PV::kDefaultKeyMoveLeft);
-  LoadItem(PV::iKeyMoveRight, "KeyMoveRight", PV::kDefaultKeyMoveRight);
-  LoadItem(PV::iKeyRotateLeft, "KeyRotateLeft", PV::kDefaultKeyRotateLeft);
-  LoadItem(PV::iKeyRotateRight, "KeyRotateRight", PV::kDefaultKeyRotateRight);
-  LoadItem(PV::iKeyStepDown, "KeyStepDown", PV::kDefaultKeyStepDown);
-  LoadItem(PV::Fullscreen, "Fullscreen", false);
 }
 
 // Keeps a damaged file beside itself under the first free name, so that
@@ -270,8 +278,8 @@ void EasyPreferenceManager::PreferencesWrite() {
   TheList->OptimizeBinaryLengthData = true;
   WriteHeader();
   WriteSettings();
-  SaveItem(MyWindowManager::WindowBoundsString(), "windowList");
-  SaveItem(HighscoreManager::StoreScores(), "HighscoreList");
+  SaveItem(MyWindowManager::WindowBoundsString(), std::string(kWindowListKey));
+  SaveItem(HighscoreManager::StoreScores(), std::string(kHighscoreListKey));
   std::string bytes = TheList->GetData();
   TheList.reset();
   if (!BinaryStream::WriteAtomically(file, bytes)) MsgBox(kSaveError);
@@ -280,9 +288,10 @@ void EasyPreferenceManager::PreferencesWrite() {
 void EasyPreferenceManager::PreferencesRead() {
   KeyList::ReadScope oneMessage;
   TheList = std::make_unique<KeyList>();
+  // Only the items a read looks up, and only the first of each, as a lookup
+  // finds the first: a file of any other items holds no memory.
   TheList->KeepItem = [kept = std::vector<std::string>()](std::string_view key) mutable {
-    if (std::find(std::begin(kReadKeys), std::end(kReadKeys), key) == std::end(kReadKeys) ||
-        std::find(kept.begin(), kept.end(), key) != kept.end()) {
+    if (!IsReadKey(key) || std::find(kept.begin(), kept.end(), key) != kept.end()) {
       return false;
     }
     kept.emplace_back(key);
@@ -311,8 +320,8 @@ void EasyPreferenceManager::PreferencesRead() {
   }
   ReadSettings();
   std::string windowList, highscoreList;
-  ItemGetter("windowList", windowList);
-  ItemGetter("HighscoreList", highscoreList);
+  ItemGetter(std::string(kWindowListKey), windowList);
+  ItemGetter(std::string(kHighscoreListKey), highscoreList);
   MyWindowManager::WindowBoundsFromString(windowList);
   if (!HighscoreManager::LoadScores(std::move(highscoreList))) damaged = true;
   // Any file whose first bytes happen to look like a tag reads as the text

@@ -15,7 +15,12 @@ std::vector<HighscoreEntry> dEntry;
 
 namespace {
 constexpr int32_t kHighestRow = 100;
+
+// The size texts of the boards the game plays, as AddScore writes them.
+bool IsBoardOfTheGame(const std::string& size) {
+  return size == "16x16" || size == "20x20" || size == "24x24";
 }
+}  // namespace
 
 void HighscoreManager::AddScore(const std::string& name, const HighscoreGame& game) {
   Date now;
@@ -86,6 +91,9 @@ bool HighscoreManager::LoadScores(std::string text) {
       row.AddData(outer.GetItem(i));
       clean = clean && row.AllInputParsed();
       HighscoreEntry entry;
+      entry.size = row.GetItem("b");
+      // No game of ours: the row was made or changed elsewhere.
+      if (!IsBoardOfTheGame(entry.size)) continue;
       entry.name = row.GetItem("n");
       entry.score = CLong(row.GetItem("s"));
       entry.isNew = false;
@@ -94,7 +102,6 @@ bool HighscoreManager::LoadScores(std::string text) {
       entry.gt = CLong(row.GetItem("t"));
       entry.level = CLong(row.GetItem("L"));
       entry.Lines = CLong(row.GetItem("e"));
-      entry.size = row.GetItem("b");
       dEntry.push_back(std::move(entry));
     }
   }

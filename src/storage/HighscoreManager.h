@@ -44,8 +44,9 @@ void AddScore(const std::string& name, const Board& board) {
 }
 
 // Replaces the table by the one stored in the text ("" empties it), read
-// no further than the rows the table keeps. Answers false when the text was
-// damaged: its rows are then whatever could be read.
+// no further than the rows the table keeps; a row whose board is none of
+// the game's sizes is left out. Answers false when the text was damaged:
+// its rows are then whatever could be read.
 bool LoadScores(std::string text);
 std::string StoreScores();
 // Sorts by score, highest first (equal scores keep their order), and keeps

@@ -15,8 +15,8 @@ extern bool bShowRulesAtStartup;
 extern bool bPlayMusic;  // kept in the file only
 extern bool bSoundEffects;
 extern bool bSoundEffectsSpatial;  // cues follow the piece's column
-extern int32_t iEffectsVolume;     // percent, on top of each cue's own volume
-extern int32_t iMusicVolume;       // kept in the file only
+extern int32_t iEffectsVolume;     // percent (0 to 100), on top of each cue's own volume
+extern int32_t iMusicVolume;       // percent, kept in the file only
 extern int32_t iTunesPlayingMode;  // kept in the file only
 extern bool bWarnTunesPause;       // kept in the file only
 extern int32_t iBoardSize;         // board-size row: 0 is 16, 1 is 20, 2 is 24 cells a side

@@ -129,6 +129,7 @@ TEST_F(HTTPSocketTest, PagesAndErrorsFromTheServer) {
       {"/blank-to", ScriptedAnswer::Redirect(""),                       302, 0,   ""},
       {"/bad-to",   ScriptedAnswer::Redirect("http://[::1", 301),       301, 0,   ""},
       {"/closes",   ScriptedAnswer::CloseAtOnce(),                      0,   HTTPSocket::kErrorLostConnection, ""},
+      {"/proxy",    ScriptedAnswer::Page(407, "a proxy's page"),        0,   HTTPSocket::kErrorLostConnection, ""},
   };
   // clang-format on
   for (const Row& row : rows) server.Answer(row.path, row.answer);
@@ -146,6 +147,63 @@ TEST_F(HTTPSocketTest, PagesAndErrorsFromTheServer) {
     } else {
       EXPECT_EQ(got.errors, 1);
       EXPECT_EQ(got.code, row.code);
+    }
+  }
+}
+
+// Qt reports an error of its own for every status from 400 on; those
+// answers are still pages, body and all.
+TEST_F(HTTPSocketTest, EveryErrorStatusIsAPageWithItsStatus) {
+  for (int status : {400, 401, 402, 403, 404, 405, 406, 408, 409, 410, 418,
+                     429, 451, 499, 500, 501, 502, 503, 504, 599, 999}) {
+    SCOPED_TRACE(status);
+    const std::string path = "/status" + std::to_string(status);
+    server.Answer(path, ScriptedAnswer::Page(status, "page " + std::to_string(status)));
+    got = {};
+    SetUp();
+    Fetch(server.Url(path));
+    EXPECT_EQ(got.pages, 1);
+    EXPECT_EQ(got.status, status);
+    EXPECT_EQ(got.content, "page " + std::to_string(status));
+  }
+}
+
+// A body that does not decompress never arrived: whatever part of it came
+// through is no page, whatever the status says.
+TEST_F(HTTPSocketTest, CompressedBodyThatCannotBeDecompressedIsAFailedRequest) {
+  // Far more zeros than any page, in a few kilobytes.
+  const std::string bomb = Gzip(std::string(20 << 20, '\0'));
+  ASSERT_LT(bomb.size(), 64u << 10);
+  const std::string garbage = "these bytes are no gzip stream";
+  struct Row {
+    std::string path;
+    ScriptedAnswer answer;
+    int32_t status;  // 0: an error is expected
+    std::string content;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"/gzip",         ScriptedAnswer::GzipEncoded(200, Gzip("hello, compressed")), 200, "hello, compressed"},
+      {"/gzip-404",     ScriptedAnswer::GzipEncoded(404, Gzip("not here")),          404, "not here"},
+      {"/bomb",         ScriptedAnswer::GzipEncoded(200, bomb),                      0,   ""},
+      {"/bomb-404",     ScriptedAnswer::GzipEncoded(404, bomb),                      0,   ""},
+      {"/garbage",      ScriptedAnswer::GzipEncoded(200, garbage),                   0,   ""},
+      {"/garbage-500",  ScriptedAnswer::GzipEncoded(500, garbage),                   0,   ""},
+  };
+  // clang-format on
+  for (const Row& row : rows) server.Answer(row.path, row.answer);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    got = {};
+    SetUp();
+    Fetch(server.Url(row.path));
+    if (row.status != 0) {
+      EXPECT_EQ(got.pages, 1);
+      EXPECT_EQ(got.status, row.status);
+      EXPECT_EQ(got.content, row.content);
+    } else {
+      EXPECT_EQ(got.errors, 1) << "a page of " << got.content.size() << " bytes";
+      EXPECT_EQ(got.code, HTTPSocket::kErrorLostConnection);
     }
   }
 }

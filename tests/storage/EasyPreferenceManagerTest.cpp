@@ -272,9 +272,9 @@ TEST_F(PreferencesTest, ItemsAreReadByKeyWithEmptyAndMissingKeptApart) {
       {"ShowGhost", "0", [] { return !PV::bShowGhost; }},
       {"ShowGhost", "yes", [] { return !PV::bShowGhost; }},
       {"FXvol", "12.9", [] { return PV::iEffectsVolume == 12; }},
-      {"FXvol", "-3", [] { return PV::iEffectsVolume == -3; }},
+      {"BoardSize", "-3", [] { return PV::iBoardSize == -3; }},
       {"FXvol", "abc", [] { return PV::iEffectsVolume == 0; }},
-      {"FXvol", "1e12", [] { return PV::iEffectsVolume == kMax; }},
+      {"MaximumLevelReached", "1e12", [] { return PV::iMaximumLevelReached == kMax; }},
       {"KeyMoveLeft", "-99999999999", [] { return PV::iKeyMoveLeft == -kMax - 1; }},
       {"RunCount", "2147483647", [] { return PV::RunCount == kMax; }},  // no overflow
       {"RunCount", "", [] { return PV::RunCount == 1; }},
@@ -288,6 +288,45 @@ TEST_F(PreferencesTest, ItemsAreReadByKeyWithEmptyAndMissingKeptApart) {
     EXPECT_TRUE(c.holds()) << c.key << "=" << c.content;
     EXPECT_EQ(PV::iKeyDropDown, 101);
     EXPECT_EQ(PV::iKeyMoveRight, 29);
+  }
+}
+
+// The slider and the sound take 0 to 100: a volume past either end reads
+// as that end, and the file is mended at the next write.
+TEST_F(PreferencesTest, VolumesAreKeptWithinTheirRange) {
+  struct Case {
+    const char* content;
+    int32_t volume;
+    const char* written;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"-5",          0,   ""},
+      {"-2147483648", 0,   ""},
+      {"-1e300",      0,   ""},
+      {"0",           0,   ""},
+      {"1",           1,   "1"},
+      {"99.9",        99,  "99"},
+      {"100",         100, "100"},
+      {"101",         100, "100"},
+      {"2147483647",  100, "100"},
+      {"1e12",        100, "100"},
+  };
+  // clang-format on
+  for (const char* key : {"FXvol", "MusicVol"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(key) + "=" + c.content);
+      SetUp();
+      WriteBytes(PrefFile(), PrefsOf({{key, c.content}}));
+      EasyPreferenceManager::PreferencesRead();
+      const bool effects = std::string(key) == "FXvol";
+      EXPECT_EQ(effects ? PV::iEffectsVolume : PV::iMusicVolume, c.volume);
+      EXPECT_EQ(effects ? PV::iMusicVolume : PV::iEffectsVolume, 50);
+      EasyPreferenceManager::PreferencesWrite();
+      KeyList written;
+      written.AddData(ReadBytes(PrefFile()));
+      EXPECT_EQ(written.GetItem(key), c.written);
+    }
   }
 }
 
@@ -429,10 +468,17 @@ TEST_F(PreferencesTest, MillionsOfEmptyItemsAreReadInAFewTimesTheFilesSize) {
     size_t rows;
   };
   const Case cases[] = {
+      // Rows of no board are read, then dropped.
       {"empty highscore rows",
        [&] {
          return PrefsOf(
              {{"UserName", "Kept"}, {"HighscoreList", filled(Hex("01"), Hex("01 69 00"))}});
+       },
+       0},
+      {"highscore rows that hold only their board",
+       [&] {
+         const std::string row = Hex("01 69 09 01 01 62 05 32 30 78 32 30");
+         return PrefsOf({{"UserName", "Kept"}, {"HighscoreList", filled(Hex("01"), row)}});
        },
        101},
       {"empty items of no key", [&] { return filled(name, Hex("00 00")); }, 0},

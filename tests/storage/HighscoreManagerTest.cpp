@@ -41,6 +41,9 @@ std::string AnnBytes(const std::string& dateDigits) {
          Hex("01 4C 01 33") + Hex("01 65 02 32 35") + Hex("01 62 05 32 30 78 32 30");
 }
 
+// A row's board item, 20 x 20.
+const std::string kBoardItem = Hex("01 62 05 32 30 78 32 30");
+
 class HighscoreTest : public ::testing::Test {
  protected:
   void SetUp() override { HighscoreManager::dEntry.clear(); }
@@ -164,9 +167,10 @@ TEST_F(HighscoreTest, EmptyTablesAndForeignItems) {
   Case cases[] = {
       {"empty text", "", "", false},
       {"no rows", Hex("01"), "", false},
-      {"other outer keys", Hex("01 01 78 02 01 00 01 69 05 01 01 6E 01 41"), "A,", false},
-      {"any non-empty u", Hex("01 01 69 09 01 01 6E 01 41 01 75 01 78"), "A,", true},
-      {"empty u", Hex("01 01 69 08 01 01 6E 01 41 01 75 00"), "A,", false},
+      {"other outer keys", Hex("01 01 78 02 01 00 01 69 0D 01 01 6E 01 41") + kBoardItem, "A,",
+       false},
+      {"any non-empty u", Hex("01 01 69 11 01 01 6E 01 41 01 75 01 78") + kBoardItem, "A,", true},
+      {"empty u", Hex("01 01 69 10 01 01 6E 01 41 01 75 00") + kBoardItem, "A,", false},
   };
   for (const auto& c : cases) {
     HighscoreManager::dEntry = {Row("stale", 1)};
@@ -223,14 +227,37 @@ TEST_F(HighscoreTest, DamagedTablesEndTheReadingAndSaySo) {
       // Announces a row "i" that never comes.
       {"only a row's key", good.substr(0, good.size() - lastRow) + Hex("01 69"), "A,B,", 0},
       {"unknown outer format", Hex("09") + good.substr(1), "", 1},
-      {"unknown row format", Hex("01 01 69 03 07 01 6E 01 69 05 01 01 6E 01 42"), ",B,", 1},
+      {"unknown row format", Hex("01 01 69 03 07 01 6E 01 69 0D 01 01 6E 01 42") + kBoardItem, "B,",
+       1},
       {"negative four-byte length", Hex("04 01 69 80 00 00 00 01 6E"), "", 0},
-      {"row whose inner item is cut", Hex("01 01 69 04 01 01 6E 05"), ",", 0},
+      {"row whose inner item is cut", Hex("01 01 69 0C 01") + kBoardItem + Hex("01 6E 05"), ",", 0},
   };
   for (const auto& c : cases) {
     MessageCatcher catcher;
     EXPECT_FALSE(HighscoreManager::LoadScores(c.stored)) << c.name;
     EXPECT_EQ(Names(), c.names) << c.name;
     EXPECT_EQ(catcher.messages.size(), c.messages) << c.name;
+  }
+}
+
+// Only the game's own boards make rows: a row of any other size text is
+// no game of this program and is left out of the table.
+TEST_F(HighscoreTest, RowWhoseBoardIsNoneOfTheGamesSizesIsDropped) {
+  // clang-format off
+  const std::pair<std::string, bool> sizes[] = {
+      {"16x16", true}, {"20x20", true}, {"24x24", true},
+      {"", false}, {"x", false}, {"999999x999999", false}, {"20x16", false}, {"12x12", false},
+      {"20X20", false}, {" 20x20", false}, {"20x20 ", false}, {"020x20", false},
+      {std::string("20x20\0", 6), false},
+  };
+  // clang-format on
+  for (const auto& [size, kept] : sizes) {
+    SCOPED_TRACE("'" + size + "'");
+    HighscoreManager::dEntry = {Row("above", 3), Row("row", 2), Row("below", 1)};
+    HighscoreManager::dEntry[1].size = size;
+    MessageCatcher catcher;
+    EXPECT_TRUE(HighscoreManager::LoadScores(HighscoreManager::StoreScores()));
+    EXPECT_EQ(Names(), kept ? "above,row,below," : "above,below,");
+    EXPECT_TRUE(catcher.messages.empty());
   }
 }

@@ -4,12 +4,15 @@
 // test scripts it and recording the paths asked for. Delays run on the
 // program's clock, so a test moves them on with Clock::Advance.
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +21,33 @@
 #include <vector>
 
 #include "framework/Timer.h"
+
+// The text as one gzip member, the way a server compresses a body.
+inline std::string Gzip(const std::string& text) {
+  static const std::array<uint32_t, 256> kCrcTable = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[n] = c;
+    }
+    return table;
+  }();
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : text) crc = kCrcTable[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+  crc ^= 0xFFFFFFFFu;
+  // qCompress gives a 4-byte size and a zlib stream: 2 bytes of header,
+  // the deflate data, 4 bytes of checksum. gzip wants the deflate data.
+  QByteArray zlib =
+      qCompress(QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), 9);
+  std::string out("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);
+  out.append(zlib.constData() + 6, static_cast<size_t>(zlib.size() - 10));
+  const auto size = static_cast<uint32_t>(text.size());
+  for (uint32_t word : {crc, size}) {
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((word >> shift) & 0xFF);
+  }
+  return out;
+}
 
 struct ScriptedAnswer {
   enum class Kind { kAnswer, kNeverAnswer, kCloseAtOnce, kEndless };
@@ -32,6 +62,12 @@ struct ScriptedAnswer {
     a.status = status;
     a.body = std::move(body);
     a.delayMs = delayMs;
+    return a;
+  }
+  // The body is sent as it stands, announced as gzip-compressed.
+  static ScriptedAnswer GzipEncoded(int status, std::string body) {
+    ScriptedAnswer a = Page(status, std::move(body));
+    a.headers.emplace_back("Content-Encoding", "gzip");
     return a;
   }
   static ScriptedAnswer Redirect(std::string location, int status = 302) {
