@@ -279,13 +279,21 @@ TEST_F(HighscoresPage, EveryDateOfTheCenturyFitsItsColumnWithAGap) {
         w.text = text;
       }
     };
-    // Day and month are measured over a leap year, then the widest of them
-    // in every year of the century: the fields do not change each other's
-    // width, and all 36 525 days of 624 locales take too long.
-    for (QDate d = first; d.year() == 2000; d = d.addDays(1)) measure(d);
-    const QDate widestOfTheYear = first.addDays(static_cast<qint64>((w.day - kFirstNoon) / kDay));
+    // Field by field: the widest month, that month's widest day, then that
+    // day's widest year. One field's digits do not change another's width,
+    // and every day of the century in 624 locales takes minutes under the
+    // sanitizers.
+    auto widestSoFar = [&] {
+      return first.addDays(static_cast<qint64>((w.day - kFirstNoon) / kDay));
+    };
+    for (int month = 1; month <= 12; ++month) measure(QDate(2000, month, 1));
+    const int month = widestSoFar().month();
+    for (int day = 2; day <= QDate(2000, month, 1).daysInMonth(); ++day) {
+      measure(QDate(2000, month, day));
+    }
+    const int day = widestSoFar().day();
     for (int year = 2001; year <= 2099; ++year) {
-      const QDate d(year, widestOfTheYear.month(), widestOfTheYear.day());
+      const QDate d(year, month, day);
       if (d.isValid()) measure(d);
     }
     EXPECT_LE(w.width + kGap, x2 - x1) << w.locale << ": " << w.text;
