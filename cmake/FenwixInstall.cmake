@@ -3,6 +3,7 @@
 #   bin/fenwix                                       a link to its program
 #   share/applications/org.fenwix.Fenwix.desktop     its desktop entry
 #   share/icons/hicolor/*/apps/org.fenwix.Fenwix.*   its icon
+#   share/metainfo/org.fenwix.Fenwix.metainfo.xml    what software centres show
 # The program finds Resources from its own resolved path, so the link
 # starts it from anywhere.
 set(install_bundle lib/fenwix)
@@ -18,6 +19,8 @@ file(CREATE_LINK ../${install_bundle}/bin/fenwix ${install_launcher} SYMBOLIC)
 install(PROGRAMS ${install_launcher} DESTINATION bin)
 
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/${install_id}.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/${install_id}.metainfo.xml
+        DESTINATION share/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/AppIcon.svg
         DESTINATION share/icons/hicolor/scalable/apps RENAME ${install_id}.svg)
 foreach(size IN LISTS FENWIX_ICON_SIZES)

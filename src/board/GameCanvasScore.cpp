@@ -92,9 +92,13 @@ void GameCanvas::DrawScoreBoard(::Graphics* g, bool withoutPreview) {
   const double ascent = sg.TextAscent();
   const double line = sg.TextHeight();
   double y = h - 2 + ascent - line;
+  // Each side of the middle keeps 2 pixels at the smallest panel (108
+  // points, text 13.5) and as much more as the text grows, so a larger
+  // panel does not read "Score265".
+  const double gap = std::max(2.0, sg.TextSize * 2 / 13.5);
   auto figure = [&](const std::string& label, const std::string& value) {
-    sg.DrawString(label, ToInt32(w / 2.0 - sg.StringWidth(label) - 2), y);
-    sg.DrawString(value, ToInt32(w / 2.0 + 2), y);
+    sg.DrawString(label, ToInt32(w / 2.0 - sg.StringWidth(label) - gap), y);
+    sg.DrawString(value, ToInt32(w / 2.0 + gap), y);
   };
   sg.ForeColor = Color::FromHex(0xBFBFBF);
   figure("Time", Globals::TicksToTime(iGameTotalTime));

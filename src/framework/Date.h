@@ -9,9 +9,10 @@ class Date {
   Date();  // now
   explicit Date(double totalSeconds) : totalSeconds_(totalSeconds) {}
   double TotalSeconds() const { return totalSeconds_; }
-  // The day in the locale's numeric short form with a two-digit year
-  // ("14/12/26", "12/14/26", "14.12.26"); a locale whose short form names
-  // the month (the C locale's) gives the C library's "12/14/26".
+  // The day in the locale's numeric short form, kept narrow: a two-digit
+  // year, Latin digits, no blank beside a separator and no word around the
+  // numbers ("14/12/26", "12/14/26", "14.12.26", "14.12.26."); a locale
+  // whose short form names the month (the C locale's) gives "12/14/26".
   std::string ShortDate() const;
 
   // Tests fix "now"; a negative value returns to the real time.

@@ -165,7 +165,7 @@ bool MoveUnreadableAside(const FolderItem& file) {
   FolderItem folder = file.Parent();
   for (int n = 1; n <= kMaxUnreadableCopies; ++n) {
     std::string name = file.Name() + kUnreadableSuffix;
-    if (n > 1) name += "-" + std::to_string(n);
+    if (n > 1) name.append("-").append(std::to_string(n));
     FolderItem aside = folder.Child(name);
     if (file.MoveToFreeName(aside)) return true;
     std::error_code ec;

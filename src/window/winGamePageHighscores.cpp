@@ -78,7 +78,11 @@ std::string winGame::LinesPerMinuteText(int32_t lines, int32_t ticks) {
   if (hundredths > 9e15) return "";
   const auto whole = static_cast<int64_t>(hundredths) / 100;
   const auto cents = static_cast<int64_t>(hundredths) % 100;
-  std::string text = (perMinute < 0 && hundredths > 0 ? "-" : "") + Str(whole);
+  // Appended, not a literal + string: GCC 12 at -O3 takes that insert for
+  // an overlapping copy (-Wrestrict).
+  std::string text;
+  if (perMinute < 0 && hundredths > 0) text += '-';
+  text += Str(whole);
   if (cents != 0) {
     text += '.';
     text += static_cast<char>('0' + cents / 10);

@@ -57,6 +57,28 @@ done
 cp "$icons/48x48/apps/org.fenwix.Fenwix.png" "$out/icon_48.png"
 cp "$icons/256x256/apps/org.fenwix.Fenwix.png" "$out/icon_256.png"
 
+# What software centres read: AppStream metainfo that appstreamcli accepts
+# without an error or a warning, whose launchable is the entry installed
+# beside it and whose latest release is the version built.
+metainfo=$prefix/share/metainfo/org.fenwix.Fenwix.metainfo.xml
+check "the metainfo" "[ -f '$metainfo' ]"
+for how in "validate --no-net $metainfo" "validate-tree --no-net $prefix"; do
+  # shellcheck disable=SC2086 # the command's words
+  said=$(appstreamcli $how 2>&1) && ok=1 || ok=0
+  [ "$ok" = 1 ] && ! grep -qE '^[EW]: ' <<<"$said" || echo "$said"
+  check "appstreamcli ${how%% *} accepts it" \
+    "[ $ok = 1 ] && ! grep -qE '^[EW]: ' <<<\"\$said\""
+done
+tag() { sed -n "s|.*<$1[^>]*>\(.*\)</$1>.*|\1|p" "$metainfo" 2>/dev/null; }
+check "its id ($(tag id))" "[ \"\$(tag id)\" = org.fenwix.Fenwix ]"
+check "its launchable, the entry ($(tag launchable))" \
+  "[ -f \"$prefix/share/applications/\$(tag launchable)\" ]"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=\([0-9]*\.[0-9]*\).*/\1/p' "$build/CMakeCache.txt")
+release=$(grep -so '<release [^>]*version="[^"]*"' "$metainfo" | head -n 1 | sed 's/.*version="//; s/"$//' || true)
+check "its latest release, the version built ($release, $version)" \
+  "[ -n '$version' ] && [ '$release' = '$version' ]"
+check "no project licence while there is none" "! grep -qs project_license '$metainfo'"
+
 # The launcher as the desktop starts it: by the entry's Exec, on PATH, from
 # a folder that holds no Resources.
 start_display || exit 1

@@ -1,4 +1,4 @@
-// The short date: the locale's numeric form with a two-digit year.
+// The short date: the locale's numeric form, narrow enough for a column.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ double Noon(int year, int month, int day) {
   return (static_cast<double>(days) + 24107) * 86400 + 43200;
 }
 
-TEST(ShortDate, TheLocalesNumericFormWithATwoDigitYear) {
+TEST(ShortDate, TheLocalesNumericFormTightenedWithATwoDigitYear) {
   struct Row {
     const char* locale;
     const char* december14;  // 14 December 2026
@@ -34,7 +34,15 @@ TEST(ShortDate, TheLocalesNumericFormWithATwoDigitYear) {
       {"de_DE", "14.12.26",    "08.04.27"},
       {"fr_FR", "14/12/26",    "08/04/27"},
       {"ja_JP", "26/12/14",    "27/04/08"},
-      {"bg_BG", "14.12.26 г.", "8.04.27 г."},  // quoted text kept
+      {"bg_BG", "14.12.26",    "8.04.27"},     // the year sign left out
+      {"hr_HR", "14.12.26.",   "08.04.27."},   // blanks go, the closing period stays
+      {"hu_HU", "26.12.14.",   "27.04.08."},
+      {"ko_KR", "26.12.14.",   "27.4.8."},
+      {"kkj_CM", "14/12 26",   "08/04 27"},    // a blank alone still parts two numbers
+      {"ar_EG", "14\u200f/12\u200f/26", "8\u200f/4\u200f/27"},  // direction marks kept
+      // Latin digits where the locale has its own, as every figure of the game
+      {"bn_BD", "14/12/26",    "8/4/27"},
+      {"ff_Adlm_SN", "14-12-26", "8-4-27"},
   };
   // clang-format on
   for (const Row& row : rows) {

@@ -1,6 +1,11 @@
 // The highscores page: the column texts of each set, the table as drawn,
 // adding a finished game under a name, Reset and More Info.
 
+#include <QDate>
+#include <QLocale>
+#include <algorithm>
+#include <map>
+
 #include "controls/SelectAllEditField.h"
 #include "framework/Application.h"
 #include "framework/Date.h"
@@ -224,49 +229,98 @@ TEST_F(HighscoresPage, MoreInfoStepsThroughTheThreeSets) {
 }
 
 // Every date of the century fits the Date column whole, with a gap before
-// the Lines figure, in each of these locales.
+// the Lines figure, in every locale there is, and in figures every font
+// draws.
 TEST_F(HighscoresPage, EveryDateOfTheCenturyFitsItsColumnWithAGap) {
   constexpr double kGap = 5;  // points clear before the next column
   constexpr double kDay = 86400;
   constexpr double kFirstNoon = 35064 * kDay + kDay / 2;  // 1 January 2000
-  constexpr int kDays = 36525;                            // to 31 December 2099
+  const QDate first(2000, 1, 1);
   const int32_t x1 = ToInt32(W() * 0.45), x2 = ToInt32(W() * 0.65);
   StartGame();
   PreferenceVariables::iHighscoreInfoSet = 1;
-  for (const char* locale : {"C", "en_US", "en_GB", "de_DE", "fr_FR", "ja_JP"}) {
-    SCOPED_TRACE(locale);
-    Date::SetLocaleForTests(locale);
-    Graphics& g = win->cHighscore->Graphics();
-    g.TextFont.clear();
-    g.Bold = false;
-    g.TextSize = 11;
-    double widest = 0, widestDay = 0;
-    std::string widestText;
-    for (int d = 0; d < kDays; ++d) {
-      const double day = kFirstNoon + d * kDay;
-      const std::string text = Date(day).ShortDate();
-      const double width = g.StringWidth(text);
-      if (width > widest) {
-        widest = width;
-        widestDay = day;
-        widestText = text;
-      }
-    }
-    EXPECT_LE(widest + kGap, x2 - x1) << widestText;
+  Graphics& g = win->cHighscore->Graphics();
+  g.TextFont.clear();
+  g.Bold = false;
+  g.TextSize = 11;
 
-    // Drawn, the widest date stands whole in its column, clear of the
-    // Lines figure.
+  struct Widest {
+    std::string locale, text;
+    double width = 0, day = 0;
+  };
+  std::vector<Widest> widest;
+  std::map<std::string, double> widths;  // many locales share a form
+  const QList<QLocale> locales =
+      QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+  ASSERT_GT(locales.size(), 500);
+  for (const QLocale& locale : locales) {
+    const QString name = locale.language() == QLocale::C
+                             ? QStringLiteral("C")
+                             : QLocale::languageToCode(locale.language()) + u'_' +
+                                   QLocale::scriptToCode(locale.script()) + u'_' +
+                                   QLocale::territoryToCode(locale.territory());
+    ASSERT_EQ(QLocale(name), locale) << name.toStdString();
+    Widest w;
+    w.locale = name.toStdString();
+    Date::SetLocaleForTests(w.locale);
+    std::string foreignDigits;
+    auto measure = [&](const QDate& d) {
+      const double day = kFirstNoon + static_cast<double>(first.daysTo(d)) * kDay;
+      const std::string text = Date(day).ShortDate();
+      for (const QChar c : QString::fromStdString(text)) {
+        if (c.isDigit() && (c < u'0' || c > u'9')) foreignDigits = text;
+      }
+      auto known = widths.find(text);
+      if (known == widths.end()) known = widths.emplace(text, g.StringWidth(text)).first;
+      const double width = known->second;
+      if (width > w.width) {
+        w.width = width;
+        w.day = day;
+        w.text = text;
+      }
+    };
+    // Field by field: the widest month, that month's widest day, then that
+    // day's widest year. One field's digits do not change another's width,
+    // and every day of the century in 624 locales takes minutes under the
+    // sanitizers.
+    auto widestSoFar = [&] {
+      return first.addDays(static_cast<qint64>((w.day - kFirstNoon) / kDay));
+    };
+    for (int month = 1; month <= 12; ++month) measure(QDate(2000, month, 1));
+    const int month = widestSoFar().month();
+    for (int day = 2; day <= QDate(2000, month, 1).daysInMonth(); ++day) {
+      measure(QDate(2000, month, day));
+    }
+    const int day = widestSoFar().day();
+    for (int year = 2001; year <= 2099; ++year) {
+      const QDate d(year, month, day);
+      if (d.isValid()) measure(d);
+    }
+    EXPECT_LE(w.width + kGap, x2 - x1) << w.locale << ": " << w.text;
+    EXPECT_EQ(foreignDigits, "") << w.locale;
+    widest.push_back(w);
+  }
+
+  // Drawn, the widest dates stand whole in their column, clear of the Lines
+  // figure.
+  std::sort(widest.begin(), widest.end(),
+            [](const Widest& a, const Widest& b) { return a.width > b.width; });
+  for (size_t i = 0; i < 4; ++i) {
+    const Widest& w = widest[i];
+    SCOPED_TRACE(w.locale + ": " + w.text);
+    Date::SetLocaleForTests(w.locale);
     HighscoreManager::LoadScores("");
-    HighscoreManager::dEntry.push_back(Entry("Ann", 1200, "20x20", 3, widestDay, 7200, 12));
+    HighscoreManager::dEntry.push_back(Entry("Ann", 1200, "20x20", 3, w.day, 7200, 12));
     win->ShowHighscores(false);
     const QImage table = Shown(win->cHighscore);
+    if (i == 0) SaveShot("page_highscores_widest_date");
     const QRect date =
         LightBox(table, 0x60, RowBand(Rows(win->cHighscore->Height()), 0, x1 - 2, x2 - x1 + 2));
     ASSERT_TRUE(date.isValid());
     // Not shortened: the ink is as wide as the text's advance but for its
     // side bearings.
-    EXPECT_GE(date.width(), widest - 5) << widestText;
-    EXPECT_LE(date.right(), x2 - kGap) << widestText;
+    EXPECT_GE(date.width(), w.width - 5);
+    EXPECT_LE(date.right(), x2 - kGap);
   }
 }
 

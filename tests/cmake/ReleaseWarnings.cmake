@@ -1,0 +1,51 @@
+# Compiles sources the way the Release build does, warnings as errors: the
+# optimiser warns of things (-Wrestrict, -Wstringop-*) that the sanitizer
+# build never sees, and a player's first build must be quiet. Only the
+# listed sources: the whole program in Release would double CI's build.
+# Run with -DCOMMANDS=compile_commands.json -DSOURCES=<paths> -DFLAGS=<the
+# Release flags> -DWORK=<scratch folder>.
+file(READ ${COMMANDS} json)
+string(JSON count LENGTH "${json}")
+math(EXPR last "${count} - 1")
+separate_arguments(release UNIX_COMMAND "${FLAGS}")
+file(MAKE_DIRECTORY ${WORK})
+set(failed)
+foreach(source IN LISTS SOURCES)
+  set(command)
+  foreach(i RANGE ${last})
+    string(JSON file GET "${json}" ${i} file)
+    if(file STREQUAL source)
+      string(JSON command GET "${json}" ${i} command)
+      string(JSON directory GET "${json}" ${i} directory)
+      break()
+    endif()
+  endforeach()
+  if(NOT command)
+    message(FATAL_ERROR "${source} is not in ${COMMANDS}")
+  endif()
+  # The build's own flags but for optimisation, debug information, the
+  # sanitizers and the output.
+  separate_arguments(words UNIX_COMMAND "${command}")
+  set(kept)
+  set(skip_next FALSE)
+  foreach(word IN LISTS words)
+    if(skip_next)
+      set(skip_next FALSE)
+    elseif(word STREQUAL "-o")
+      set(skip_next TRUE)
+    elseif(NOT word MATCHES "^-(O|g|fsanitize|fno-sanitize|fno-omit-frame-pointer)")
+      list(APPEND kept "${word}")
+    endif()
+  endforeach()
+  get_filename_component(name ${source} NAME_WE)
+  execute_process(COMMAND ${kept} ${release} -Werror -o ${WORK}/${name}.o
+                  WORKING_DIRECTORY ${directory} RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message("${errors}")
+    list(APPEND failed ${source})
+  endif()
+endforeach()
+if(failed)
+  list(JOIN failed "\n  " lines)
+  message(FATAL_ERROR "warnings in a Release build of:\n  ${lines}")
+endif()
