@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -113,7 +114,11 @@ void Application::Connect() {
   auto* qt = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (!qt) return;
   PresentAsDesktopApplication();
-  QObject::connect(qt, &QCoreApplication::aboutToQuit, relay_.get(), [this] { Close(); });
+  QObject::connect(qt, &QCoreApplication::aboutToQuit, relay_.get(), [this] {
+    // However the loop came to end, a later start now waits for this run.
+    if (once_) once_->SetQuitting(true);
+    Close();
+  });
   QObject::connect(qt, &QGuiApplication::applicationStateChanged, relay_.get(),
                    [this](Qt::ApplicationState state) {
                      if (state == Qt::ApplicationActive) {
@@ -155,7 +160,11 @@ Application* Application::Instance() {
 }
 
 void Application::StartOnce(const FolderItem& folder, const std::string& name) {
-  once_ = std::make_unique<SingleInstance>(folder, name);
+  StartOnce(std::make_unique<SingleInstance>(folder, name));
+}
+
+void Application::StartOnce(std::unique_ptr<SingleInstance> once) {
+  once_ = std::move(once);
   once_->ComeForward.Bind([] {
     for (Window* w : Window::AllWindows()) w->BringForward();
   });
@@ -163,8 +172,19 @@ void Application::StartOnce(const FolderItem& folder, const std::string& name) {
 
 int Application::Run() {
   if (once_ && !once_->First()) {
-    once_->AskToComeForward();
-    return 0;
+    // A quit signal calls off the wait.
+    switch (once_->AskToComeForward(gSignalPipe[0])) {
+      case SingleInstance::Answer::kCameForward:
+      case SingleInstance::Answer::kCalledOff:
+        return 0;
+      case SingleInstance::Answer::kUnreachable:
+        fprintf(stderr, "%s is already running.\n", AppInfo::kName);
+        return 1;
+      case SingleInstance::Answer::kNoAnswer:
+        // It was quitting: this start takes its place.
+        once_->TakeOver();
+        break;
+    }
   }
   QTimer::singleShot(0, relay_.get(), [this] {
     Clock::RunDueTimers();  // timers armed before the loop existed
@@ -190,8 +210,12 @@ bool Application::Quit() {
   // A window's close handler that quits again is part of this quit.
   if (quitting_) return true;
   quitting_ = true;
+  // Close handlers may serve events: a later start calling meanwhile waits
+  // for the end of this run rather than call it forward.
+  if (once_) once_->SetQuitting(true);
   bool closed = CloseWindows();
   quitting_ = false;
+  if (!closed && once_) once_->SetQuitting(false);
   if (closed && running_) QCoreApplication::exit(0);
   return closed;
 }
