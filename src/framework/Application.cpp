@@ -172,19 +172,7 @@ void Application::StartOnce(std::unique_ptr<SingleInstance> once) {
 
 int Application::Run() {
   if (once_ && !once_->First()) {
-    // A quit signal calls off the wait.
-    switch (once_->AskToComeForward(gSignalPipe[0])) {
-      case SingleInstance::Answer::kCameForward:
-      case SingleInstance::Answer::kCalledOff:
-        return 0;
-      case SingleInstance::Answer::kUnreachable:
-        fprintf(stderr, "%s is already running.\n", AppInfo::kName);
-        return 1;
-      case SingleInstance::Answer::kNoAnswer:
-        // It was quitting: this start takes its place.
-        once_->TakeOver();
-        break;
-    }
+    if (std::optional<int> status = AskTheFirstRun()) return *status;
   }
   QTimer::singleShot(0, relay_.get(), [this] {
     Clock::RunDueTimers();  // timers armed before the loop existed
@@ -194,6 +182,35 @@ int Application::Run() {
   int result = QCoreApplication::exec();
   running_ = false;
   return result;
+}
+
+std::optional<int> Application::AskTheFirstRun() {
+  using Answer = SingleInstance::Answer;
+  // A quit signal calls off the waits.
+  const int stop = gSignalPipe[0];
+  Answer answer = once_->AskToComeForward(stop);
+  if (answer == Answer::kNoAnswer && !once_->TakeOver(false)) {
+    // The run quit, and another start took its place meanwhile: that one is
+    // asked in turn.
+    answer = once_->AskToComeForward(stop);
+    if (answer == Answer::kNoAnswer || answer == Answer::kUnreachable) {
+      // It quits too, or does not listen yet or any more: its end is
+      // waited for.
+      once_->TakeOver(true);
+      answer = Answer::kNoAnswer;
+    }
+  }
+  switch (answer) {
+    case Answer::kCameForward:
+    case Answer::kCalledOff:
+      return 0;
+    case Answer::kUnreachable:
+      fprintf(stderr, "%s is already running.\n", AppInfo::kName);
+      return 1;
+    case Answer::kNoAnswer:
+      break;  // this start took the place of a run that quit
+  }
+  return std::nullopt;
 }
 
 bool Application::CloseWindows() {

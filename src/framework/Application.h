@@ -77,6 +77,9 @@ class Application {
 
  private:
   void Connect();
+  // From a later start: the status to end with, or nullopt when this start
+  // runs in place of a first run that quit.
+  std::optional<int> AskTheFirstRun();
   bool CloseWindows();
 
   std::unique_ptr<QApplication> ownApp_;

@@ -166,13 +166,13 @@ SingleInstance::Answer SingleInstance::AskToComeForward(int stop) const {
   return answer;
 }
 
-void SingleInstance::TakeOver() {
-  heldElsewhere_ = false;
-  if (lockFd_ < 0) return;
-  if (TakeLock(lockFd_, LOCK_EX) != 0) {
+bool SingleInstance::TakeOver(bool wait) {
+  if (lockFd_ >= 0 && TakeLock(lockFd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return false;
     ::close(lockFd_);
     lockFd_ = -1;
-    return;
   }
-  Listen();
+  heldElsewhere_ = false;
+  if (lockFd_ >= 0) Listen();
+  return true;
 }

@@ -43,9 +43,9 @@ class SingleInstance {
   // until it has ended. The wait is called off once `stop`, a descriptor
   // (or -1), has something to read.
   Answer AskToComeForward(int stop = -1) const;
-  // From a later start whose first run has ended: waits until the lock is
-  // free and takes it, as the first run now.
-  void TakeOver();
+  // From a later start whose first run has ended: takes the lock, as the
+  // first run now. Without `wait`, false when another run holds it.
+  bool TakeOver(bool wait);
 
   // In the first run: while it quits, calls are taken but not answered,
   // so their callers wait for its end; when the quit is called off, they

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -126,28 +127,32 @@ class Call {
 // a thread checker sees everything it did come before what follows.
 class RunOnAThread {
  public:
-  enum class Then {
-    kAnswers,        // it answers its calls
-    kQuitsAndEnds,   // it quits, and ends once it has taken a call
-    kQuitsAndIsHit,  // it quits, and a quit signal comes once it has taken a call
-  };
+  // Runs on the run's thread as it takes each call (numbered from 1), before
+  // the call is answered or held: it may see the caller as a stranger, or
+  // end the run.
+  using Script = std::function<void(ProbeRun& run, QEventLoop& loop, int call)>;
 
-  RunOnAThread(const FolderItem& folder, Then then) {
+  RunOnAThread(const FolderItem& folder, bool quitting, Script script = nullptr) {
     if (pipe2(end_, O_CLOEXEC) != 0) end_[0] = end_[1] = -1;
     std::future<bool> holds = holds_.get_future();
-    thread_ = std::thread([this, folder, then] {
+    thread_ = std::thread([this, folder, quitting, script] {
       QEventLoop loop;  // gives this thread its event dispatcher
       QSocketNotifier ended(end_[0], QSocketNotifier::Read);
       QObject::connect(&ended, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+      // A failing test does not wait on this run for ever.
+      QTimer bound;
+      bound.setSingleShot(true);
+      QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+      bound.start(20000);
       ProbeRun run(folder, "game");
       run.ComeForward.Bind([this] { ++cameForward_; });
-      run.SetQuitting(then != Then::kAnswers);
-      run.onCall = [&loop, then] {
-        if (then == Then::kQuitsAndEnds) loop.quit();
-        if (then == Then::kQuitsAndIsHit) kill(getpid(), SIGTERM);
+      run.SetQuitting(quitting);
+      run.onCall = [&] {
+        if (script) script(run, loop, run.taken);
       };
       holds_.set_value(run.First());
       loop.exec();
+      taken_ = run.taken.load();
     });
     first_ = holds.get();
   }
@@ -168,13 +173,20 @@ class RunOnAThread {
     [[maybe_unused]] ssize_t n = write(end_[1], &byte, 1);
     thread_.join();
   }
+  // Once it has ended.
   int CameForward() const { return cameForward_; }
+  int Taken() const { return taken_; }
+
+  // Scripts.
+  static void EndsTheRun(ProbeRun&, QEventLoop& loop, int) { loop.quit(); }
+  static void SendsAQuitSignal(ProbeRun&, QEventLoop&, int) { kill(getpid(), SIGTERM); }
 
  private:
   int end_[2] = {-1, -1};
   std::promise<bool> holds_;
   bool first_ = false;
   std::atomic<int> cameForward_{0};
+  std::atomic<int> taken_{0};
   std::thread thread_;
 };
 
@@ -388,7 +400,7 @@ TEST_F(SingleInstanceTest, ACallToAQuittingRunWaitsForItsEnd) {
     }
     first.reset();
     EXPECT_EQ(call.Heard(), Answer::kNoAnswer);
-    later.TakeOver();
+    EXPECT_TRUE(later.TakeOver(false));
     EXPECT_TRUE(later.First());
     // ... and is called forward itself.
     int laterCalls = 0;
@@ -403,7 +415,7 @@ TEST_F(SingleInstanceTest, ACallToAQuittingRunWaitsForItsEnd) {
 // The application: a later start ends, opening nothing and closing
 // nothing, so it touches none of the program's files.
 TEST_F(SingleInstanceTest, ALaterStartOfTheApplicationEndsOnceItWasHeard) {
-  RunOnAThread running(Folder(), RunOnAThread::Then::kAnswers);
+  RunOnAThread running(Folder(), false);
   ASSERT_TRUE(running.Holds());
   Application later;
   int opened = 0, closed = 0;
@@ -420,7 +432,7 @@ TEST_F(SingleInstanceTest, ALaterStartOfTheApplicationEndsOnceItWasHeard) {
 // A start made while the running one quits waits until that run has ended,
 // then opens as the first run.
 TEST_F(SingleInstanceTest, ALaterStartWaitsForAQuittingRunThenOpens) {
-  RunOnAThread quitting(Folder(), RunOnAThread::Then::kQuitsAndEnds);
+  RunOnAThread quitting(Folder(), true, RunOnAThread::EndsTheRun);
   ASSERT_TRUE(quitting.Holds());
   Application later;
   int opened = 0, closed = 0;
@@ -437,9 +449,54 @@ TEST_F(SingleInstanceTest, ALaterStartWaitsForAQuittingRunThenOpens) {
   EXPECT_FALSE(SingleInstance(Folder(), "game").First());  // it holds the lock now
 }
 
+// Two starts called while the game quit: once it has ended, one of them
+// takes its place, and the other asks that one in turn (a stranger's call
+// turned away stands for the quitting run's end here). Should that run not
+// answer either, its end is waited for, without asking again.
+TEST_F(SingleInstanceTest, ALaterStartAsksTheOneThatTookTheQuittingRunsPlace) {
+  const uid_t stranger = getuid() + 1;
+  const struct {
+    const char* what;
+    RunOnAThread::Script script;
+    int opened, cameForward;
+  } rows[] = {
+      {"the run in its place answers",
+       [stranger](ProbeRun& run, QEventLoop&, int call) {
+         if (call == 1) run.callerUser = std::optional<uid_t>(stranger);
+         if (call == 2) run.callerUser.reset();
+       },
+       0, 1},
+      {"it does not answer either",
+       [stranger](ProbeRun& run, QEventLoop& loop, int call) {
+         run.callerUser = std::optional<uid_t>(stranger);
+         if (call == 2) loop.quit();
+       },
+       1, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    RunOnAThread inItsPlace(Folder(), false, row.script);
+    ASSERT_TRUE(inItsPlace.Holds());
+    int opened = 0;
+    {
+      Application later;
+      later.Open.Bind([&] {
+        ++opened;
+        later.Quit();
+      });
+      later.StartOnce(Folder(), "game");
+      EXPECT_EQ(later.Run(), 0);
+    }
+    inItsPlace.End();
+    EXPECT_EQ(opened, row.opened);
+    EXPECT_EQ(inItsPlace.CameForward(), row.cameForward);
+    EXPECT_EQ(inItsPlace.Taken(), 2);
+  }
+}
+
 // A quit signal ends a start that waits, before it opened anything.
 TEST_F(SingleInstanceTest, AQuitSignalEndsAStartThatWaits) {
-  RunOnAThread held(Folder(), RunOnAThread::Then::kQuitsAndIsHit);
+  RunOnAThread held(Folder(), true, RunOnAThread::SendsAQuitSignal);
   ASSERT_TRUE(held.Holds());
   Application later;
   int opened = 0, closed = 0;
