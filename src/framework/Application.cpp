@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -113,7 +114,11 @@ void Application::Connect() {
   auto* qt = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (!qt) return;
   PresentAsDesktopApplication();
-  QObject::connect(qt, &QCoreApplication::aboutToQuit, relay_.get(), [this] { Close(); });
+  QObject::connect(qt, &QCoreApplication::aboutToQuit, relay_.get(), [this] {
+    // However the loop came to end, a later start now waits for this run.
+    if (once_) once_->SetQuitting(true);
+    Close();
+  });
   QObject::connect(qt, &QGuiApplication::applicationStateChanged, relay_.get(),
                    [this](Qt::ApplicationState state) {
                      if (state == Qt::ApplicationActive) {
@@ -155,7 +160,11 @@ Application* Application::Instance() {
 }
 
 void Application::StartOnce(const FolderItem& folder, const std::string& name) {
-  once_ = std::make_unique<SingleInstance>(folder, name);
+  StartOnce(std::make_unique<SingleInstance>(folder, name));
+}
+
+void Application::StartOnce(std::unique_ptr<SingleInstance> once) {
+  once_ = std::move(once);
   once_->ComeForward.Bind([] {
     for (Window* w : Window::AllWindows()) w->BringForward();
   });
@@ -163,8 +172,7 @@ void Application::StartOnce(const FolderItem& folder, const std::string& name) {
 
 int Application::Run() {
   if (once_ && !once_->First()) {
-    once_->AskToComeForward();
-    return 0;
+    if (std::optional<int> status = AskTheFirstRun()) return *status;
   }
   QTimer::singleShot(0, relay_.get(), [this] {
     Clock::RunDueTimers();  // timers armed before the loop existed
@@ -174,6 +182,35 @@ int Application::Run() {
   int result = QCoreApplication::exec();
   running_ = false;
   return result;
+}
+
+std::optional<int> Application::AskTheFirstRun() {
+  using Answer = SingleInstance::Answer;
+  // A quit signal calls off the waits.
+  const int stop = gSignalPipe[0];
+  Answer answer = once_->AskToComeForward(stop);
+  if (answer == Answer::kNoAnswer && !once_->TakeOver(false)) {
+    // The run quit, and another start took its place meanwhile: that one is
+    // asked in turn.
+    answer = once_->AskToComeForward(stop);
+    if (answer == Answer::kNoAnswer || answer == Answer::kUnreachable) {
+      // It quits too, or does not listen yet or any more: its end is
+      // waited for.
+      once_->TakeOver(true);
+      answer = Answer::kNoAnswer;
+    }
+  }
+  switch (answer) {
+    case Answer::kCameForward:
+    case Answer::kCalledOff:
+      return 0;
+    case Answer::kUnreachable:
+      fprintf(stderr, "%s is already running.\n", AppInfo::kName);
+      return 1;
+    case Answer::kNoAnswer:
+      break;  // this start took the place of a run that quit
+  }
+  return std::nullopt;
 }
 
 bool Application::CloseWindows() {
@@ -190,8 +227,12 @@ bool Application::Quit() {
   // A window's close handler that quits again is part of this quit.
   if (quitting_) return true;
   quitting_ = true;
+  // Close handlers may serve events: a later start calling meanwhile waits
+  // for the end of this run rather than call it forward.
+  if (once_) once_->SetQuitting(true);
   bool closed = CloseWindows();
   quitting_ = false;
+  if (!closed && once_) once_->SetQuitting(false);
   if (closed && running_) QCoreApplication::exit(0);
   return closed;
 }

@@ -45,10 +45,15 @@ class Application {
   // The desktop starts a program once: called before Run, it takes the
   // lock "<name>.lock" in the folder for this run. A start that finds
   // another live run holding it asks that run to bring its windows forward,
-  // and its Run then ends at once, raising neither Open nor Close, so it
-  // touches no file of the program. A run that ends in any way, a crash
+  // and its Run then ends, raising neither Open nor Close, so it touches no
+  // file of the program; when that run cannot be asked, it says on
+  // standard error that the program runs and ends with status 1. A start
+  // that finds the run quitting waits until it has ended (a quit signal
+  // ends the wait), then runs. A run that ends in any way, a crash
   // included, leaves the lock free.
   void StartOnce(const FolderItem& folder, const std::string& name);
+  // The same with a lock of the caller's making (tests).
+  void StartOnce(std::unique_ptr<SingleInstance> once);
   // Answers false when a window refused to close; the program goes on.
   bool Quit();
   // The desktop session is ending: the same as Quit, except that a refusal
@@ -72,6 +77,9 @@ class Application {
 
  private:
   void Connect();
+  // From a later start: the status to end with, or nullopt when this start
+  // runs in place of a first run that quit.
+  std::optional<int> AskTheFirstRun();
   bool CloseWindows();
 
   std::unique_ptr<QApplication> ownApp_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "framework/AppInfo.h"
 #include "framework/StateReset.h"
 
 namespace {
@@ -22,6 +23,9 @@ void MsgBox(const std::string& message) {
   if (TakeUnansweredDialog(message)) return;
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   QMessageBox box;
+  // Titled by hand: the toolkit's fallback is the executable's name, and
+  // naming the application instead would title its hidden windows too.
+  box.setWindowTitle(QString::fromUtf8(AppInfo::kName));
   box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromStdString(message));
   box.exec();

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "framework/AppInfo.h"
 #include "framework/Dialogs.h"
 #include "framework/StateReset.h"
 
@@ -32,6 +33,7 @@ MessageDialogButton* MessageDialog::ShowModal() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
 
   QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(QString::fromUtf8(AppInfo::kName));
   box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromStdString(Message));
   box.setInformativeText(QString::fromStdString(Explanation));

@@ -1,79 +1,178 @@
 #include "framework/SingleInstance.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace {
 
-// How long a later start waits for the first run to take its call.
-constexpr int kConnectTimeoutMs = 5000;
+// The one byte of an answer.
+constexpr char kCameForward = '+';
+
+// False when the path does not fit a socket's address.
+bool SocketAddress(const FolderItem& file, sockaddr_un& address) {
+  if (!file.IsValid()) return false;
+  const std::string path = file.Path().string();
+  if (path.size() >= sizeof address.sun_path) return false;
+  address = {};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+void Reply(int caller) {
+  // A caller that has gone meanwhile is no fault of ours.
+  [[maybe_unused]] ssize_t n = ::send(caller, &kCameForward, 1, MSG_NOSIGNAL);
+  ::close(caller);
+}
+
+int TakeLock(int fd, int how) {
+  int result;
+  do {
+    result = ::flock(fd, how);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
 
 }  // namespace
 
 SingleInstance::SingleInstance(const FolderItem& folder, const std::string& name)
     : lockFile_(folder.Child(name + ".lock")), socketFile_(folder.Child(name + ".socket")) {
   if (!lockFile_.IsValid()) return;
-  lockFd_ = ::open(lockFile_.Path().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // A link there is not followed: its target would be made or locked.
+  lockFd_ = ::open(lockFile_.Path().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (lockFd_ < 0) return;
-  int result;
-  do {
-    result = ::flock(lockFd_, LOCK_EX | LOCK_NB);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) {
+  if (TakeLock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    // Kept open while held elsewhere, to wait on if that run ends.
     heldElsewhere_ = errno == EWOULDBLOCK;
-    ::close(lockFd_);
-    lockFd_ = -1;
+    if (!heldElsewhere_) {
+      ::close(lockFd_);
+      lockFd_ = -1;
+    }
     return;
   }
   Listen();
 }
 
 SingleInstance::~SingleInstance() {
-  if (server_) {
-    server_->close();  // removes the socket file
-    server_.reset();
-  }
-  // The lock file stays: removing it could let two runs lock two files.
+  // The lock goes before the socket, so a start that called meanwhile finds
+  // it free once its call ends. The socket file stays: removed before the
+  // lock goes, a start in between would find nobody to ask; removed after,
+  // it might be the next run's.
   if (lockFd_ >= 0) ::close(lockFd_);
+  notifier_.reset();
+  if (listenFd_ >= 0) ::close(listenFd_);
+  for (int caller : held_) ::close(caller);
 }
 
 void SingleInstance::Listen() {
-  if (!socketFile_.IsValid()) return;
-  const QString path = QString::fromStdString(socketFile_.Path().string());
+  sockaddr_un address;
+  if (!SocketAddress(socketFile_, address)) return;
   // Only the lock's holder gets here, so a socket left there is a dead
   // run's.
-  QLocalServer::removeServer(path);
-  server_ = std::make_unique<QLocalServer>();
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
-    while (QLocalSocket* caller = server_->nextPendingConnection()) {
-      // Only a start of the same user may call the program forward.
-      ucred peer{};
-      socklen_t size = sizeof peer;
-      const bool ours = ::getsockopt(static_cast<int>(caller->socketDescriptor()), SOL_SOCKET,
-                                     SO_PEERCRED, &peer, &size) == 0 &&
-                        peer.uid == ::getuid();
-      caller->disconnectFromServer();
-      caller->deleteLater();
-      if (ours) ComeForward();
-    }
-  });
-  // Without a place to listen the run still holds the lock; later starts
-  // then only end.
-  if (!server_->listen(path)) server_.reset();
+  ::unlink(address.sun_path);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return;
+  // The file takes the socket's own mode: this user's alone, from the start.
+  if (::fchmod(fd, 0600) != 0 ||
+      ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(fd, SOMAXCONN) != 0) {
+    // Without a place to listen the run still holds the lock; later starts
+    // then say that it runs.
+    ::close(fd);
+    return;
+  }
+  listenFd_ = fd;
+  notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { TakeCalls(); });
 }
 
-bool SingleInstance::AskToComeForward() const {
-  if (!socketFile_.IsValid()) return false;
-  QLocalSocket socket;
-  socket.connectToServer(QString::fromStdString(socketFile_.Path().string()));
-  const bool heard = socket.waitForConnected(kConnectTimeoutMs);
-  socket.abort();
-  return heard;
+void SingleInstance::TakeCalls() {
+  for (;;) {
+    int caller = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (caller < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;
+    }
+    // Only a start of the same user may call the program forward.
+    const std::optional<uid_t> user = CallerUser(caller);
+    if (!user || *user != ::getuid()) {
+      ::close(caller);
+    } else if (quitting_) {
+      held_.push_back(caller);  // closed by the end of this run
+    } else {
+      Reply(caller);
+      ComeForward();
+    }
+  }
+}
+
+void SingleInstance::SetQuitting(bool quitting) {
+  quitting_ = quitting;
+  if (quitting_ || held_.empty()) return;
+  for (int caller : std::exchange(held_, {})) Reply(caller);
+  ComeForward();
+}
+
+std::optional<uid_t> SingleInstance::CallerUser(int socket) const {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return std::nullopt;
+  return peer.uid;
+}
+
+SingleInstance::Answer SingleInstance::AskToComeForward(int stop) const {
+  sockaddr_un address;
+  if (!SocketAddress(socketFile_, address)) return Answer::kUnreachable;
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return Answer::kUnreachable;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return Answer::kUnreachable;
+  }
+  // A run that is quitting, or no longer serves its calls, answers only by
+  // its end, however long that takes.
+  pollfd waits[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
+  Answer answer = Answer::kUnreachable;
+  for (;;) {
+    if (::poll(waits, stop >= 0 ? 2 : 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (waits[0].revents != 0) {
+      char byte = 0;
+      ssize_t n;
+      do {
+        n = ::read(fd, &byte, 1);
+      } while (n < 0 && errno == EINTR);
+      answer = n == 1 && byte == kCameForward ? Answer::kCameForward : Answer::kNoAnswer;
+      break;
+    }
+    if (waits[1].revents != 0) {
+      answer = Answer::kCalledOff;
+      break;
+    }
+  }
+  ::close(fd);
+  return answer;
+}
+
+bool SingleInstance::TakeOver(bool wait) {
+  if (lockFd_ >= 0 && TakeLock(lockFd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return false;
+    ::close(lockFd_);
+    lockFd_ = -1;
+  }
+  heldElsewhere_ = false;
+  if (lockFd_ >= 0) Listen();
+  return true;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/Event.h"
 #include "framework/FolderItem.h"
 
-class QLocalServer;
+class QSocketNotifier;
 
 // One run of a program per folder, as the desktop starts an application
 // once. The first run holds the lock of "<name>.lock" in the folder and
@@ -17,26 +21,55 @@ class QLocalServer;
 class SingleInstance {
  public:
   SingleInstance(const FolderItem& folder, const std::string& name);
-  ~SingleInstance();
+  virtual ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
   // False while another live run holds the lock. A lock that cannot be had
-  // at all (no folder, a file system without locks) keeps nobody out.
+  // at all (no folder, a file system without locks, a link in the lock's
+  // place) keeps nobody out.
   bool First() const { return !heldElsewhere_; }
-  // From a later start: asks the first run to come forward. Answers whether
-  // it was heard.
-  bool AskToComeForward() const;
+
+  // What a later start hears from the run that holds the lock.
+  enum class Answer {
+    kCameForward,  // it brought its windows forward
+    kNoAnswer,     // it hung up unanswered: it was quitting and has ended,
+                   // or the caller was not its user
+    kUnreachable,  // it cannot be asked: it has no place to listen
+    kCalledOff,    // the caller stopped waiting
+  };
+  // From a later start: asks the first run to come forward and waits for
+  // its answer. A run that is quitting gives none, so its caller waits
+  // until it has ended. The wait is called off once `stop`, a descriptor
+  // (or -1), has something to read.
+  Answer AskToComeForward(int stop = -1) const;
+  // From a later start whose first run has ended: takes the lock, as the
+  // first run now. Without `wait`, false when another run holds it.
+  bool TakeOver(bool wait);
+
+  // In the first run: while it quits, calls are taken but not answered,
+  // so their callers wait for its end; when the quit is called off, they
+  // are answered and the run comes forward.
+  void SetQuitting(bool quitting);
 
   // In the first run: a later start of the same user asked.
   Event<void()> ComeForward;
 
+ protected:
+  // The user that the process at the other end of a call runs as; nullopt
+  // when the system cannot tell.
+  virtual std::optional<uid_t> CallerUser(int socket) const;
+
  private:
   void Listen();
+  void TakeCalls();
 
   FolderItem lockFile_;
   FolderItem socketFile_;
   int lockFd_ = -1;
+  int listenFd_ = -1;
   bool heldElsewhere_ = false;
-  std::unique_ptr<QLocalServer> server_;
+  bool quitting_ = false;
+  std::vector<int> held_;
+  std::unique_ptr<QSocketNotifier> notifier_;
 };

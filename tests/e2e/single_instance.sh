@@ -2,14 +2,16 @@
 # Two starts in one home: the second brings the running window forward, out
 # of the dock too, and ends at once with status 0, leaving every file of the
 # program as it was; a run killed outright leaves nothing that keeps the next
-# start out. Under a window manager (openbox), which docks windows and hands
-# out the focus. Screenshots are kept in the build folder.
+# start out; a start made while the game quits waits until that run has
+# ended, then plays. Under a window manager (openbox), which docks windows
+# and hands out the focus. Screenshots are kept in the build folder.
 set -euo pipefail
 app=$1
 out=$2
 mkdir -p "$out"
 source "$(dirname "$0")/lib.sh"
-trap 'stop_window_manager; stop_all' EXIT
+# A start still waiting when the test ends goes with it.
+trap 'status=$?; [ -n "${waiting:-}" ] && end_process "$waiting"; stop_window_manager; stop_all $status' EXIT
 
 # Every file below the home: name, size, time of change and content.
 files() {
@@ -73,6 +75,50 @@ APP_PID=""
 start_app "$app" || { echo "no window after a killed run"; failed=1; }
 check "after a killed run the next start plays" "[ -n \"\$APP_PID\" ] && kill -0 $APP_PID"
 import -window root "$out/single_instance_after_kill.png"
+
+# A start made while the running game quits waits until that run has ended,
+# then plays. The quitting run is held at its final write: a folder in the
+# preferences file's place makes the write fail (whoever runs the test), and
+# the run waits for the player to read its message; it is stopped there
+# too, so the call waits unanswered, then continued, so that its message's
+# loop takes the call while quitting.
+socket_file="$HOME_DIR/$PREFS_FILE.socket"
+# Calls the listening run has not taken yet.
+queued() { ss -xlH src "$socket_file" | awk '{print $3}'; }
+game=$(xdotool search --onlyvisible --pid "$APP_PID" | head -1)
+message_shown() {
+  xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -qvx "$game" &&
+    ! xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -qx "$game"
+}
+mv "$HOME_DIR/$PREFS_FILE" "$HOME_DIR/$PREFS_FILE.kept"
+mkdir "$HOME_DIR/$PREFS_FILE"
+xdotool key ctrl+q
+check "the quitting run shows that it could not save" "poll 60 message_shown"
+message=$(xdotool search --onlyvisible --pid "$APP_PID" | grep -vx "$game" | head -1 || true)
+title=$(xdotool getwindowname "$message" || true)
+check "the message is titled Fenwix (got $title)" "[ \"\$title\" = Fenwix ]"
+import -window root "$out/single_instance_quitting.png"
+kill -STOP "$APP_PID"
+quitting=$APP_PID
+in_home env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+  LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp" "$app" &
+waiting=$!
+check "the start's call waits while the quitting run is held" \
+  "poll 60 eval '[ \"\$(queued)\" = 1 ]' && kill -0 $waiting"
+kill -CONT "$quitting"
+check "the quitting run took the call" "poll 60 eval '[ \"\$(queued)\" = 0 ]'"
+check "the start still waits" "kill -0 $waiting"
+check "and has no window yet" "[ -z \"\$(xdotool search --onlyvisible --pid $waiting)\" ]"
+rmdir "$HOME_DIR/$PREFS_FILE"
+mv "$HOME_DIR/$PREFS_FILE.kept" "$HOME_DIR/$PREFS_FILE"
+check "the message has the focus" "poll 60 eval '[ \"\$(xdotool getactivewindow)\" = \"\$message\" ]'"
+xdotool key Return
+wait_app_exit
+check "the quitting run ends with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
+APP_PID=$waiting
+waiting=""
+check "then the waiting start plays" "poll 90 window_shown"
+import -window root "$out/single_instance_after_quit.png"
 xdotool key ctrl+q
 wait_app_exit
 check "it quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"

@@ -45,10 +45,11 @@ start_app "$app" || { echo "window did not appear"; exit 1; }
 # The program's shown windows: the offer and the menu's answer are windows
 # of their own beside the game window.
 windows() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l; }
-# The first shown window of the program that is not the game window.
+# The first shown window of the program that is not the game window, the
+# one plain window (a dialog, titled alike, is a dialog first).
 other_window() {
   xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | while read -r id; do
-    [ "$(xdotool getwindowname "$id")" = "Fenwix" ] || echo "$id"
+    xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_NORMAL$' || echo "$id"
   done | head -1
 }
 # Dark text on a light face in the window $1 of the shot $2; sets mean,

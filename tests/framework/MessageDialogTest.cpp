@@ -107,12 +107,14 @@ TEST(MessageDialog, RealDialogShowsPlainTextAndAnswersThePressedButton) {
     std::vector<std::string> labels;
     std::vector<std::string> buttons;
     bool plain = true;
+    std::string title;
   } seen;
   auto answer = [&seen](std::function<void(QMessageBox*)> press) {
     QTimer::singleShot(0, [&seen, press] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
       seen = Seen{};
+      seen.title = box->windowTitle().toStdString();
       for (QLabel* l : box->findChildren<QLabel*>()) {
         if (l->text().isEmpty()) continue;
         seen.labels.push_back(l->text().toStdString());
@@ -141,6 +143,7 @@ TEST(MessageDialog, RealDialogShowsPlainTextAndAnswersThePressedButton) {
 
   answer(clickCaption("Ignore All Updates"));
   EXPECT_EQ(offer.ShowModal(), &offer.AlternateActionButton);
+  EXPECT_EQ(seen.title, "Fenwix");  // the program's name, as the window's
   EXPECT_TRUE(seen.plain);
   std::sort(seen.labels.begin(), seen.labels.end());
   EXPECT_EQ(seen.labels, (std::vector<std::string>{"Fenwix <b>1.3</b> is available for download.",
@@ -161,4 +164,10 @@ TEST(MessageDialog, RealDialogShowsPlainTextAndAnswersThePressedButton) {
   answer([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
   EXPECT_EQ(thanks.ShowModal(), &thanks.ActionButton);  // the only way out
   EXPECT_EQ(seen.buttons, (std::vector<std::string>{"Thank You"}));
+
+  // The plain message, titled alike.
+  answer([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+  MsgBox("Error saving preferences.");
+  EXPECT_EQ(seen.labels, std::vector<std::string>{"Error saving preferences."});
+  EXPECT_EQ(seen.title, "Fenwix");
 }

@@ -1,17 +1,36 @@
-// One run per folder: the lock, the call to come forward, and a lock that
-// dies with its run.
+// One run per folder: the lock, the call to come forward and its answer, a
+// run that quits while a later start calls, and a lock that dies with its
+// run.
+//
+// A later start waits for the running one's answer, so a call is made on a
+// thread of its own while this thread's loop serves it, or the running side
+// is served on a thread of its own while this one waits as the application.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <thread>
 
 #include "framework/Application.h"
 #include "framework/SingleInstance.h"
@@ -19,9 +38,16 @@
 #include "support/LocalHttpServer.h"
 #include "support/TestSupport.h"
 
+// Answers by name in a failure's message.
+static void PrintTo(SingleInstance::Answer answer, std::ostream* os) {
+  static const char* const kNames[] = {"came forward", "no answer", "unreachable", "called off"};
+  *os << kNames[static_cast<int>(answer)];
+}
+
 namespace {
 
 namespace fs = std::filesystem;
+using Answer = SingleInstance::Answer;
 
 class SingleInstanceTest : public ::testing::Test {
  protected:
@@ -32,6 +58,136 @@ class SingleInstanceTest : public ::testing::Test {
   static FolderItem Folder() { return FolderItem(TestHome() / "once"); }
   static std::string LockPath() { return (Folder().Path() / "game.lock").string(); }
   static std::string SocketPath() { return (Folder().Path() / "game.socket").string(); }
+  // A folder in which "game.socket" makes a path of `length` bytes.
+  static FolderItem FolderForSocketPath(size_t length) {
+    const size_t base = Folder().Path().string().size() + 1 + std::strlen("/game.socket");
+    fs::path folder = Folder().Path() / std::string(length - base, 'd');
+    fs::create_directories(folder);
+    return FolderItem(folder);
+  }
+};
+
+// A run that counts the calls it takes and may see them as another user's.
+class ProbeRun : public SingleInstance {
+ public:
+  using SingleInstance::SingleInstance;
+  // Unset: the caller's user as the system tells it.
+  std::optional<std::optional<uid_t>> callerUser;
+  // Runs as each call is taken, before it is answered or held.
+  std::function<void()> onCall;
+  mutable std::atomic<int> taken{0};
+
+ protected:
+  std::optional<uid_t> CallerUser(int socket) const override {
+    ++taken;
+    if (onCall) onCall();
+    return callerUser ? *callerUser : SingleInstance::CallerUser(socket);
+  }
+};
+
+// A later start's call on a thread of its own. A call still unanswered
+// when it goes is called off, so a failing test ends.
+class Call {
+ public:
+  explicit Call(const SingleInstance& later) {
+    if (pipe2(stop_, O_CLOEXEC) != 0) stop_[0] = stop_[1] = -1;
+    answer_ = std::async(std::launch::async,
+                         [&later, stop = stop_[0]] { return later.AskToComeForward(stop); });
+  }
+  ~Call() {
+    char byte = 0;
+    if (stop_[1] >= 0) {
+      [[maybe_unused]] ssize_t n = write(stop_[1], &byte, 1);
+    }
+    if (answer_.valid()) answer_.wait();
+    for (int fd : stop_) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  Call(const Call&) = delete;
+  Call& operator=(const Call&) = delete;
+
+  bool Answered() const {
+    return answer_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
+  // Serves this thread's events until the answer has come; nullopt when
+  // none came within the bound.
+  std::optional<Answer> Heard() {
+    if (!ServeEventsUntil([this] { return Answered(); })) return std::nullopt;
+    return answer_.get();
+  }
+
+ private:
+  int stop_[2] = {-1, -1};
+  std::future<Answer> answer_;
+};
+
+// A first run served on a thread of its own, so that the application may
+// wait on this one. The thread is a plain one, joined at the end, so that
+// a thread checker sees everything it did come before what follows.
+class RunOnAThread {
+ public:
+  // Runs on the run's thread as it takes each call (numbered from 1), before
+  // the call is answered or held: it may see the caller as a stranger, or
+  // end the run.
+  using Script = std::function<void(ProbeRun& run, QEventLoop& loop, int call)>;
+
+  RunOnAThread(const FolderItem& folder, bool quitting, Script script = nullptr) {
+    if (pipe2(end_, O_CLOEXEC) != 0) end_[0] = end_[1] = -1;
+    std::future<bool> holds = holds_.get_future();
+    thread_ = std::thread([this, folder, quitting, script] {
+      QEventLoop loop;  // gives this thread its event dispatcher
+      QSocketNotifier ended(end_[0], QSocketNotifier::Read);
+      QObject::connect(&ended, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+      // A failing test does not wait on this run for ever.
+      QTimer bound;
+      bound.setSingleShot(true);
+      QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+      bound.start(20000);
+      ProbeRun run(folder, "game");
+      run.ComeForward.Bind([this] { ++cameForward_; });
+      run.SetQuitting(quitting);
+      run.onCall = [&] {
+        if (script) script(run, loop, run.taken);
+      };
+      holds_.set_value(run.First());
+      loop.exec();
+      taken_ = run.taken.load();
+    });
+    first_ = holds.get();
+  }
+  ~RunOnAThread() {
+    End();
+    for (int fd : end_) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  RunOnAThread(const RunOnAThread&) = delete;
+  RunOnAThread& operator=(const RunOnAThread&) = delete;
+
+  bool Holds() const { return first_; }
+  // Ends the run, if it has not ended itself, and its thread.
+  void End() {
+    if (!thread_.joinable()) return;
+    char byte = 0;
+    [[maybe_unused]] ssize_t n = write(end_[1], &byte, 1);
+    thread_.join();
+  }
+  // Once it has ended.
+  int CameForward() const { return cameForward_; }
+  int Taken() const { return taken_; }
+
+  // Scripts.
+  static void EndsTheRun(ProbeRun&, QEventLoop& loop, int) { loop.quit(); }
+  static void SendsAQuitSignal(ProbeRun&, QEventLoop&, int) { kill(getpid(), SIGTERM); }
+
+ private:
+  int end_[2] = {-1, -1};
+  std::promise<bool> holds_;
+  bool first_ = false;
+  std::atomic<int> cameForward_{0};
+  std::atomic<int> taken_{0};
+  std::thread thread_;
 };
 
 // Another process that takes the lock, says so on a pipe and then waits on
@@ -65,10 +221,12 @@ TEST_F(SingleInstanceTest, TheFirstRunHoldsTheLockAndALaterStartCallsItForward) 
   int calls = 0;
   first.ComeForward.Bind([&] { ++calls; });
   ASSERT_TRUE(first.First());
+  // Nobody else may call: the socket is this user's alone.
+  EXPECT_EQ(fs::status(SocketPath()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   {
     SingleInstance later(Folder(), "game");
     EXPECT_FALSE(later.First());
-    EXPECT_TRUE(later.AskToComeForward());
+    EXPECT_EQ(Call(later).Heard(), Answer::kCameForward);
     EXPECT_TRUE(ServeEventsUntil([&] { return calls == 1; }));
     ServePendingEvents();
     EXPECT_EQ(calls, 1);
@@ -79,7 +237,7 @@ TEST_F(SingleInstanceTest, TheFirstRunHoldsTheLockAndALaterStartCallsItForward) 
   // The later start let go of nothing the first run holds.
   SingleInstance again(Folder(), "game");
   EXPECT_FALSE(again.First());
-  EXPECT_TRUE(again.AskToComeForward());
+  EXPECT_EQ(Call(again).Heard(), Answer::kCameForward);
   EXPECT_TRUE(ServeEventsUntil([&] { return calls == 2; }));
 }
 
@@ -88,13 +246,13 @@ TEST_F(SingleInstanceTest, TheLockEndsWithItsRunHoweverItEnds) {
     SingleInstance ended(Folder(), "game");
     ASSERT_TRUE(ended.First());
   }
-  EXPECT_FALSE(fs::exists(SocketPath()));
   EXPECT_TRUE(fs::exists(LockPath()));  // kept: only its lock counts
 
   // A run killed outright, which also left its socket behind.
   int input = -1;
   pid_t holder = HolderProcess(LockPath(), input);
   ASSERT_GT(holder, 0);
+  fs::remove(SocketPath());
   int stale = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -110,7 +268,8 @@ TEST_F(SingleInstanceTest, TheLockEndsWithItsRunHoweverItEnds) {
   EXPECT_TRUE(next.First());
   int calls = 0;
   next.ComeForward.Bind([&] { ++calls; });
-  EXPECT_TRUE(SingleInstance(Folder(), "game").AskToComeForward());
+  SingleInstance later(Folder(), "game");
+  EXPECT_EQ(Call(later).Heard(), Answer::kCameForward);
   EXPECT_TRUE(ServeEventsUntil([&] { return calls == 1; }));
 }
 
@@ -149,16 +308,115 @@ TEST_F(SingleInstanceTest, WithoutAPlaceForTheLockNobodyIsKeptOut) {
   SingleInstance b(missing, "game");
   EXPECT_TRUE(a.First());
   EXPECT_TRUE(b.First());
-  EXPECT_FALSE(b.AskToComeForward());
+  EXPECT_EQ(b.AskToComeForward(), Answer::kUnreachable);
   EXPECT_FALSE(fs::exists(missing.Path()));
 }
 
-// The application: a later start ends at once, opening nothing and closing
-// nothing, so it touches none of the program's files.
-TEST_F(SingleInstanceTest, ALaterStartOfTheApplicationEndsAtOnce) {
-  SingleInstance running(Folder(), "game");
+// A link in the lock's place is not followed: neither is its target made
+// nor is a file there locked, so nobody is kept out.
+TEST_F(SingleInstanceTest, ALinkInTheLocksPlaceIsNotFollowed) {
+  const fs::path dangling = TestHome() / "made-through-the-link";
+  const fs::path existing = TestHome() / "a-file-of-its-own";
+  std::ofstream(existing) << "kept";
+  for (const fs::path& target : {dangling, existing}) {
+    SCOPED_TRACE(target.string());
+    fs::remove(LockPath());
+    fs::create_symlink(target, LockPath());
+    SingleInstance a(Folder(), "game");
+    SingleInstance b(Folder(), "game");
+    EXPECT_TRUE(a.First());
+    EXPECT_TRUE(b.First());
+    EXPECT_TRUE(fs::is_symlink(LockPath()));
+  }
+  EXPECT_FALSE(fs::exists(dangling));
+  EXPECT_EQ(fs::file_size(existing), 4u);
+  int fd = open(existing.c_str(), O_RDONLY);
+  EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);  // nobody locked it
+  close(fd);
+}
+
+// The socket's path may take the whole address, 107 bytes; a longer one
+// cannot be called at all.
+TEST_F(SingleInstanceTest, TheSocketsPathMayFillTheAddress) {
+  const struct {
+    size_t length;
+    Answer heard;
+  } rows[] = {{107, Answer::kCameForward}, {108, Answer::kUnreachable}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.length);
+    const FolderItem folder = FolderForSocketPath(row.length);
+    ASSERT_EQ(folder.Child("game.socket").Path().string().size(), row.length);
+    SingleInstance first(folder, "game");
+    ASSERT_TRUE(first.First());
+    SingleInstance later(folder, "game");
+    ASSERT_FALSE(later.First());
+    EXPECT_EQ(Call(later).Heard(), row.heard);
+  }
+}
+
+// Through a seam for the caller's credentials: another user's start, or
+// one the system cannot name, is turned away unanswered.
+TEST_F(SingleInstanceTest, OnlyAStartOfTheSameUserCallsTheRunForward) {
+  ProbeRun first(Folder(), "game");
+  ASSERT_TRUE(first.First());
   int calls = 0;
-  running.ComeForward.Bind([&] { ++calls; });
+  first.ComeForward.Bind([&] { ++calls; });
+  SingleInstance later(Folder(), "game");
+  const std::optional<uid_t> strangers[] = {getuid() + 1, std::nullopt};
+  for (const std::optional<uid_t>& user : strangers) {
+    first.callerUser = user;
+    EXPECT_EQ(Call(later).Heard(), Answer::kNoAnswer);
+    ServePendingEvents();
+    EXPECT_EQ(calls, 0);
+  }
+  first.callerUser.reset();
+  EXPECT_EQ(Call(later).Heard(), Answer::kCameForward);
+  EXPECT_TRUE(ServeEventsUntil([&] { return calls == 1; }));
+  EXPECT_EQ(first.taken, 3);
+}
+
+// A run that quits takes its calls but does not answer them: their callers
+// wait until it has ended, and one of them then takes its place. A quit
+// that is called off answers them after all.
+TEST_F(SingleInstanceTest, ACallToAQuittingRunWaitsForItsEnd) {
+  for (bool calledOff : {false, true}) {
+    SCOPED_TRACE(calledOff ? "the quit is called off" : "the run ends");
+    auto first = std::make_unique<ProbeRun>(Folder(), "game");
+    ASSERT_TRUE(first->First());
+    int calls = 0;
+    first->ComeForward.Bind([&] { ++calls; });
+    first->SetQuitting(true);
+    SingleInstance later(Folder(), "game");
+    Call call(later);
+    ASSERT_TRUE(ServeEventsUntil([&] { return first->taken == 1; }));
+    ServePendingEvents();
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(call.Answered());
+    if (calledOff) {
+      first->SetQuitting(false);
+      EXPECT_EQ(calls, 1);
+      EXPECT_EQ(call.Heard(), Answer::kCameForward);
+      continue;
+    }
+    first.reset();
+    EXPECT_EQ(call.Heard(), Answer::kNoAnswer);
+    EXPECT_TRUE(later.TakeOver(false));
+    EXPECT_TRUE(later.First());
+    // ... and is called forward itself.
+    int laterCalls = 0;
+    later.ComeForward.Bind([&] { ++laterCalls; });
+    SingleInstance third(Folder(), "game");
+    EXPECT_FALSE(third.First());
+    EXPECT_EQ(Call(third).Heard(), Answer::kCameForward);
+    EXPECT_TRUE(ServeEventsUntil([&] { return laterCalls == 1; }));
+  }
+}
+
+// The application: a later start ends, opening nothing and closing
+// nothing, so it touches none of the program's files.
+TEST_F(SingleInstanceTest, ALaterStartOfTheApplicationEndsOnceItWasHeard) {
+  RunOnAThread running(Folder(), false);
+  ASSERT_TRUE(running.Holds());
   Application later;
   int opened = 0, closed = 0;
   later.Open.Bind([&] { ++opened; });
@@ -167,7 +425,174 @@ TEST_F(SingleInstanceTest, ALaterStartOfTheApplicationEndsAtOnce) {
   EXPECT_EQ(later.Run(), 0);
   EXPECT_EQ(opened, 0);
   EXPECT_EQ(closed, 0);
-  EXPECT_TRUE(ServeEventsUntil([&] { return calls == 1; }));
+  running.End();
+  EXPECT_EQ(running.CameForward(), 1);
+}
+
+// A start made while the running one quits waits until that run has ended,
+// then opens as the first run.
+TEST_F(SingleInstanceTest, ALaterStartWaitsForAQuittingRunThenOpens) {
+  RunOnAThread quitting(Folder(), true, RunOnAThread::EndsTheRun);
+  ASSERT_TRUE(quitting.Holds());
+  Application later;
+  int opened = 0, closed = 0;
+  later.Open.Bind([&] {
+    ++opened;
+    later.Quit();
+  });
+  later.Close.Bind([&] { ++closed; });
+  later.StartOnce(Folder(), "game");
+  EXPECT_EQ(later.Run(), 0);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(quitting.CameForward(), 0);
+  EXPECT_FALSE(SingleInstance(Folder(), "game").First());  // it holds the lock now
+}
+
+// Two starts called while the game quit: once it has ended, one of them
+// takes its place, and the other asks that one in turn (a stranger's call
+// turned away stands for the quitting run's end here). Should that run not
+// answer either, its end is waited for, without asking again.
+TEST_F(SingleInstanceTest, ALaterStartAsksTheOneThatTookTheQuittingRunsPlace) {
+  const uid_t stranger = getuid() + 1;
+  const struct {
+    const char* what;
+    RunOnAThread::Script script;
+    int opened, cameForward;
+  } rows[] = {
+      {"the run in its place answers",
+       [stranger](ProbeRun& run, QEventLoop&, int call) {
+         if (call == 1) run.callerUser = std::optional<uid_t>(stranger);
+         if (call == 2) run.callerUser.reset();
+       },
+       0, 1},
+      {"it does not answer either",
+       [stranger](ProbeRun& run, QEventLoop& loop, int call) {
+         run.callerUser = std::optional<uid_t>(stranger);
+         if (call == 2) loop.quit();
+       },
+       1, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    RunOnAThread inItsPlace(Folder(), false, row.script);
+    ASSERT_TRUE(inItsPlace.Holds());
+    int opened = 0;
+    {
+      Application later;
+      later.Open.Bind([&] {
+        ++opened;
+        later.Quit();
+      });
+      later.StartOnce(Folder(), "game");
+      EXPECT_EQ(later.Run(), 0);
+    }
+    inItsPlace.End();
+    EXPECT_EQ(opened, row.opened);
+    EXPECT_EQ(inItsPlace.CameForward(), row.cameForward);
+    EXPECT_EQ(inItsPlace.Taken(), 2);
+  }
+}
+
+// A quit signal ends a start that waits, before it opened anything.
+TEST_F(SingleInstanceTest, AQuitSignalEndsAStartThatWaits) {
+  RunOnAThread held(Folder(), true, RunOnAThread::SendsAQuitSignal);
+  ASSERT_TRUE(held.Holds());
+  Application later;
+  int opened = 0, closed = 0;
+  later.Open.Bind([&] { ++opened; });
+  later.Close.Bind([&] { ++closed; });
+  later.StartOnce(Folder(), "game");
+  EXPECT_EQ(later.Run(), 0);
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(closed, 0);
+}
+
+// A start that cannot ask the running one says so, and fails: the path is
+// too long for a socket, or something else lies in the socket's place.
+TEST_F(SingleInstanceTest, ALaterStartThatCannotAskTheRunSaysThatItRuns) {
+  const struct {
+    const char* why;
+    std::function<FolderItem()> place;
+  } rows[] = {
+      {"a path too long", [] { return FolderForSocketPath(108); }},
+      {"a folder in the socket's place",
+       [] {
+         fs::create_directories(Folder().Path() / "game.socket" / "in it");
+         return Folder();
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.why);
+    const FolderItem folder = row.place();
+    SingleInstance running(folder, "game");
+    ASSERT_TRUE(running.First());
+    Application later;
+    int opened = 0, closed = 0;
+    later.Open.Bind([&] { ++opened; });
+    later.Close.Bind([&] { ++closed; });
+    later.StartOnce(folder, "game");
+    testing::internal::CaptureStderr();
+    const int status = later.Run();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Fenwix is already running.\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(closed, 0);
+  }
+}
+
+// From the moment the application quits, a later start's call waits for
+// its end, also one taken while its windows close; a window that refuses
+// answers it after all.
+TEST_F(SingleInstanceTest, AnApplicationThatQuitsKeepsALaterStartWaiting) {
+  for (bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse ? "a window refuses" : "the application ends");
+    auto app = std::make_unique<Application>();
+    auto owned = std::make_unique<ProbeRun>(Folder(), "game");
+    ProbeRun* run = owned.get();
+    app->StartOnce(std::move(owned));
+    SingleInstance later(Folder(), "game");
+    std::optional<Call> call;
+    {
+      Window window;
+      window.Show();
+      window.Minimize();
+      window.CancelClose.Bind([&](bool) {
+        call.emplace(later);
+        EXPECT_TRUE(ServeEventsUntil([&] { return run->taken == 1; }));
+        return refuse;
+      });
+      EXPECT_EQ(app->Quit(), !refuse);
+      if (refuse) {
+        EXPECT_EQ(call->Heard(), Answer::kCameForward);
+        EXPECT_TRUE(ServeEventsUntil([&] { return !window.IsMinimized(); }));
+      }
+    }
+    app.reset();
+    if (!refuse) {
+      EXPECT_EQ(call->Heard(), Answer::kNoAnswer);
+    }
+  }
+}
+
+// However the loop came to its end, a call taken while the application
+// closes, as a message of its final write would let it, waits for its end.
+TEST_F(SingleInstanceTest, ACallWhileTheApplicationClosesWaitsForItsEnd) {
+  auto app = std::make_unique<Application>();
+  auto owned = std::make_unique<ProbeRun>(Folder(), "game");
+  ProbeRun* run = owned.get();
+  app->StartOnce(std::move(owned));
+  SingleInstance later(Folder(), "game");
+  std::optional<Call> call;
+  app->Open.Bind([] { QCoreApplication::exit(0); });
+  app->Close.Bind([&] {
+    call.emplace(later);
+    EXPECT_TRUE(ServeEventsUntil([&] { return run->taken == 1; }));
+  });
+  EXPECT_EQ(app->Run(), 0);
+  ASSERT_TRUE(call);
+  app.reset();
+  EXPECT_EQ(call->Heard(), Answer::kNoAnswer);
 }
 
 // The running application's shown windows come forward, out of the dock too.
@@ -179,7 +604,8 @@ TEST_F(SingleInstanceTest, TheRunningApplicationsWindowsComeForward) {
   window.Minimize();
   ASSERT_TRUE(window.IsMinimized());
   Window hidden;
-  EXPECT_TRUE(SingleInstance(Folder(), "game").AskToComeForward());
+  SingleInstance later(Folder(), "game");
+  EXPECT_EQ(Call(later).Heard(), Answer::kCameForward);
   EXPECT_TRUE(ServeEventsUntil([&] { return !window.IsMinimized(); }));
   EXPECT_TRUE(window.Visible());
   EXPECT_FALSE(hidden.Visible());  // a hidden window stays hidden
