@@ -12,6 +12,7 @@
 #include "framework/Clock.h"
 #include "framework/StateReset.h"
 #include "framework/Timer.h"
+#include "framework/internal/SoundDevice.h"
 
 namespace {
 
@@ -23,6 +24,57 @@ constexpr int kBytesPerSecond = kFrequency * kChannels * 2;  // 16-bit samples
 // closed again only around a quiet spell (start screen, pause, game over),
 // not between two moves.
 constexpr int64_t kQuietAfterMicros = 5000000;
+
+// The mixer, over SDL_mixer.
+class Mixer final : public SoundDevice {
+ public:
+  bool Start() override { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+  void Stop() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+
+  // The mixer's format is fixed, so sounds loaded once play alike after the
+  // device has been closed and opened again.
+  bool Open() override {
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kChannels, 1024, nullptr, 0) != 0) {
+      return false;
+    }
+    return true;
+  }
+  void Close() override { Mix_CloseAudio(); }
+  void SetChannels(int count) override { Mix_AllocateChannels(count); }
+
+  void* Load(const std::string& path) override { return Mix_LoadWAV(path.c_str()); }
+  void Free(void* sound) override { Mix_FreeChunk(static_cast<Mix_Chunk*>(sound)); }
+  int64_t LengthMicros(void* sound) override {
+    return static_cast<int64_t>(static_cast<Mix_Chunk*>(sound)->alen) * 1000000 / kBytesPerSecond;
+  }
+  bool IsSound(const std::string& path) override {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return false;
+    SDL_FreeWAV(buffer);
+    return true;
+  }
+
+  void Play(int channel, void* sound) override {
+    Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(sound), 0);
+  }
+  void Halt(int channel) override { Mix_HaltChannel(channel); }
+  bool Playing(int channel) override { return Mix_Playing(channel) != 0; }
+  int Volume(int channel) override { return Mix_Volume(channel, -1); }
+  void SetVolume(int channel, int volume) override { Mix_Volume(channel, volume); }
+  void SetPanning(int channel, uint8_t left, uint8_t right) override {
+    Mix_SetPanning(channel, left, right);
+  }
+};
+static_assert(SoundDevice::kFullVolume == MIX_MAX_VOLUME);
+
+SoundDevice* gStandIn = nullptr;  // a test's
+
+SoundDevice& Device() {
+  static Mixer* mixer = new Mixer();  // kept to the end: sounds may outlive main
+  return gStandIn ? *gStandIn : *mixer;
+}
 
 bool gTried = false;
 bool gAvailable = false;
@@ -43,6 +95,7 @@ struct Closing {
   std::mutex lock;
   std::condition_variable ended;
   bool busy = false;
+  SoundDevice* device = nullptr;  // the one closing
 };
 
 Closing& Closer() {
@@ -53,18 +106,16 @@ Closing& Closer() {
 void WaitForClose() {
   Closing& closing = Closer();
   std::unique_lock<std::mutex> held(closing.lock);
+  if (!closing.busy) return;
+  closing.device->CloseAwaited();
   closing.ended.wait(held, [&] { return !closing.busy; });
 }
 
-// The mixer's format is fixed, so sounds loaded once play alike after the
-// device has been closed and opened again.
 bool OpenDevice() {
   if (gOpen) return true;
   WaitForClose();
-  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kChannels, 1024, nullptr, 0) != 0) {
-    return false;
-  }
-  Mix_AllocateChannels(gChannels);
+  if (!Device().Open()) return false;
+  Device().SetChannels(gChannels);
   gOpen = true;
   ++gOpening;
   return true;
@@ -72,15 +123,17 @@ bool OpenDevice() {
 
 void CloseDevice() {
   if (!gOpen) return;
-  Mix_HaltChannel(-1);
+  Device().Halt(-1);
   gOpen = false;
   Closing& closing = Closer();
+  SoundDevice* device = &Device();
   {
     std::lock_guard<std::mutex> held(closing.lock);
     closing.busy = true;
+    closing.device = device;
   }
-  auto close = [&closing] {
-    Mix_CloseAudio();
+  auto close = [&closing, device] {
+    device->Close();
     std::lock_guard<std::mutex> held(closing.lock);
     closing.busy = false;
     closing.ended.notify_all();
@@ -95,9 +148,9 @@ void CloseDevice() {
 bool EnsureMixer() {
   if (gTried) return gAvailable && OpenDevice();
   gTried = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (!Device().Start()) return false;
   if (!OpenDevice()) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Device().Stop();
     return false;
   }
   gAvailable = true;
@@ -138,6 +191,17 @@ void KeepOpenUntil(int64_t at) {
 
 }  // namespace
 
+void UseSoundDeviceForTests(SoundDevice* device) {
+  if (gIdle) gIdle->SetMode(Timer::kModeOff);
+  CloseDevice();
+  WaitForClose();
+  gStandIn = device;
+  // The next sound tries the device afresh.
+  gTried = false;
+  gAvailable = false;
+  gQuietAt = 0;
+}
+
 bool Sound::DeviceAvailable() {
   if (!gTried && EnsureMixer()) KeepOpenUntil(Clock::NowMicros());
   return gAvailable;
@@ -152,56 +216,50 @@ std::shared_ptr<Sound> Sound::Open(const FolderItem& file) {
   std::shared_ptr<Sound> sound(new Sound());
   std::string path = file.Path().string();
   if (EnsureMixer()) {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    void* chunk = Device().Load(path);
     KeepOpenUntil(Clock::NowMicros());
     if (!chunk) return nullptr;
     sound->chunk_ = chunk;
     sound->channel_ = gChannels++;
-    Mix_AllocateChannels(gChannels);
-  } else {
+    Device().SetChannels(gChannels);
+  } else if (!Device().IsSound(path)) {
     // No device: still tell a sound from a file that is none.
-    SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return nullptr;
-    SDL_FreeWAV(buffer);
+    return nullptr;
   }
   return sound;
 }
 
 Sound::~Sound() {
   if (chunk_) {
-    if (gOpen) Mix_HaltChannel(channel_);
+    if (gOpen) Device().Halt(channel_);
     WaitForClose();
-    Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+    Device().Free(chunk_);
   }
 }
 
 void Sound::Play() {
   ++playCount_;
   if (!chunk_ || !OpenDevice()) return;
-  auto* chunk = static_cast<Mix_Chunk*>(chunk_);
   if (opening_ != gOpening) {
     // A channel of a device opened anew has the mixer's defaults.
     opening_ = gOpening;
     ApplyPan();
     ApplyVolume();
   }
-  Mix_PlayChannel(channel_, chunk, 0);
-  const int64_t length = static_cast<int64_t>(chunk->alen) * 1000000 / kBytesPerSecond;
-  KeepOpenUntil(Clock::NowMicros() + length);
+  Device().Play(channel_, chunk_);
+  KeepOpenUntil(Clock::NowMicros() + Device().LengthMicros(chunk_));
 }
 
 void Sound::Stop() {
-  if (chunk_ && gOpen) Mix_HaltChannel(channel_);
+  if (chunk_ && gOpen) Device().Halt(channel_);
 }
 
 bool Sound::IsPlaying() const {
-  return chunk_ && gOpen && Mix_Playing(channel_) != 0;
+  return chunk_ && gOpen && Device().Playing(channel_);
 }
 
 int Sound::MixerVolume() const {
-  return chunk_ && gOpen ? Mix_Volume(channel_, -1) : -1;
+  return chunk_ && gOpen ? Device().Volume(channel_) : -1;
 }
 
 void Sound::SetPan(int pan) {
@@ -217,9 +275,9 @@ void Sound::SetVolume(int volume) {
 void Sound::ApplyPan() {
   // Equal at the centre, the far side silent at either end.
   int right = (pan_ + 100) * 254 / 200;
-  Mix_SetPanning(channel_, static_cast<Uint8>(254 - right), static_cast<Uint8>(right));
+  Device().SetPanning(channel_, static_cast<uint8_t>(254 - right), static_cast<uint8_t>(right));
 }
 
 void Sound::ApplyVolume() {
-  Mix_Volume(channel_, volume_ * MIX_MAX_VOLUME / 100);
+  Device().SetVolume(channel_, volume_ * SoundDevice::kFullVolume / 100);
 }

@@ -12,6 +12,7 @@
 #include "framework/Random.h"
 #include "framework/Window.h"
 #include "storage/PreferenceVariables.h"
+#include "support/CuePlays.h"
 
 // The board with its protected state reachable, as a subclass sees it.
 class TestBoard : public GameCanvas {
@@ -67,17 +68,6 @@ inline std::vector<std::string> Rows(const Array2D<bool>& m) {
     rows.push_back(row);
   }
   return rows;
-}
-
-// How often the sound of a cue has played so far (-1: no such cue).
-inline int CuePlays(const std::string& code) {
-  EventManager::LoadSounds();
-  for (size_t i = 0; i < EventManager::CodeLookup.size(); ++i) {
-    if (EventManager::CodeLookup[i] == code) {
-      return EventManager::EventSound[i] ? EventManager::EventSound[i]->PlayCount() : -1;
-    }
-  }
-  return -1;
 }
 
 inline std::shared_ptr<Sound> CueSound(const std::string& code) {

@@ -13,6 +13,7 @@
 #include "framework/Picture.h"
 #include "framework/RGBSurface.h"
 #include "framework/Window.h"
+#include "support/BoundingBox.h"
 
 // A window at a fixed backing scale, and the framework's side of a
 // control's input: the events the widgets raise on a Control.
@@ -83,26 +84,8 @@ inline std::string Hex(Color c) {
   return text;
 }
 
-// The box around the pixels of a picture that pass a test; empty when none.
-struct Box {
-  int left = 0, top = 0, right = -1, bottom = -1;  // inclusive
-  bool Empty() const { return right < left; }
-  double CentreX() const { return (left + right + 1) / 2.0; }
-  double CentreY() const { return (top + bottom + 1) / 2.0; }
-};
-
+// The box around the pixels of a picture whose colour passes a test.
 template <class Test>
 Box BoxOf(const PicturePtr& p, Test test) {
-  Box b{p->Width(), p->Height(), -1, -1};
-  for (int y = 0; y < p->Height(); ++y) {
-    for (int x = 0; x < p->Width(); ++x) {
-      if (!test(PixelOf(p, x, y))) continue;
-      b.left = std::min(b.left, x);
-      b.top = std::min(b.top, y);
-      b.right = std::max(b.right, x);
-      b.bottom = std::max(b.bottom, y);
-    }
-  }
-  if (b.right < 0) return Box{};
-  return b;
+  return BoundingBox(p->Width(), p->Height(), [&](int x, int y) { return test(PixelOf(p, x, y)); });
 }

@@ -22,18 +22,8 @@ class LabelTest : public ControlsTest {
 
 // The box around the pixels drawn (any alpha) in a backing image.
 Box InkOf(const QImage& image, int minAlpha = 1) {
-  Box b{image.width(), image.height(), -1, -1};
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (qAlpha(image.pixel(x, y)) < minAlpha) continue;
-      b.left = std::min(b.left, x);
-      b.top = std::min(b.top, y);
-      b.right = std::max(b.right, x);
-      b.bottom = std::max(b.bottom, y);
-    }
-  }
-  if (b.right < 0) return Box{};
-  return b;
+  return BoundingBox(image.width(), image.height(),
+                     [&](int x, int y) { return qAlpha(image.pixel(x, y)) >= minAlpha; });
 }
 
 // The text colour where the shadow does not reach: the most opaque pixel

@@ -32,18 +32,9 @@ class PopupTest : public ControlsTest {
 };
 
 Box WhiteInk(const PicturePtr& p, int fromX, int toX) {
-  Box b{p->Width(), p->Height(), -1, -1};
-  for (int y = 0; y < p->Height(); ++y) {
-    for (int x = fromX; x < toX; ++x) {
-      if (PixelOf(p, x, y).red < 200) continue;
-      b.left = std::min(b.left, x);
-      b.top = std::min(b.top, y);
-      b.right = std::max(b.right, x);
-      b.bottom = std::max(b.bottom, y);
-    }
-  }
-  if (b.right < 0) return Box{};
-  return b;
+  return BoundingBox(p->Width(), p->Height(), [&](int x, int y) {
+    return x >= fromX && x < toX && PixelOf(p, x, y).red >= 200;
+  });
 }
 
 }  // namespace

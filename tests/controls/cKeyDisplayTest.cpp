@@ -143,17 +143,9 @@ TEST_F(KeyDisplayTest, GlyphSitsLeftAndLowOnTheCap) {
     k->SetKey(100, false);
     QImage image = Painted(*k);
     // The glyph is the dark ink on the light cap.
-    Box ink{image.width(), image.height(), -1, -1};
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) {
-        if (qAlpha(image.pixel(x, y)) == 255 && qRed(image.pixel(x, y)) < 150) {
-          ink.left = std::min(ink.left, x);
-          ink.top = std::min(ink.top, y);
-          ink.right = std::max(ink.right, x);
-          ink.bottom = std::max(ink.bottom, y);
-        }
-      }
-    }
+    const Box ink = BoundingBox(image.width(), image.height(), [&](int x, int y) {
+      return qAlpha(image.pixel(x, y)) == 255 && qRed(image.pixel(x, y)) < 150;
+    });
     ASSERT_FALSE(ink.Empty());
     EXPECT_GE(ink.left, 6 * scale);                // a fifth of the width in
     EXPECT_LE(ink.right, 6 * scale + 15 * scale);  // at most half the width wide

@@ -1,10 +1,20 @@
-// The audio device runs only while a sound plays (SDL's dummy driver).
+// The audio device runs only while a sound plays (SDL's dummy driver), and
+// closes on a thread of its own that the program's thread keeps in line with.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "framework/Clock.h"
 #include "framework/FolderItem.h"
 #include "framework/Sound.h"
+#include "framework/internal/SoundDevice.h"
 
 namespace {
 
@@ -12,6 +22,108 @@ namespace {
 struct Cues {
   std::shared_ptr<Sound> drop = Sound::Open(ResourcesFolder().Child("SndDrop.wav"));
   std::shared_ptr<Sound> over = Sound::Open(ResourcesFolder().Child("GameOver.wav"));
+};
+
+// A mixer that writes down what it is asked, and can hold its next close
+// open until a caller comes to wait for it. A call made while a close is
+// under way is written down as such and lets the close go, so a caller that
+// does not wait shows in the record rather than hanging the test.
+class StandInDevice : public SoundDevice {
+ public:
+  void HoldNextClose() {
+    std::lock_guard<std::mutex> held(lock_);
+    hold_ = true;
+  }
+  // Whether a close is held now; waits for it within a generous bound.
+  bool CloseHeld() {
+    std::unique_lock<std::mutex> held(lock_);
+    return changed_.wait_for(held, std::chrono::seconds(60), [&] { return holding_; });
+  }
+  void LetGo() {
+    std::lock_guard<std::mutex> held(lock_);
+    hold_ = false;
+    changed_.notify_all();
+  }
+  std::vector<std::string> Calls() {
+    std::lock_guard<std::mutex> held(lock_);
+    return calls_;
+  }
+
+  bool Start() override { return Note("start"); }
+  void Stop() override { Note("stop"); }
+  bool Open() override { return Note("open"); }
+  void Close() override {
+    std::unique_lock<std::mutex> held(lock_);
+    calls_.push_back("close");
+    closing_ = true;
+    holding_ = hold_;
+    changed_.notify_all();
+    changed_.wait(held, [&] { return !hold_; });
+    holding_ = false;
+    closing_ = false;
+    calls_.push_back("closed");
+  }
+  void CloseAwaited() override {
+    std::lock_guard<std::mutex> held(lock_);
+    calls_.push_back("awaited");
+    hold_ = false;
+    changed_.notify_all();
+  }
+  void SetChannels(int count) override { Note("channels " + std::to_string(count)); }
+  void* Load(const std::string&) override {
+    Note("load");
+    return new int(0);
+  }
+  void Free(void* sound) override {
+    Note("free");
+    delete static_cast<int*>(sound);
+  }
+  int64_t LengthMicros(void*) override { return 200000; }
+  bool IsSound(const std::string&) override { return Note("is sound"); }
+  void Play(int channel, void*) override { Note("play " + std::to_string(channel)); }
+  void Halt(int channel) override { Note("halt " + std::to_string(channel)); }
+  bool Playing(int channel) override { return Note("playing " + std::to_string(channel)); }
+  int Volume(int channel) override {
+    Note("volume " + std::to_string(channel));
+    return kFullVolume;
+  }
+  void SetVolume(int channel, int volume) override {
+    Note("set volume " + std::to_string(channel) + " " + std::to_string(volume));
+  }
+  void SetPanning(int channel, uint8_t left, uint8_t right) override {
+    Note("panning " + std::to_string(channel) + " " + std::to_string(left) + " " +
+         std::to_string(right));
+  }
+
+ private:
+  bool Note(const std::string& call) {
+    std::lock_guard<std::mutex> held(lock_);
+    if (closing_) {
+      calls_.push_back(call + " while closing");
+      hold_ = false;
+      changed_.notify_all();
+    } else {
+      calls_.push_back(call);
+    }
+    return true;
+  }
+
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool hold_ = false;     // the next close waits for a caller
+  bool holding_ = false;  // a close is waiting now
+  bool closing_ = false;
+  std::vector<std::string> calls_;
+};
+
+class SoundDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UseSoundDeviceForTests(&device); }
+  void TearDown() override {
+    device.LetGo();
+    UseSoundDeviceForTests(nullptr);
+  }
+  StandInDevice device;
 };
 
 }  // namespace
@@ -87,4 +199,48 @@ TEST(Sound, CuesOfAGameInPlayKeepTheDeviceOpenBetweenThem) {
   // Sounds freed while the device closes leave it closed and play nothing.
   cues.drop.reset();
   EXPECT_FALSE(Sound::DeviceRunning());
+}
+
+// The close runs on a thread of its own while the program goes on; what
+// next needs the device waits there until the close has ended, as the
+// mixer would otherwise be opened or a sound freed under its feet.
+TEST_F(SoundDeviceTest, NothingTouchesTheDeviceWhileItCloses) {
+  const FolderItem file = ResourcesFolder().Child("SndDrop.wav");
+  struct Row {
+    const char* what;
+    std::function<void(std::shared_ptr<Sound>&)> act;
+    const char* first;  // the device's first call once the close has ended
+  };
+  const Row rows[] = {
+      {"a cue played", [](std::shared_ptr<Sound>& s) { s->Play(); }, "open"},
+      {"another sound opened", [&](std::shared_ptr<Sound>&) { Sound::Open(file); }, "open"},
+      {"a sound freed", [](std::shared_ptr<Sound>& s) { s.reset(); }, "free"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::shared_ptr<Sound> sound = Sound::Open(file);
+    ASSERT_TRUE(sound);
+    sound->Play();
+    device.HoldNextClose();
+    Clock::Advance(6000);
+    ASSERT_TRUE(device.CloseHeld());
+    std::vector<std::string> calls = device.Calls();
+    ASSERT_EQ(calls.back(), "close");
+    const size_t from = calls.size() - 1;
+
+    // Whatever asks nothing of the device goes on meanwhile.
+    EXPECT_FALSE(Sound::DeviceRunning());
+    EXPECT_FALSE(sound->IsPlaying());
+    EXPECT_EQ(sound->MixerVolume(), -1);
+    sound->SetVolume(40);
+    sound->SetPan(-50);
+    sound->Stop();
+    EXPECT_EQ(device.Calls().size(), from + 1);
+
+    row.act(sound);
+    calls = device.Calls();
+    calls.erase(calls.begin(), calls.begin() + from);
+    calls.resize(std::min<size_t>(calls.size(), 4));
+    EXPECT_EQ(calls, (std::vector<std::string>{"close", "awaited", "closed", row.first}));
+  }
 }

@@ -26,6 +26,7 @@
 #include "framework/PagePanel.h"
 #include "framework/Random.h"
 #include "storage/PreferenceVariables.h"
+#include "support/CuePlays.h"
 #include "window/winGame.h"
 
 // The board's protected play state, reached through pointers to members
@@ -73,17 +74,6 @@ class TestWindow : public winGame {
     winGame::ShowNewGame();
   }
 };
-
-// How often the sound of a cue has played so far (-1: no such cue).
-inline int CuePlays(const std::string& code) {
-  EventManager::LoadSounds();
-  for (size_t i = 0; i < EventManager::CodeLookup.size(); ++i) {
-    if (EventManager::CodeLookup[i] == code) {
-      return EventManager::EventSound[i] ? EventManager::EventSound[i]->PlayCount() : -1;
-    }
-  }
-  return -1;
-}
 
 // Where the tests leave their pictures for a person to look at.
 inline std::filesystem::path ScreenshotFolder() {

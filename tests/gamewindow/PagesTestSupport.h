@@ -11,6 +11,7 @@
 #include "framework/Numbers.h"
 #include "gamewindow/GameWindowTestSupport.h"
 #include "storage/HighscoreManager.h"
+#include "support/BoundingBox.h"
 
 // The overlay pages under a test's hand: what a control shows, where its
 // light pixels lie, and dialogs answered as a player would.
@@ -54,18 +55,12 @@ class PagesTest : public GameWindowTest {
   // `grey` and which is not clear.
   static QRect LightBox(const QImage& image, int grey, QRect region = {}) {
     if (region.isNull()) region = image.rect();
-    int left = region.right() + 1, top = region.bottom() + 1, right = -1, bottom = -1;
-    for (int y = region.top(); y <= region.bottom(); ++y) {
-      for (int x = region.left(); x <= region.right(); ++x) {
-        const QRgb p = image.pixel(x, y);
-        if (qAlpha(p) < 128 || qGray(p) < grey) continue;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    auto lit = [&](int x, int y) {
+      if (!region.contains(x, y)) return false;
+      const QRgb p = image.pixel(x, y);
+      return qAlpha(p) >= 128 && qGray(p) >= grey;
+    };
+    return BoundingBox(image.width(), image.height(), lit).Rect();
   }
 
   // The horizontal bands (top and bottom row) that hold light pixels

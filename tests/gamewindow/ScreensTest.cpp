@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gamewindow/GameWindowTestSupport.h"
+#include "support/BoundingBox.h"
 
 namespace {
 
@@ -35,19 +36,12 @@ class Screens : public GameWindowTest, public testing::WithParamInterface<int> {
   // The box around every pixel lighter than the screen behind the text (or
   // of exactly that colour, for a dark one).
   static QRect Extent(const QImage& image, QRgb colour) {
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
     const bool light = qGray(colour) > 0xC0;
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) {
-        const QRgb p = image.pixel(x, y);
-        if (light ? qGray(p) < 0xC8 : (p & 0xFFFFFF) != (colour & 0xFFFFFF)) continue;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    auto text = [&](int x, int y) {
+      const QRgb p = image.pixel(x, y);
+      return light ? qGray(p) >= 0xC8 : (p & 0xFFFFFF) == (colour & 0xFFFFFF);
+    };
+    return BoundingBox(image.width(), image.height(), text).Rect();
   }
 
   // The frame, and the text centred both ways in its light grey.
