@@ -139,15 +139,34 @@ window_shown() {
     -format '%[fx:standard_deviation > 0.02]' info: 2>/dev/null)" = 1 ]
 }
 
+# CLOCK_ENV: the environment that runs program $1 with its clock $2 times
+# slower than the machine's (libfaketime): every timer of it, the game's
+# clock too, and every wait for a time. A test that follows a falling piece
+# then looks much faster than the piece falls, however busy the machine.
+# File times stay true, or the font cache would count as stale. The address
+# sanitizer's runtime must come first among preloaded libraries.
+slowed_clock() {
+  local faketime sanitizer
+  faketime=$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 2>/dev/null | head -1)
+  [ -n "$faketime" ] || { echo "libfaketime is not installed"; return 1; }
+  sanitizer=$(ldd "$1" | awk '$1 ~ /^libasan/ {print $3}')
+  CLOCK_ENV=("LD_PRELOAD=${sanitizer:+$sanitizer:}$faketime"
+    "FAKETIME=+0 x$(awk -v n="$2" 'BEGIN {print 1 / n}')" NO_FAKE_STAT=1)
+}
+
 # Runs the program in its home (a fresh one, or the one HOME_DIR names,
 # prepared by the test), once the display answers, and waits until its
 # window is shown and painted. With PREFS_TOOL set, the first start's about
-# page is taken as seen.
+# page is taken as seen; with SLOW_CLOCK set, the program's clock runs that
+# many times slower.
+SLOW_CLOCK=""
 start_app() {
   make_home
   if [ -n "${PREFS_TOOL:-}" ]; then in_home "$PREFS_TOOL" seen || return 1; fi
   display_answers || return 1
-  HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" \
+  CLOCK_ENV=()
+  if [ -n "${SLOW_CLOCK:-}" ]; then slowed_clock "$1" "$SLOW_CLOCK" || return 1; fi
+  env "${CLOCK_ENV[@]}" HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" \
     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
     LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp" "$1" &
   APP_PID=$!
