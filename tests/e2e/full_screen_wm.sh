@@ -5,10 +5,9 @@
 # of content, and that is the frame kept in the preferences at the quit.
 # The screenshots are kept in the build folder.
 set -euo pipefail
-app=$1
-out=$2
-mkdir -p "$out"
 source "$(dirname "$0")/lib.sh"
+app=$1
+out=$(run_folder "$2")
 trap 'stop_window_manager; stop_all' EXIT
 
 start_display || exit 1

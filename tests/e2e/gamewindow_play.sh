@@ -6,10 +6,9 @@
 # and a second "t" brings both back. The screenshots are kept in the build
 # folder.
 set -euo pipefail
-app=$1
-out=$2
-mkdir -p "$out"
 source "$(dirname "$0")/lib.sh"
+app=$1
+out=$(run_folder "$2")
 trap stop_all EXIT
 
 start_display || exit 1

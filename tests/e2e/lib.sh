@@ -2,6 +2,18 @@
 # Nothing here waits a fixed time: every wait polls for what it needs, up to
 # a generous bound, so a loaded machine only takes longer.
 
+# A fresh folder below $1 for this run's screenshots, named by the time it
+# starts and a unique tail, so that runs in one build tree, side by side or
+# one after another, never share a file. Says where it is, for a failed
+# run's log.
+run_folder() {
+  local folder
+  mkdir -p "$1"
+  folder=$(mktemp -d "$1/$(date +%Y%m%d-%H%M%S)-XXXXXX")
+  echo "screenshots: $folder" >&2
+  echo "$folder"
+}
+
 # Runs a command until it succeeds, for at most $1 seconds; fails when it
 # never did.
 poll() {

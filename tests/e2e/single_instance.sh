@@ -5,10 +5,9 @@
 # start out. Under a window manager (openbox), which docks windows and hands
 # out the focus. Screenshots are kept in the build folder.
 set -euo pipefail
-app=$1
-out=$2
-mkdir -p "$out"
 source "$(dirname "$0")/lib.sh"
+app=$1
+out=$(run_folder "$2")
 trap 'stop_window_manager; stop_all' EXIT
 
 # Every file below the home: name, size, time of change and content.

@@ -7,11 +7,10 @@
 # needed. The check is kept at quitting, so the next start asks nothing. The
 # screenshots are kept in the build folder.
 set -euo pipefail
-app=$1
-out=$2
-mkdir -p "$out"
 here=$(dirname "$0")
 source "$here/lib.sh"
+app=$1
+out=$(run_folder "$2")
 
 # The program checks only while the machine is on a network.
 if ! "$here/on_network.py"; then

@@ -3,10 +3,9 @@
 # content area (the screenshot is kept in the build folder). It quits
 # cleanly when the window is closed.
 set -euo pipefail
-app=$1
-out=$2
-mkdir -p "$out"
 source "$(dirname "$0")/lib.sh"
+app=$1
+out=$(run_folder "$2")
 trap stop_all EXIT
 
 start_display || exit 1
