@@ -4,11 +4,9 @@
 # its place; F11 again gives the window its windowed frame back, 463 x 336
 # of content, and that is the frame kept in the preferences at the quit.
 # The screenshots are kept in the build folder.
-set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 app=$1
 out=$(run_folder "$2")
-trap 'stop_window_manager; stop_all' EXIT
 
 start_display || exit 1
 start_window_manager || { echo "openbox did not start"; exit 1; }

@@ -5,11 +5,9 @@
 # side, the shaded edge that marks the next turn's bottom moves to that side,
 # and a second "t" brings both back. The screenshots are kept in the build
 # folder.
-set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 app=$1
 out=$(run_folder "$2")
-trap stop_all EXIT
 
 start_display || exit 1
 # The test follows falling pieces: their clock runs slowly, so a piece

@@ -7,7 +7,6 @@
 # entry names; Ctrl+Q quits it with status 0. The README's removal command
 # leaves nothing behind. The icon at 48 and 256 pixels is kept in the
 # build folder, with a shot of the window.
-set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 cmake=$1
 build=$2

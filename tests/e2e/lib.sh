@@ -1,6 +1,10 @@
 # Helpers for the end-to-end tests: a private X display and the program on it.
 # Nothing here waits a fixed time: every wait polls for what it needs, up to
-# a generous bound, so a loaded machine only takes longer.
+# a generous bound, so a loaded machine only takes longer. A test sources it
+# first: it stops at an error and cleans up at its end (a test with more to
+# clean up sets a trap of its own that calls stop_all).
+set -euo pipefail
+trap stop_all EXIT
 
 # A fresh folder below $1 for this run's screenshots, named by the time it
 # starts and a unique tail, so that runs in one build tree, side by side or
@@ -106,14 +110,15 @@ end_process() {
   wait "$1" 2>/dev/null || true
 }
 
-# Ends the program and the display and removes the home. As the EXIT trap
-# it takes the script's status ($1 when called from another trap) and shows
-# the server's log after a failure. The server is reaped before the test
-# ends, so nothing of it outlives the test.
+# Ends the program, the window manager and the display and removes the
+# home. As the EXIT trap it takes the script's status ($1 when called from
+# another trap) and shows the server's log after a failure. The server is
+# reaped before the test ends, so nothing of it outlives the test.
 stop_all() {
   local status=${1:-$?}
   [ -n "${APP_PID:-}" ] && end_process "$APP_PID"
   APP_PID=""
+  stop_window_manager
   [ "$status" = 0 ] || show_display_log
   [ -n "${XVFB_PID:-}" ] && end_process "$XVFB_PID"
   XVFB_PID=""

@@ -4,11 +4,9 @@
 # page's Start Game button start a game; the play keys move, turn and drop
 # the piece; Ctrl+P shows the paused screen; Ctrl+Q quits with status 0.
 # The screenshots are kept in the build folder.
-set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 app=$1
 out=$(run_folder "$2")
-trap stop_all EXIT
 
 start_display || exit 1
 # No PREFS_TOOL: this is the program's very first start.

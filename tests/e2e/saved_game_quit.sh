@@ -4,12 +4,10 @@
 # still holds the game; so does SIGTERM; without a display the program says
 # so in one line and ends with status 1. Screenshots are kept in the build
 # folder.
-set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 app=$1
 tool=$2
 out=$(run_folder "$3")
-trap stop_all EXIT
 
 # A shot of the window's content area alone (463 x 336 below the menu bar).
 shot() {

@@ -4,11 +4,9 @@
 # program as it was; a run killed outright leaves nothing that keeps the next
 # start out. Under a window manager (openbox), which docks windows and hands
 # out the focus. Screenshots are kept in the build folder.
-set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 app=$1
 out=$(run_folder "$2")
-trap 'stop_window_manager; stop_all' EXIT
 
 # Every file below the home: name, size, time of change and content.
 files() {

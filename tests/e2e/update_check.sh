@@ -6,7 +6,6 @@
 # goes on; the Help menu's check so soon after only says that no update is
 # needed. The check is kept at quitting, so the next start asks nothing. The
 # screenshots are kept in the build folder.
-set -euo pipefail
 here=$(dirname "$0")
 source "$here/lib.sh"
 app=$1
