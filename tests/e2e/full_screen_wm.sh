@@ -4,12 +4,9 @@
 # its place; F11 again gives the window its windowed frame back, 463 x 336
 # of content, and that is the frame kept in the preferences at the quit.
 # The screenshots are kept in the build folder.
-set -euo pipefail
-app=$1
-out=$2
-mkdir -p "$out"
 source "$(dirname "$0")/lib.sh"
-trap 'stop_window_manager; stop_all' EXIT
+app=$1
+out=$(run_folder "$2")
 
 start_display || exit 1
 start_window_manager || { echo "openbox did not start"; exit 1; }

@@ -5,14 +5,14 @@
 # side, the shaded edge that marks the next turn's bottom moves to that side,
 # and a second "t" brings both back. The screenshots are kept in the build
 # folder.
-set -euo pipefail
-app=$1
-out=$2
-mkdir -p "$out"
 source "$(dirname "$0")/lib.sh"
-trap stop_all EXIT
+app=$1
+out=$(run_folder "$2")
 
 start_display || exit 1
+# The test follows falling pieces: their clock runs slowly, so a piece
+# cannot land, nor the next one come, while a busy machine takes its shots.
+SLOW_CLOCK=20
 start_app "$app" || { echo "window did not appear"; exit 1; }
 
 read -r _ _ width _ <<<"$(window_frame)"
@@ -95,8 +95,9 @@ shade_side() {
 }
 # Takes shot $1 until its shaded edge is $2 ("any": either edge) and, with
 # $3, until the dropped piece is on the floor ("floor") or gone from it
-# ("off"): a turn lasts a third of a second, longer on a busy machine. The
-# shade moves at the turn's first frame, the cells only at its end.
+# ("off"): a turn lasts a third of a second of the program's clock (about
+# seven seconds here), longer on a busy machine. The shade moves at the
+# turn's first frame, the cells only at its end.
 settled() {
   local wanted=$2 floor=${3:-}
   until_shot "$1" 'side=$(shade_side "$1"); { [ "$side" = "$wanted" ] ||

@@ -7,13 +7,11 @@
 # entry names; Ctrl+Q quits it with status 0. The README's removal command
 # leaves nothing behind. The icon at 48 and 256 pixels is kept in the
 # build folder, with a shot of the window.
-set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 cmake=$1
 build=$2
 source_dir=$3
-out=$4
-mkdir -p "$out/e2e"
-source "$(dirname "$0")/lib.sh"
+out=$(run_folder "$4")
 
 prefix=$(mktemp -d)
 started_in=$(mktemp -d)
@@ -88,13 +86,13 @@ start_app "$(key Exec)" || { echo "window did not appear"; exit 1; }
 
 read -r wx wy <<<"$(content_origin)"
 shot() {
-  import -window root "$out/e2e/installed_root.png"
-  convert "$out/e2e/installed_root.png" -crop "463x336+$wx+$wy" +repage "$out/e2e/installed.png"
-  rm -f "$out/e2e/installed_root.png"
+  import -window root "$out/installed_root.png"
+  convert "$out/installed_root.png" -crop "463x336+$wx+$wy" +repage "$out/installed.png"
+  rm -f "$out/installed_root.png"
 }
 # Per mille of a region's pixels in near white.
 white() {
-  convert "$out/e2e/installed.png" -crop "$1" +repage -colorspace gray -fx 'u>0.8' \
+  convert "$out/installed.png" -crop "$1" +repage -colorspace gray -fx 'u>0.8' \
     -format '%[fx:int(1000*mean)]' info:
 }
 # Pictures from the bundle: the trophy on the toolbar's highscore button

@@ -1,6 +1,22 @@
 # Helpers for the end-to-end tests: a private X display and the program on it.
 # Nothing here waits a fixed time: every wait polls for what it needs, up to
-# a generous bound, so a loaded machine only takes longer.
+# a generous bound, so a loaded machine only takes longer. A test sources it
+# first: it stops at an error and cleans up at its end (a test with more to
+# clean up sets a trap of its own that calls stop_all).
+set -euo pipefail
+trap stop_all EXIT
+
+# A fresh folder below $1 for this run's screenshots, named by the time it
+# starts and a unique tail, so that runs in one build tree, side by side or
+# one after another, never share a file. Says where it is, for a failed
+# run's log.
+run_folder() {
+  local folder
+  mkdir -p "$1"
+  folder=$(mktemp -d "$1/$(date +%Y%m%d-%H%M%S)-XXXXXX")
+  echo "screenshots: $folder" >&2
+  echo "$folder"
+}
 
 # Runs a command until it succeeds, for at most $1 seconds; fails when it
 # never did.
@@ -94,14 +110,15 @@ end_process() {
   wait "$1" 2>/dev/null || true
 }
 
-# Ends the program and the display and removes the home. As the EXIT trap
-# it takes the script's status ($1 when called from another trap) and shows
-# the server's log after a failure. The server is reaped before the test
-# ends, so nothing of it outlives the test.
+# Ends the program, the window manager and the display and removes the
+# home. As the EXIT trap it takes the script's status ($1 when called from
+# another trap) and shows the server's log after a failure. The server is
+# reaped before the test ends, so nothing of it outlives the test.
 stop_all() {
   local status=${1:-$?}
   [ -n "${APP_PID:-}" ] && end_process "$APP_PID"
   APP_PID=""
+  stop_window_manager
   [ "$status" = 0 ] || show_display_log
   [ -n "${XVFB_PID:-}" ] && end_process "$XVFB_PID"
   XVFB_PID=""
@@ -139,15 +156,34 @@ window_shown() {
     -format '%[fx:standard_deviation > 0.02]' info: 2>/dev/null)" = 1 ]
 }
 
+# CLOCK_ENV: the environment that runs program $1 with its clock $2 times
+# slower than the machine's (libfaketime): every timer of it, the game's
+# clock too, and every wait for a time. A test that follows a falling piece
+# then looks much faster than the piece falls, however busy the machine.
+# File times stay true, or the font cache would count as stale. The address
+# sanitizer's runtime must come first among preloaded libraries.
+slowed_clock() {
+  local faketime sanitizer
+  faketime=$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 2>/dev/null | head -1)
+  [ -n "$faketime" ] || { echo "libfaketime is not installed"; return 1; }
+  sanitizer=$(ldd "$1" | awk '$1 ~ /^libasan/ {print $3}')
+  CLOCK_ENV=("LD_PRELOAD=${sanitizer:+$sanitizer:}$faketime"
+    "FAKETIME=+0 x$(awk -v n="$2" 'BEGIN {print 1 / n}')" NO_FAKE_STAT=1)
+}
+
 # Runs the program in its home (a fresh one, or the one HOME_DIR names,
 # prepared by the test), once the display answers, and waits until its
 # window is shown and painted. With PREFS_TOOL set, the first start's about
-# page is taken as seen.
+# page is taken as seen; with SLOW_CLOCK set, the program's clock runs that
+# many times slower.
+SLOW_CLOCK=""
 start_app() {
   make_home
   if [ -n "${PREFS_TOOL:-}" ]; then in_home "$PREFS_TOOL" seen || return 1; fi
   display_answers || return 1
-  HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" \
+  CLOCK_ENV=()
+  if [ -n "${SLOW_CLOCK:-}" ]; then slowed_clock "$1" "$SLOW_CLOCK" || return 1; fi
+  env "${CLOCK_ENV[@]}" HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" \
     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
     LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp" "$1" &
   APP_PID=$!

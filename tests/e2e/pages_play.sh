@@ -4,16 +4,16 @@
 # page's Start Game button start a game; the play keys move, turn and drop
 # the piece; Ctrl+P shows the paused screen; Ctrl+Q quits with status 0.
 # The screenshots are kept in the build folder.
-set -euo pipefail
-app=$1
-out=$2
-mkdir -p "$out"
 source "$(dirname "$0")/lib.sh"
-trap stop_all EXIT
+app=$1
+out=$(run_folder "$2")
 
 start_display || exit 1
 # No PREFS_TOOL: this is the program's very first start.
 unset PREFS_TOOL
+# The test follows a falling piece: its clock runs slowly, so the piece
+# cannot land while a busy machine takes its shots.
+SLOW_CLOCK=20
 start_app "$app" || { echo "window did not appear"; exit 1; }
 
 read -r wx wy <<<"$(content_origin)"
@@ -59,11 +59,12 @@ check "New Game... opens the setup page" 'overlay_shown setup'
 
 # Cells are 15 pixels; the board's picture starts at (25, 35). The first
 # piece starts in the middle columns of the top rows and falls a row in
-# 0.4 s. Ten presses of the move-left key take it to the left wall, where
-# it is alone; the up arrow turns it there; "d" drops it to the floor. Each
-# step is checked in a shot polled until the step is seen, and compares the
-# piece with where an earlier shot saw it, never with where it was at a
-# given time: the game's clock moves it down meanwhile.
+# 0.4 s of the program's clock (8 s here). Ten presses of the move-left key
+# take it to the left wall, where it is alone; the up arrow turns it there;
+# "d" drops it to the floor. Each step is checked in a shot polled until the
+# step is seen, and compares the piece with where an earlier shot saw it,
+# never with where it was at a given time: the clock moves it down
+# meanwhile.
 # The blocks of a shot (the drop guide is pale and not counted).
 blocks() { blocks_in "$(board_cells "$out/pages_$1.png")" "${2:-0}" "${3:-19}"; }
 # The start screen's light grey has given way to the board's near-white and
@@ -99,7 +100,7 @@ turned_seen() {
 xdotool key Up
 until_shot turned turned_seen || true
 turned=$(shape_of "$(blocks turned 0 5)")
-check "Up turns it ($moved to $turned)" turned_seen
+check "Up turns it ($moved to $turned; blocks: $(blocks turned | paste -sd' ' -))" turned_seen
 
 # The turned piece lies at the floor; nothing is left where it was seen.
 on_floor() {

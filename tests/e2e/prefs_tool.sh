@@ -2,11 +2,9 @@
 # The tests' preferences tool never shows a window: a file without a game
 # reads as none, a kept game reads back, and a damaged file or kept game is
 # reported on standard error with status 1, the file left as it was.
-set -euo pipefail
-tool=$1
 here=$(dirname "$0")
 source "$here/lib.sh"
-trap stop_all EXIT
+tool=$1
 
 # Runs the tool in the home; its output goes to $out, its status to $status
 # (124: it did not end within a minute).

@@ -4,13 +4,10 @@
 # still holds the game; so does SIGTERM; without a display the program says
 # so in one line and ends with status 1. Screenshots are kept in the build
 # folder.
-set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 app=$1
 tool=$2
-out=$3
-mkdir -p "$out"
-source "$(dirname "$0")/lib.sh"
-trap stop_all EXIT
+out=$(run_folder "$3")
 
 # A shot of the window's content area alone (463 x 336 below the menu bar).
 shot() {

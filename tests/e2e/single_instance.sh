@@ -5,13 +5,11 @@
 # start out; a start made while the game quits waits until that run has
 # ended, then plays. Under a window manager (openbox), which docks windows
 # and hands out the focus. Screenshots are kept in the build folder.
-set -euo pipefail
-app=$1
-out=$2
-mkdir -p "$out"
 source "$(dirname "$0")/lib.sh"
+app=$1
+out=$(run_folder "$2")
 # A start still waiting when the test ends goes with it.
-trap 'status=$?; [ -n "${waiting:-}" ] && end_process "$waiting"; stop_window_manager; stop_all $status' EXIT
+trap 'status=$?; [ -n "${waiting:-}" ] && end_process "$waiting"; stop_all $status' EXIT
 
 # Every file below the home: name, size, time of change and content.
 files() {

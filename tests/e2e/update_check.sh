@@ -6,12 +6,10 @@
 # goes on; the Help menu's check so soon after only says that no update is
 # needed. The check is kept at quitting, so the next start asks nothing. The
 # screenshots are kept in the build folder.
-set -euo pipefail
-app=$1
-out=$2
-mkdir -p "$out"
 here=$(dirname "$0")
 source "$here/lib.sh"
+app=$1
+out=$(run_folder "$2")
 
 # The program checks only while the machine is on a network.
 if ! "$here/on_network.py"; then
@@ -142,11 +140,14 @@ page_shown() {
   [ "$(convert "$out/$1.png" -crop 1x1+175+240 -colorspace gray -format '%[fx:int(255*u)]' info:)" \
     -lt 90 ]
 }
-# The top row of the piece, five rows down or lower.
+# A block eight rows down or lower: a piece starts within the top four
+# rows, so it has fallen five rows at least. The lowest block, not the
+# highest: on a busy machine the first piece may have landed before a shot
+# and the next one stand at the top.
 fallen() {
-  local top
-  top=$(blocks_in "$(board_cells "$out/$1.png")" 0 19 | head -1 | cut -d, -f1)
-  [ -n "$top" ] && [ "$top" -ge 5 ]
+  local lowest
+  lowest=$(blocks_in "$(board_cells "$out/$1.png")" 0 19 | tail -1 | cut -d, -f1)
+  [ -n "$lowest" ] && [ "$lowest" -ge 8 ]
 }
 shot() { content "$@"; }
 xdotool mousemove $((wx + 55)) $((wy + 17)) click 1

@@ -2,12 +2,9 @@
 # The program shows one window titled "Fenwix": a menu bar above a 463x336
 # content area (the screenshot is kept in the build folder). It quits
 # cleanly when the window is closed.
-set -euo pipefail
-app=$1
-out=$2
-mkdir -p "$out"
 source "$(dirname "$0")/lib.sh"
-trap stop_all EXIT
+app=$1
+out=$(run_folder "$2")
 
 start_display || exit 1
 start_app "$app" || { echo "window did not appear"; exit 1; }
