@@ -214,6 +214,21 @@ pid_t HolderProcess(const std::string& lockPath, int& stdinWrite) {
   return pid;
 }
 
+// A later start of the application in `folder`, counting what it opened
+// and closed; with `quitOnOpen`, a start that opens quits at once.
+struct LaterStart {
+  explicit LaterStart(const FolderItem& folder, bool quitOnOpen = false) {
+    app.Open.Bind([this, quitOnOpen] {
+      ++opened;
+      if (quitOnOpen) app.Quit();
+    });
+    app.Close.Bind([this] { ++closed; });
+    app.StartOnce(folder, "game");
+  }
+  Application app;
+  int opened = 0, closed = 0;
+};
+
 }  // namespace
 
 TEST_F(SingleInstanceTest, TheFirstRunHoldsTheLockAndALaterStartCallsItForward) {
@@ -417,14 +432,10 @@ TEST_F(SingleInstanceTest, ACallToAQuittingRunWaitsForItsEnd) {
 TEST_F(SingleInstanceTest, ALaterStartOfTheApplicationEndsOnceItWasHeard) {
   RunOnAThread running(Folder(), false);
   ASSERT_TRUE(running.Holds());
-  Application later;
-  int opened = 0, closed = 0;
-  later.Open.Bind([&] { ++opened; });
-  later.Close.Bind([&] { ++closed; });
-  later.StartOnce(Folder(), "game");
-  EXPECT_EQ(later.Run(), 0);
-  EXPECT_EQ(opened, 0);
-  EXPECT_EQ(closed, 0);
+  LaterStart later(Folder());
+  EXPECT_EQ(later.app.Run(), 0);
+  EXPECT_EQ(later.opened, 0);
+  EXPECT_EQ(later.closed, 0);
   running.End();
   EXPECT_EQ(running.CameForward(), 1);
 }
@@ -434,17 +445,10 @@ TEST_F(SingleInstanceTest, ALaterStartOfTheApplicationEndsOnceItWasHeard) {
 TEST_F(SingleInstanceTest, ALaterStartWaitsForAQuittingRunThenOpens) {
   RunOnAThread quitting(Folder(), true, RunOnAThread::EndsTheRun);
   ASSERT_TRUE(quitting.Holds());
-  Application later;
-  int opened = 0, closed = 0;
-  later.Open.Bind([&] {
-    ++opened;
-    later.Quit();
-  });
-  later.Close.Bind([&] { ++closed; });
-  later.StartOnce(Folder(), "game");
-  EXPECT_EQ(later.Run(), 0);
-  EXPECT_EQ(opened, 1);
-  EXPECT_EQ(closed, 1);
+  LaterStart later(Folder(), true);
+  EXPECT_EQ(later.app.Run(), 0);
+  EXPECT_EQ(later.opened, 1);
+  EXPECT_EQ(later.closed, 1);
   EXPECT_EQ(quitting.CameForward(), 0);
   EXPECT_FALSE(SingleInstance(Folder(), "game").First());  // it holds the lock now
 }
@@ -479,13 +483,9 @@ TEST_F(SingleInstanceTest, ALaterStartAsksTheOneThatTookTheQuittingRunsPlace) {
     ASSERT_TRUE(inItsPlace.Holds());
     int opened = 0;
     {
-      Application later;
-      later.Open.Bind([&] {
-        ++opened;
-        later.Quit();
-      });
-      later.StartOnce(Folder(), "game");
-      EXPECT_EQ(later.Run(), 0);
+      LaterStart later(Folder(), true);
+      EXPECT_EQ(later.app.Run(), 0);
+      opened = later.opened;
     }
     inItsPlace.End();
     EXPECT_EQ(opened, row.opened);
@@ -498,14 +498,10 @@ TEST_F(SingleInstanceTest, ALaterStartAsksTheOneThatTookTheQuittingRunsPlace) {
 TEST_F(SingleInstanceTest, AQuitSignalEndsAStartThatWaits) {
   RunOnAThread held(Folder(), true, RunOnAThread::SendsAQuitSignal);
   ASSERT_TRUE(held.Holds());
-  Application later;
-  int opened = 0, closed = 0;
-  later.Open.Bind([&] { ++opened; });
-  later.Close.Bind([&] { ++closed; });
-  later.StartOnce(Folder(), "game");
-  EXPECT_EQ(later.Run(), 0);
-  EXPECT_EQ(opened, 0);
-  EXPECT_EQ(closed, 0);
+  LaterStart later(Folder());
+  EXPECT_EQ(later.app.Run(), 0);
+  EXPECT_EQ(later.opened, 0);
+  EXPECT_EQ(later.closed, 0);
 }
 
 // A start that cannot ask the running one says so, and fails: the path is
@@ -527,17 +523,13 @@ TEST_F(SingleInstanceTest, ALaterStartThatCannotAskTheRunSaysThatItRuns) {
     const FolderItem folder = row.place();
     SingleInstance running(folder, "game");
     ASSERT_TRUE(running.First());
-    Application later;
-    int opened = 0, closed = 0;
-    later.Open.Bind([&] { ++opened; });
-    later.Close.Bind([&] { ++closed; });
-    later.StartOnce(folder, "game");
+    LaterStart later(folder);
     testing::internal::CaptureStderr();
-    const int status = later.Run();
+    const int status = later.app.Run();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Fenwix is already running.\n");
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(opened, 0);
-    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(later.opened, 0);
+    EXPECT_EQ(later.closed, 0);
   }
 }
 
