@@ -88,21 +88,29 @@ settled() {
 }
 other() { [ "$1" = full ] && echo windowed || echo full; }
 
-# What each state looks like, from a calm change each way.
-shot start
-game_part start ref_windowed
+# What each state looks like, from a calm change each way: the picture two
+# shots in a row agree on once the game has handled the change, so a layout
+# still drawing on a loaded machine is not taken for it. In full screen the
+# game covers the whole screen, its far corner too.
+still() {
+  shot still_a
+  shot still_b
+  [ "$(differ still_a still_b)" = 0 ]
+}
+covered() {
+  [ "$(convert "$out/burst_still_b.png" -crop "40x40+$((screen_w - 40))+$((screen_h - 40))" \
+    +repage -colorspace gray -format '%[fx:mean < 0.5]' info:)" = 1 ]
+}
+handled || true
+poll 60 still || true
+game_part still_b ref_windowed
 xdotool key F11
 poll 60 is_state full || true
 check "F11 fills the screen ($(wm_state))" "is_state full"
-# The layout for the full screen may still be drawing on a loaded machine:
-# the reference is the picture two shots in a row agree on.
-still() {
-  shot full_a
-  shot full_b
-  [ "$(differ full_a full_b)" = 0 ]
-}
-poll 60 still || true
-game_part full_b ref_full
+handled || true
+poll 60 eval 'still && covered' || true
+check "the game covers the screen" covered
+game_part still_b ref_full
 xdotool key F11
 poll 60 looks_like windowed || true
 check "F11 gives the window back as it was" "looks_like windowed"
