@@ -2,6 +2,7 @@
 // windowed bounds kept and the setting remembered; the window's own mode of
 // systems without it.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct Bounds {
   int left, top, width, height;
   bool operator==(const Bounds&) const = default;
 };
+
+std::ostream& operator<<(std::ostream& out, const Bounds& b) {
+  return out << b.left << "," << b.top << " " << b.width << "x" << b.height;
+}
 
 Bounds Of(Window& w) {
   return {w.Left(), w.Top(), w.Width(), w.Height()};

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Bursts of F11 under a real window manager (openbox), the presses 0 to
-# 150 ms apart, faster than the window manager answers on a loaded machine.
+# 150 ms apart, faster than the window manager answers on a loaded machine,
+# and a few presses with the window manager held still until the game has
+# handled them all.
 # Once the presses are handled and the window manager is done, the window
 # is whole: full screen, or windowed at its size with its menu bar, and it
 # looks as it did; one F11 takes it to the other state and one more back,
@@ -143,6 +145,30 @@ for _ in $(seq 6); do
     xdotool key F11
     poll 60 looks_like "$to" || true
     check "burst $n: F11 makes it $to ($(wm_state))" "looks_like $to"
+  done
+done
+
+# A window manager that answers only after the game has handled every
+# press: it is held still meanwhile.
+n=0
+for presses in 2 3 1 2; do
+  n=$((n + 1))
+  from=$(settled) || from="never settled"
+  kill -STOP "$WM_PID"
+  for _ in $(seq "$presses"); do xdotool key F11; done
+  handled || true
+  kill -CONT "$WM_PID"
+  state=$(settled) || state="never settled"
+  shot "late_$n"
+  check "late answer $n, $presses presses from $from: the window settles whole ($state)" \
+    "[ '$state' = full ] || [ '$state' = windowed ]"
+  [ "$state" = full ] || [ "$state" = windowed ] || continue
+  poll 60 looks_like "$state" || true
+  check "late answer $n: and looks as it does $state" "looks_like $state"
+  for to in "$(other "$state")" "$state"; do
+    xdotool key F11
+    poll 60 looks_like "$to" || true
+    check "late answer $n: F11 makes it $to ($(wm_state))" "looks_like $to"
   done
 done
 
