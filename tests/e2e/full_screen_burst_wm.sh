@@ -14,7 +14,8 @@ app=$1
 out=$2
 mkdir -p "$out"
 source "$(dirname "$0")/lib.sh"
-trap 'stop_window_manager; stop_all' EXIT
+# A window manager left held still would hold up the end by 20 s.
+trap '[ -z "${WM_PID:-}" ] || kill -CONT "$WM_PID" 2>/dev/null; stop_window_manager; stop_all' EXIT
 
 start_display || exit 1
 start_window_manager || { echo "openbox did not start"; exit 1; }
