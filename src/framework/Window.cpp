@@ -3,12 +3,16 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "framework/Control.h"
 #include "framework/MenuBar.h"
 #include "framework/Mouse.h"
+#include "framework/StateReset.h"
 #include "framework/internal/Widgets.h"
+#include "framework/internal/WindowSystem.h"
 
 namespace {
 
@@ -25,16 +29,33 @@ std::vector<Window*>& Registry() {
   return windows;
 }
 
-// How long the way out of full screen waits for a window system that never
-// gives the windowed frame back.
-constexpr int kLeavingBoundMs = 1500;
+// How long a change of full screen waits for the window system to make it.
+constexpr int kFullScreenBoundMs = 5000;
+
+std::optional<bool> gFullScreenAvailableForTests;
+[[maybe_unused]] const bool kReset =
+    StateReset::Register([] { gFullScreenAvailableForTests.reset(); });
+
+std::array<int, 4> FrameOf(const QWidget& w) {
+  QRect g = w.geometry();
+  return {g.x(), g.y(), g.width(), g.height()};
+}
+
+// Whether the frame is the whole of a screen, as full screen makes it.
+bool FillsAScreen(const std::array<int, 4>& frame) {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    QRect g = screen->geometry();
+    if (frame == std::array<int, 4>{g.x(), g.y(), g.width(), g.height()}) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
 Window::Window()
     : widget_(std::make_unique<WindowWidget>(*this)),
-      leavingBound_(std::make_unique<Timer>(kLeavingBoundMs, Timer::kModeOff)) {
-  leavingBound_->Action.Bind([this] { FinishLeavingFullScreen(); });
+      changeBound_(std::make_unique<Timer>(kFullScreenBoundMs, Timer::kModeOff)) {
+  changeBound_->Action.Bind([this] { FullScreenChangeTimedOut(); });
   Registry().push_back(this);
   contentWidth_ = widget_->Content()->width();
   contentHeight_ = widget_->Content()->height();
@@ -128,7 +149,15 @@ int Window::Height() const {
   return contentHeight_;
 }
 
+// In full screen, and while a change of it is under way, the frame is the
+// window system's: a new one would also make the toolkit drop full screen
+// behind the window's back.
+bool Window::FrameIsTheWindowSystems() const {
+  return widget_->isFullScreen() || changing_;
+}
+
 void Window::SetBounds(int left, int top, int width, int height) {
+  if (FrameIsTheWindowSystems()) return;
   int bar = widget_->BarHeight();
   widget_->setGeometry(left, top - bar, std::clamp(width, minWidth_, maxWidth_),
                        std::clamp(height, minHeight_, maxHeight_) + bar);
@@ -136,12 +165,14 @@ void Window::SetBounds(int left, int top, int width, int height) {
 }
 
 void Window::SetSize(int width, int height) {
+  if (FrameIsTheWindowSystems()) return;
   widget_->resize(std::clamp(width, minWidth_, maxWidth_),
                   std::clamp(height, minHeight_, maxHeight_) + widget_->BarHeight());
   widget_->LayoutFrame();
 }
 
 void Window::SetPosition(int left, int top) {
+  if (FrameIsTheWindowSystems()) return;
   QRect g = widget_->geometry();
   g.moveTo(left, top - widget_->BarHeight());
   widget_->setGeometry(g);
@@ -292,68 +323,116 @@ bool Window::FullScreen() const {
 }
 
 void Window::SetFullScreen(bool on, std::function<void()> done) {
+  // Asked of a window system that would not do it, the window would only
+  // say it is in full screen.
+  if (on && !widget_->isFullScreen() && !FullScreenAvailable()) return;
   if (on == widget_->isFullScreen()) {
-    if (!on && leaving_) {
-      if (done) {
-        afterLeaving_ = [first = std::move(afterLeaving_), then = std::move(done)] {
-          if (first) first();
-          then();
-        };
-      }
-    } else if (done) {
+    if (!done) return;
+    if (changing_) {
+      afterChange_ = [first = std::move(afterChange_), then = std::move(done)] {
+        if (first) first();
+        then();
+      };
+    } else {
       done();
     }
     return;
   }
+  // Back before the change under way was made: there is nothing to wait for.
+  const bool back = changing_;
+  if (!back) afterChange_ = std::move(done);
   if (on) {
     widget_->showFullScreen();
-    if (done) done();
   } else {
-    // The state change below may find the frame back at once.
-    afterLeaving_ = std::move(done);
     widget_->showNormal();
   }
+  if (back && done) done();
 }
 
-void Window::EnteredFullScreen() {
-  if (leaving_) {
-    // Back in before the windowed frame came: the frame kept stays.
-    leaving_ = false;
-    leavingBound_->SetMode(Timer::kModeOff);
-    afterLeaving_ = nullptr;
-  } else {
-    QRect g = widget_->geometry();
-    windowedFrame_ = {g.x(), g.y(), g.width(), g.height()};
+void Window::FullScreenStateChanged() {
+  if (widget_->isFullScreen() == madeFullScreen_) {
+    // Undone before the window system made it: nothing changed.
+    changing_ = false;
+    changeBound_->SetMode(Timer::kModeOff);
+    afterChange_ = nullptr;
+    return;
   }
-  FullScreenChanged();
+  if (!changing_ && !madeFullScreen_) {
+    // The window manager may have filled the screen before it said so: the
+    // windowed frame kept last stays then.
+    std::array<int, 4> frame = FrameOf(*widget_);
+    if (!FillsAScreen(frame)) windowedFrame_ = frame;
+  }
+  changing_ = true;
+  changeBound_->SetMode(Timer::kModeSingle);
+  CheckFullScreenFrame();
 }
 
-void Window::LeftFullScreen() {
-  QRect g = widget_->geometry();
-  fullScreenSize_ = {g.width(), g.height()};
-  leaving_ = true;
-  leavingBound_->SetMode(Timer::kModeSingle);
-  CheckWindowedFrame();
+void Window::CheckFullScreenFrame() {
+  std::array<int, 4> frame = FrameOf(*widget_);
+  if (!changing_) {
+    if (!madeFullScreen_ && !widget_->isFullScreen() && !FillsAScreen(frame)) {
+      windowedFrame_ = frame;
+    }
+    return;
+  }
+  bool made;
+  if (widget_->isFullScreen()) {
+    made = FillsAScreen(frame);
+  } else {
+    // The window system may give the size back before the place: the frame
+    // is windowed once it is the one kept, or neither its place nor its size
+    // is full screen's any more.
+    auto place = [](const std::array<int, 4>& f) { return std::pair{f[0], f[1]}; };
+    auto size = [](const std::array<int, 4>& f) { return std::pair{f[2], f[3]}; };
+    made = frame == windowedFrame_ ||
+           (place(frame) != place(fullScreenFrame_) && size(frame) != size(fullScreenFrame_));
+  }
+  if (made) FinishFullScreenChange();
 }
 
-void Window::CheckWindowedFrame() {
-  if (!leaving_ || widget_->isFullScreen()) return;
-  QRect g = widget_->geometry();
-  bool windowed = std::array<int, 4>{g.x(), g.y(), g.width(), g.height()} == windowedFrame_;
-  // A window system that never made the frame the screen's has nothing to
-  // give back; otherwise the full-screen size has to go first.
-  if (!windowed && std::array<int, 2>{g.width(), g.height()} == fullScreenSize_) return;
-  FinishLeavingFullScreen();
+void Window::FinishFullScreenChange() {
+  if (!changing_) return;
+  changing_ = false;
+  changeBound_->SetMode(Timer::kModeOff);
+  madeFullScreen_ = widget_->isFullScreen();
+  if (madeFullScreen_) {
+    // The way out waits for the frame to leave the screen it filled, also
+    // when the window system took longer than the bound to fill it.
+    QRect g = widget_->screen() ? widget_->screen()->geometry() : widget_->geometry();
+    fullScreenFrame_ = {g.x(), g.y(), g.width(), g.height()};
+  }
+  std::function<void()> done = std::move(afterChange_);
+  afterChange_ = nullptr;
+  // Whoever asked hears it first, then everyone.
+  if (done) done();
+  if (!destroying_) FullScreenChanged();
 }
 
-void Window::FinishLeavingFullScreen() {
-  if (!leaving_) return;
-  leaving_ = false;
-  leavingBound_->SetMode(Timer::kModeOff);
-  std::function<void()> done = std::move(afterLeaving_);
-  afterLeaving_ = nullptr;
-  FullScreenChanged();
-  if (done && !destroying_) done();
+void Window::FullScreenChangeTimedOut() {
+  // A window system that says it does full screen does it, however slowly:
+  // the window is taken at its word, and follows the frames it reports.
+  FinishFullScreenChange();
+}
+
+bool Window::FullScreenAvailable() const {
+  if (gFullScreenAvailableForTests) return *gFullScreenAvailableForTests;
+  return WindowSystem::DoesFullScreen(*widget_);
+}
+
+void Window::SetFullScreenAvailableForTests(std::optional<bool> available) {
+  gFullScreenAvailableForTests = available;
+}
+
+std::optional<Window::Margins> Window::Decoration() const {
+  const QWindow* handle = widget_->windowHandle();
+  if (!handle || !handle->isExposed()) return std::nullopt;
+  QMargins m = handle->frameMargins();
+  return Margins{m.left(), m.top(), m.right(), m.bottom()};
+}
+
+int Window::MenuBarHeight() const {
+  return widget_->BarHeight();
 }
 
 bool Window::IsActive() const {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ class Window {
   int Top() const;
   int Width() const;
   int Height() const;
+  // Ignored in full screen and on the way in or out.
   void SetBounds(int left, int top, int width, int height);
   void SetSize(int width, int height);
   void SetPosition(int left, int top);
@@ -102,16 +104,34 @@ class Window {
   // the other windows, and takes the keyboard, as when the desktop brings
   // the program forward; full screen stays as it is.
   void BringForward();
+  // The full screen asked for, by the program or the window manager; the
+  // window system may not have made it yet (ChangingFullScreen).
   bool FullScreen() const;
-  // done runs once the window system has made the change: at once on the
-  // way in, and on the way out once the windowed frame is back.
+  // Whether the window system fills the screen with the window when asked:
+  // not on an X11 desktop without a window manager that does full screen.
+  // Where it does not, asking for full screen changes nothing.
+  bool FullScreenAvailable() const;
+  static void SetFullScreenAvailableForTests(std::optional<bool> available);
+  // done runs once the window system has made the change, and not at all
+  // when the change was undone first or never asked for.
   void SetFullScreen(bool on, std::function<void()> done = {});
-  // On the way out of full screen the window system gives the windowed
-  // frame back some time after it was asked. Until it has (or, should it
-  // never do so, for a second and a half) this is true, the frame is still
-  // the screen's, and FullScreenChanged waits.
-  bool LeavingFullScreen() const { return leaving_; }
+  // The window system makes a change of full screen some time after it was
+  // asked for: it is made once the frame is a screen's on the way in, and
+  // the windowed one again on the way out. Until then (or, should it never
+  // come, for five seconds) this is true and FullScreenChanged waits.
+  bool ChangingFullScreen() const { return changing_; }
+  bool LeavingFullScreen() const { return changing_ && !FullScreen(); }
   bool IsActive() const;
+
+  // The window system's decoration around the frame (title bar, borders),
+  // once it has shown the window and said what it draws; none in full
+  // screen or without a window manager.
+  struct Margins {
+    int left = 0, top = 0, right = 0, bottom = 0;
+  };
+  std::optional<Margins> Decoration() const;
+  // The in-window menu bar's share of the frame, above the content area.
+  int MenuBarHeight() const;
 
   // Repaints everything now.
   void Refresh();
@@ -171,17 +191,18 @@ class Window {
   // Puts a control's widget in front of the controls made before it and
   // behind those made after it, among its siblings.
   void Restack(Control& control);
+  bool FrameIsTheWindowSystems() const;
   // The content area changed size: edge locks, then the resize events.
   void ContentResized(bool fromWindowSystem);
   // Moves and stretches the children of parent (nullptr: the window's own
   // controls) by their edge locks for a change of its size.
   void ApplyLocks(const Control* parent, int dw, int dh);
-  // The window system's state changes and frame reports, for the wait on
-  // the way out of full screen.
-  void EnteredFullScreen();
-  void LeftFullScreen();
-  void CheckWindowedFrame();
-  void FinishLeavingFullScreen();
+  // The window system's state changes and frame reports, for the wait until
+  // it has made a change of full screen.
+  void FullScreenStateChanged();
+  void CheckFullScreenFrame();
+  void FinishFullScreenChange();
+  void FullScreenChangeTimedOut();
   // Sets Qt's tab chain from the controls' TabIndex values.
   void ApplyTabOrder();
   // keepContent: the frame grows or shrinks with the menu bar instead.
@@ -211,11 +232,12 @@ class Window {
   std::vector<QMenu*> menus_;
   std::map<std::string, std::function<bool()>> menuHandlers_;
   int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 32000, maxHeight_ = 32000;
-  // The frame (left, top, width, height) before full screen, and the
-  // full-screen frame's size when the way out began.
+  // Frames as (left, top, width, height): the last windowed one, and the
+  // one full screen was made with.
   std::array<int, 4> windowedFrame_{};
-  std::array<int, 2> fullScreenSize_{};
-  bool leaving_ = false;
-  std::function<void()> afterLeaving_;
-  std::unique_ptr<Timer> leavingBound_;
+  std::array<int, 4> fullScreenFrame_{};
+  bool madeFullScreen_ = false;  // as the window system last made it
+  bool changing_ = false;
+  std::function<void()> afterChange_;
+  std::unique_ptr<Timer> changeBound_;
 };

@@ -31,22 +31,21 @@ bool modOSXLion::IsLion() {
 
 void modOSXLion::ToggleFullScreen(Window* window) {
   if (!IsLion() || !window) return;
-  // Like the system mid-transition, a toggle waits for the frame to settle.
-  if (window->LeavingFullScreen()) return;
+  // Like the system mid-transition, a toggle waits for the change under way.
+  if (window->ChangingFullScreen()) return;
   bool entering = !window->FullScreen();
-  auto& center = LocalNotificationCenter::Get();
-  center.Post(entering ? kWillEnterFullScreen : kWillExitFullScreen, window);
-  gAnnounced[window] = entering;
-  if (entering) {
-    Guarded([&] { window->SetFullScreen(true); });
-    center.Post(kDidEnterFullScreen, window);
-    return;
-  }
-  // Left only once the window system has given the windowed frame back:
-  // what observers do then is done to that frame.
+  // A desktop that does not do full screen leaves the window as it is.
+  if (entering && !window->FullScreenAvailable()) return;
+  LocalNotificationCenter::Get().Post(entering ? kWillEnterFullScreen : kWillExitFullScreen,
+                                      window);
+  // "Did" comes once the window system has made the change, if it does:
+  // what observers do then is done to the frame it made.
   Guarded([&] {
-    window->SetFullScreen(
-        false, [window] { LocalNotificationCenter::Get().Post(kDidExitFullScreen, window); });
+    window->SetFullScreen(entering, [window, entering] {
+      gAnnounced[window] = entering;
+      LocalNotificationCenter::Get().Post(entering ? kDidEnterFullScreen : kDidExitFullScreen,
+                                          window);
+    });
   });
 }
 
@@ -64,7 +63,9 @@ void modOSXLion::WindowSystemChangedFullScreen(Window* window) {
 bool modOSXLion::IsFullScreen(Window* window) {
   if (!IsLion()) return false;
   bool result = false;
-  Guarded([&] { result = window && window->FullScreen(); });
+  // Only once the window system has filled the screen, and until it is
+  // asked to leave.
+  Guarded([&] { result = window && window->FullScreen() && !window->ChangingFullScreen(); });
   return result;
 }
 

@@ -38,14 +38,18 @@ bool IsLion();
 
 // Enters or leaves full screen. Observers of the window hear "will" before
 // the change and "did" after it, through the local notification center,
-// with the Window as the posting object; "did exit" comes once the window
-// system has given the windowed frame back, which may be after the call
-// returns. A toggle while that is still under way does nothing.
+// with the Window as the posting object; "did" comes once the window system
+// has made the change (filled the screen, or given the windowed frame
+// back), which may be after the call returns, and never when it did not. A
+// toggle while a change is under way does nothing.
 void ToggleFullScreen(Window* window);
+// True once the window system has filled the screen, until a change back is
+// asked for.
 bool IsFullScreen(Window* window);
-// The window system changed the window's full screen by itself (the window
-// manager's own key or button): its observers hear "will" and "did" for
-// the new state, after the fact. Nothing while ToggleFullScreen is under way.
+// The window system made a change of the window's full screen (the window
+// manager's own key or button, or a change it made differently from what
+// was asked): its observers hear "will" and "did" for the new state, after
+// the fact, unless that state was announced already.
 void WindowSystemChangedFullScreen(Window* window);
 // Every window may enter the desktop's full screen, and the desktop hides
 // its own bars there, so these two only keep their callers' contract.

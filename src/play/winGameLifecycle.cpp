@@ -64,9 +64,12 @@ bool winGame::Event_CancelClose(bool) {
     if (modOSXLion::IsFullScreen(this)) {
       // The windowed bounds were stored when full screen was entered.
       modOSXLion::ToggleFullScreen(this);
-    } else if (!LeavingFullScreen()) {
-      // On the way out of full screen the frame is still the screen's; the
-      // windowed bounds were stored on the way in.
+    } else if (LeavingFullScreen()) {
+      // The player asked to leave before the window system was done: the
+      // next start is windowed. The frame is not yet the windowed one; those
+      // bounds were stored on the way in.
+      PreferenceVariables::Fullscreen = false;
+    } else if (!ChangingFullScreen()) {
       MyWindowManager::StoreBounds(this, BoundsKey);
     }
   } else if (!FullScreen()) {

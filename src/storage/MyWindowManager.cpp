@@ -27,6 +27,8 @@ namespace {
 
 namespace {
 
+// Room for a title bar above a window whose decoration the window system
+// has not reported yet (before it is first shown).
 constexpr int kTitleBarHeight = 22;
 // Stored positions far beyond any desktop are brought nearer first, so that
 // edge arithmetic (here and in the toolkit) cannot overflow.
@@ -55,10 +57,35 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return fields;
 }
 
+// How far the window's whole frame reaches beyond its content area: the
+// menu bar and the window system's decoration.
+Window::Margins FrameAround(const Window& window) {
+  Window::Margins m = window.Decoration().value_or(Window::Margins{0, kTitleBarHeight, 0, 0});
+  m.top += window.MenuBarHeight();
+  return m;
+}
+
+// Whether the menu bar and content area are the whole of a screen, as in
+// full screen: never windowed bounds worth keeping.
+bool FillsAScreen(const Window& window) {
+  const int bar = window.MenuBarHeight();
+  for (int32_t i = 0; i < ScreenCount(); ++i) {
+    ScreenInfo s = Screen(i);
+    if (window.Left() == s.Left && window.Top() - bar == s.Top && window.Width() == s.Width &&
+        window.Height() + bar == s.Height) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void MyWindowManager::StoreBounds(Window* window, const std::string& key) {
-  if (!window) return;
+  // In full screen, or on the way in or out, the frame is the screen's.
+  if (!window || window->FullScreen() || window->ChangingFullScreen() || FillsAScreen(*window)) {
+    return;
+  }
   std::string k = KeyWithoutBlanks(key);
   int i = FindKey(k);
   if (i >= 0) {
@@ -101,12 +128,17 @@ std::string MyWindowManager::WindowBoundsString() {
 }
 
 void MyWindowManager::WindowBoundsFromString(const std::string& text) {
+  // What is read replaces what was held: a second read would double it.
+  for (auto* v : {&iLeft, &iTop, &iWidth, &iHeight}) v->clear();
+  sKey.clear();
   for (const std::string& record : Split(text, ',')) {
     // An empty piece is no record: it would come back as a nameless one on
     // every start.
     if (record.empty()) continue;
     std::vector<std::string> fields = Split(record, ' ');
     auto number = [&](size_t n) { return n < fields.size() ? CLong(fields[n]) : 0; };
+    // A window of no area is no place to put one back; it is not kept.
+    if (number(3) <= 0 || number(4) <= 0) continue;
     sKey.push_back(fields[0]);
     iLeft.push_back(number(1));
     iTop.push_back(number(2));
@@ -118,17 +150,21 @@ void MyWindowManager::WindowBoundsFromString(const std::string& text) {
 void MyWindowManager::CheckWindowBounds(Window* window) {
   // On the way out of full screen the frame is still the screen's: it is
   // checked once the windowed one is back.
-  if (!window || modOSXLion::IsFullScreen(window) || window->LeavingFullScreen()) return;
+  if (!window || modOSXLion::IsFullScreen(window) || window->ChangingFullScreen()) return;
   int32_t s = std::max(GetScreenForWindow(window), 0);
   ScreenInfo screen = Screen(s);
-  int64_t al = screen.AvailableLeft, at = screen.AvailableTop;
-  int64_t aw = screen.AvailableWidth, ah = screen.AvailableHeight;
+  // The whole frame, title bar and all, stays inside the available area.
+  const Window::Margins frame = FrameAround(*window);
+  int64_t al = screen.AvailableLeft + int64_t{frame.left};
+  int64_t at = screen.AvailableTop + int64_t{frame.top};
+  int64_t aw = screen.AvailableWidth - int64_t{frame.left} - frame.right;
+  int64_t ah = screen.AvailableHeight - int64_t{frame.top} - frame.bottom;
   int64_t left = window->Left(), top = window->Top();
   int64_t width = window->Width(), height = window->Height();
   if (left < al) left = al;
-  if (top < at + kTitleBarHeight) top = at + kTitleBarHeight;
+  if (top < at) top = at;
   if (width > aw) width = aw;
-  if (height > ah - kTitleBarHeight) height = ah - kTitleBarHeight;
+  if (height > ah) height = ah;
   if (left > al + aw - width) left = al + aw - width;
   if (top > at + ah - height) top = at + ah - height;
   if (left != window->Left() || top != window->Top() || width != window->Width() ||

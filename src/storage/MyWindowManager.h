@@ -18,15 +18,20 @@ extern std::vector<int32_t> iTop;
 extern std::vector<int32_t> iWidth;
 extern std::vector<int32_t> iHeight;
 
+// Nothing while the frame is the screen's: in full screen, on the way in
+// or out, or a frame that fills a screen.
 void StoreBounds(Window* window, const std::string& key);
 // The remembered bounds (the window's own without a record), within the
 // window's size limits and on its screen.
 void GetBounds(Window* window, const std::string& key);
 std::string WindowBoundsString();
-// Appends the records of the text; an empty text adds none.
+// The records of the text replace those held; an empty text gives none,
+// and a record of no area is left out.
 void WindowBoundsFromString(const std::string& text);
-// Moves and shrinks the window into its screen's available area, leaving
-// room for a title bar; a window in native full screen is left alone.
+// Moves and shrinks the window so that its whole frame (menu bar, and the
+// window system's decoration, or room for a title bar until that is known)
+// lies in its screen's available area; a window in native full screen, or
+// on the way in or out, is left alone.
 void CheckWindowBounds(Window* window);
 // The screen holding the largest part of the window (0 when none does);
 // -1 without a window.

@@ -2,6 +2,7 @@
 // windowed bounds kept and the setting remembered; the window's own mode of
 // systems without it.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct Bounds {
   int left, top, width, height;
   bool operator==(const Bounds&) const = default;
 };
+
+std::ostream& operator<<(std::ostream& out, const Bounds& b) {
+  return out << b.left << "," << b.top << " " << b.width << "x" << b.height;
+}
 
 Bounds Of(Window& w) {
   return {w.Left(), w.Top(), w.Width(), w.Height()};
@@ -109,30 +114,93 @@ TEST_F(FullScreen, LeavingItGivesTheWindowItsWindowedFrameBack) {
   EXPECT_EQ(gHeard.back(), modOSXLion::kDidExitFullScreen);
   EXPECT_EQ(gHeard.size(), 4u);
   EXPECT_FALSE(PV::Fullscreen);
-  EXPECT_EQ(size(Of(Win())), size(windowed));
+  EXPECT_EQ(Of(Win()), windowed);
   Win().UpdateMenuItems();
   EXPECT_EQ(Item("FileFullscreen")->Text(), "Enter Full Screen");
 
   // In and out again: the bounds kept are the windowed ones.
   drive->Key(Qt::Key_F11);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(Win().FullScreen());
-  EXPECT_EQ(size(Stored()), size(windowed));
+  EXPECT_EQ(Stored(), windowed);
   drive->Key(Qt::Key_F11);
   QCoreApplication::processEvents();
   EXPECT_FALSE(Win().FullScreen());
-  EXPECT_EQ(size(Of(Win())), size(windowed));
+  EXPECT_EQ(Of(Win()), windowed);
+  EXPECT_EQ(Stored(), windowed);
   modOSXLion::NSWindowDelegate_RemoveObserver(&Win());
 }
 
-TEST_F(FullScreen, AQuitOnTheWayOutKeepsTheWindowedBounds) {
+// Presses that come while the window system is still making a change wait
+// for it: the window, the setting and the bounds kept never part ways.
+TEST_F(FullScreen, PressesWhileTheWindowSystemChangesItWaitForIt) {
+  Start();
+  Win().SetBounds(60, 80, 500, 380);
+  const Bounds windowed = Of(Win());
+  // Chosen without a pass of the event loop: the window system has not
+  // answered in between.
+  for (int i = 0; i < 3; ++i) Win().ChooseMenuItem(*Item("FileFullscreen"));
+  EXPECT_TRUE(Win().FullScreen());
+  EXPECT_FALSE(PV::Fullscreen);
+  Win().UpdateMenuItems();
+  EXPECT_EQ(Item("FileFullscreen")->Text(), "Enter Full Screen");
+  QCoreApplication::processEvents();  // the screen filled
+  EXPECT_TRUE(Win().FullScreen());
+  EXPECT_TRUE(PV::Fullscreen);
+  EXPECT_EQ(Stored(), windowed);
+
+  for (int i = 0; i < 2; ++i) Win().ChooseMenuItem(*Item("FileFullscreen"));
+  EXPECT_FALSE(Win().FullScreen());
+  EXPECT_TRUE(PV::Fullscreen);
+  QCoreApplication::processEvents();  // the windowed frame back
+  EXPECT_FALSE(Win().FullScreen());
+  EXPECT_FALSE(PV::Fullscreen);
+  EXPECT_EQ(Of(Win()), windowed);
+  EXPECT_EQ(Stored(), windowed);
+}
+
+// Without a window manager that does full screen, F11 leaves the window as
+// it is, and the menu and the setting say so.
+TEST_F(FullScreen, WithoutFullScreenOnTheDesktopTheWindowStaysAndSaysSo) {
+  Start();
+  Window::SetFullScreenAvailableForTests(false);
+  const Bounds windowed = Of(Win());
+  for (bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "F11" : "menu");
+    if (byKey) {
+      drive->Key(Qt::Key_F11);
+    } else {
+      Win().ChooseMenuItem(*Item("FileFullscreen"));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Win().FullScreen());
+    EXPECT_FALSE(PV::Fullscreen);
+    EXPECT_EQ(Of(Win()), windowed);
+    Win().UpdateMenuItems();
+    EXPECT_EQ(Item("FileFullscreen")->Text(), "Enter Full Screen");
+  }
+  Quit(QuitBy::QuitItem);
+  EXPECT_FALSE(PV::Fullscreen);
+  EasyPreferenceManager::PreferencesRead();
+  EXPECT_FALSE(PV::Fullscreen);
+}
+
+// The player asked to leave: the next start is windowed, in the windowed
+// bounds, however soon the quit came.
+TEST_F(FullScreen, AQuitOnTheWayOutKeepsTheWindowedBoundsAndLeavesFullScreenOff) {
   Start();
   Win().SetBounds(60, 80, 500, 380);
   const Bounds windowed = Of(Win());
   Win().ChooseMenuItem(*Item("FileFullscreen"));
   QCoreApplication::processEvents();
+  ASSERT_TRUE(PV::Fullscreen);
   Win().ChooseMenuItem(*Item("FileFullscreen"));
   ASSERT_TRUE(Win().LeavingFullScreen());
   Quit(QuitBy::QuitItem);
+  EXPECT_EQ(Stored(), windowed);
+  EXPECT_FALSE(PV::Fullscreen);
+  EasyPreferenceManager::PreferencesRead();
+  EXPECT_FALSE(PV::Fullscreen);
   EXPECT_EQ(Stored(), windowed);
 }
 
@@ -141,6 +209,7 @@ TEST_F(FullScreen, AWindowClosedInFullScreenComesBackWindowedThenFullScreen) {
   Win().SetBounds(60, 80, 500, 380);
   const Bounds windowed = Of(Win());
   Win().ChooseMenuItem(*Item("FileFullscreen"));
+  QCoreApplication::processEvents();
   ASSERT_TRUE(Win().FullScreen());
   Quit(QuitBy::CloseBox);
   // Leaving full screen on the way out changed neither the setting nor the
@@ -173,17 +242,22 @@ TEST_F(FullScreen, AChangeTheWindowManagerMadeIsAnnouncedAndFollowed) {
   Win().SetBounds(60, 80, 500, 380);
   const Bounds windowed = Of(Win());
   Win().ChooseMenuItem(*Item("FileFullscreen"));
+  QCoreApplication::processEvents();
   Win().ChooseMenuItem(*Item("FileFullscreen"));
+  QCoreApplication::processEvents();
   ASSERT_EQ(Stored(), windowed);
   gHeard.clear();
   modOSXLion::NSWindowDelegate_AddObserver(&Win(), Listen);
   QWidget* frame = Win().Widget()->window();
 
   frame->showFullScreen();
+  QCoreApplication::processEvents();
   EXPECT_TRUE(PV::Fullscreen);
   EXPECT_EQ(Stored(), windowed);  // the full-screen frame is not kept
   frame->showNormal();
+  QCoreApplication::processEvents();
   EXPECT_FALSE(PV::Fullscreen);
+  EXPECT_EQ(Of(Win()), windowed);
   EXPECT_EQ(gHeard, (std::vector<std::string>{
                         modOSXLion::kWillEnterFullScreen, modOSXLion::kDidEnterFullScreen,
                         modOSXLion::kWillExitFullScreen, modOSXLion::kDidExitFullScreen}));
@@ -201,6 +275,7 @@ TEST_F(FullScreen, NotificationsOfAnotherWindowChangeNothing) {
   EXPECT_FALSE(PV::Fullscreen);
   EXPECT_EQ(Stored(), before);
   Win().ChooseMenuItem(*Item("FileFullscreen"));
+  QCoreApplication::processEvents();
   center.Post(modOSXLion::kDidExitFullScreen, &other);
   EXPECT_TRUE(PV::Fullscreen);
 }
@@ -211,8 +286,10 @@ TEST_F(FullScreen, AfterLeavingItAWindowOffTheScreenIsBroughtBack) {
   // The windowed place the system gives back lies mostly off the screen.
   Win().SetBounds(700, 500, 463, 336);
   Win().ChooseMenuItem(*Item("FileFullscreen"));
+  QCoreApplication::processEvents();
   ASSERT_TRUE(Win().FullScreen());
   Win().ChooseMenuItem(*Item("FileFullscreen"));
+  QCoreApplication::processEvents();
   EXPECT_FALSE(Win().FullScreen());
   EXPECT_LE(Win().Left() + Win().Width(), 800);
   EXPECT_LE(Win().Top() + Win().Height(), 600);

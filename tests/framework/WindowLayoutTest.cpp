@@ -178,55 +178,102 @@ TEST(WindowFrame, ContentCoordinatesWithoutMenus) {
   EXPECT_EQ(w.Height(), 336);
 }
 
-// The window system gives the windowed frame back some time after the
-// window asked to leave full screen; the window counts as out only then.
-TEST(WindowFrame, TheWayOutOfFullScreenWaitsForTheWindowedFrame) {
+// The window system makes a change of full screen some time after the
+// window asked for it: the window counts as in once its frame fills the
+// screen, and as out once the windowed frame, place and size, is back.
+TEST(WindowFrame, AChangeOfFullScreenWaitsForTheWindowSystemToMakeIt) {
   Window w;
   w.SetBounds(60, 80, 463, 336);
   ShowActive(w);
   const Bounds windowed{w.Left(), w.Top(), w.Width(), w.Height()};
+  auto bounds = [&w] { return Bounds{w.Left(), w.Top(), w.Width(), w.Height()}; };
   int changes = 0, done = 0;
   w.FullScreenChanged.Bind([&] { ++changes; });
   auto enter = [&] {
     w.SetFullScreen(true, [&] { ++done; });
+    EXPECT_TRUE(w.FullScreen());
+    EXPECT_TRUE(w.ChangingFullScreen());
+    EXPECT_EQ(changes + done, 0);
+    QCoreApplication::processEvents();  // the window system's new frame
+    EXPECT_FALSE(w.ChangingFullScreen());
     EXPECT_EQ(done, 1);
     EXPECT_EQ(changes, 1);
     done = changes = 0;
-    QCoreApplication::processEvents();  // the window system's new frame
     ASSERT_NE(w.Width(), windowed.width);
   };
 
   enter();
+  // The frame is the window system's: a new one asked for meanwhile would
+  // only take the window out of full screen behind its back.
+  const Bounds full = bounds();
+  w.SetBounds(10, 10, 500, 400);
+  w.SetSize(500, 400);
+  w.SetPosition(10, 10);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bounds(), full);
+  EXPECT_TRUE(w.FullScreen());
   w.SetFullScreen(false, [&] { ++done; });
   EXPECT_FALSE(w.FullScreen());
   EXPECT_TRUE(w.LeavingFullScreen());
   EXPECT_EQ(changes + done, 0);
+  w.SetBounds(10, 10, 500, 400);
   QCoreApplication::processEvents();
   EXPECT_FALSE(w.LeavingFullScreen());
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(done, 1);
-  EXPECT_EQ((Bounds{w.Left(), w.Top(), w.Width(), w.Height()}), windowed);
+  EXPECT_EQ(bounds(), windowed);
 
-  // Should the window system never give a frame back, the way out ends
-  // after a second and a half all the same.
+  // Should the window system never make the change, it counts as made
+  // after five seconds all the same, either way.
   done = changes = 0;
   enter();
   w.SetFullScreen(false, [&] { ++done; });
-  Clock::Advance(1499);
+  Clock::Advance(4999);
   EXPECT_TRUE(w.LeavingFullScreen());
   Clock::Advance(1);
   EXPECT_FALSE(w.LeavingFullScreen());
   EXPECT_EQ(done, 1);
   EXPECT_EQ(changes, 1);
   QCoreApplication::processEvents();
-
-  // A window system that never made the frame the screen's has nothing to
-  // give back: the window is out at once.
   done = changes = 0;
-  w.SetFullScreen(true);
-  w.SetFullScreen(false, [&] { ++done; });
-  EXPECT_FALSE(w.LeavingFullScreen());
+  w.SetFullScreen(true, [&] { ++done; });
+  Clock::Advance(5000);
+  EXPECT_FALSE(w.ChangingFullScreen());
+  EXPECT_EQ(done + changes, 2);
+  QCoreApplication::processEvents();  // the frame, late: nothing more to say
+  EXPECT_TRUE(w.FullScreen());
+  EXPECT_EQ(done + changes, 2);
+
+  // Undone before the window system made it: nothing changed, and there is
+  // nothing to wait for.
+  done = changes = 0;
+  w.SetFullScreen(false);
+  w.SetFullScreen(true, [&] { ++done; });
+  EXPECT_TRUE(w.FullScreen());
+  EXPECT_FALSE(w.ChangingFullScreen());
   EXPECT_EQ(done, 1);
-  EXPECT_EQ(changes, 2);
   QCoreApplication::processEvents();
+  EXPECT_EQ(changes, 0);
+  w.SetFullScreen(false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bounds(), windowed);
+}
+
+// Where the window system does not do full screen, asking for it would
+// only make the window say it is in full screen.
+TEST(WindowFrame, ADesktopWithoutFullScreenLeavesTheWindowAsItIs) {
+  Window w;
+  w.SetBounds(60, 80, 463, 336);
+  ShowActive(w);
+  Window::SetFullScreenAvailableForTests(false);
+  EXPECT_FALSE(w.FullScreenAvailable());
+  int done = 0;
+  w.SetFullScreen(true, [&] { ++done; });
+  EXPECT_FALSE(w.FullScreen());
+  EXPECT_FALSE(w.ChangingFullScreen());
+  QCoreApplication::processEvents();
+  EXPECT_EQ((Bounds{w.Left(), w.Top(), w.Width(), w.Height()}), (Bounds{60, 80, 463, 336}));
+  EXPECT_EQ(done, 0);
+  Window::SetFullScreenAvailableForTests(std::nullopt);
+  EXPECT_TRUE(w.FullScreenAvailable());  // the test platform does it
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <string>
 #include <vector>
 
@@ -64,12 +65,22 @@ TEST_F(FullScreenBridgeTest, ToggleAnnouncesEachChangeInOrderToTheWindowsObserve
 
   modOSXLion::ToggleFullScreen(&window);
   EXPECT_TRUE(window.FullScreen());
+  // Full screen once the window system has filled the screen; a toggle
+  // before that waits for it, like the system mid-transition.
+  EXPECT_FALSE(modOSXLion::IsFullScreen(&window));
+  EXPECT_EQ(HeardNames(), (std::vector<std::string>{"NSWindowWillEnterFullScreenNotification"}));
+  modOSXLion::ToggleFullScreen(&window);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.FullScreen());
   EXPECT_TRUE(modOSXLion::IsFullScreen(&window));
   EXPECT_FALSE(modOSXLion::IsFullScreen(&other));
   modOSXLion::ToggleFullScreen(&other);  // not observed
+  QCoreApplication::processEvents();
   modOSXLion::ToggleFullScreen(&other);
   modOSXLion::ToggleFullScreen(&window);
   EXPECT_FALSE(window.FullScreen());
+  EXPECT_FALSE(modOSXLion::IsFullScreen(&window));
+  QCoreApplication::processEvents();
   EXPECT_EQ(HeardNames(), (std::vector<std::string>{"NSWindowWillEnterFullScreenNotification",
                                                     "NSWindowDidEnterFullScreenNotification",
                                                     "NSWindowWillExitFullScreenNotification",
@@ -81,8 +92,23 @@ TEST_F(FullScreenBridgeTest, ToggleAnnouncesEachChangeInOrderToTheWindowsObserve
   EXPECT_EQ(LocalNotificationCenter::Get().RegistrationCount(), 0u);
   modOSXLion::ToggleFullScreen(&window);
   EXPECT_TRUE(window.FullScreen());
+  QCoreApplication::processEvents();
   EXPECT_TRUE(gHeard.empty());
   modOSXLion::ToggleFullScreen(&window);
+  QCoreApplication::processEvents();
+}
+
+// On a desktop that does not do full screen the toggle leaves the window
+// as it is and announces nothing.
+TEST_F(FullScreenBridgeTest, ToggleOnADesktopWithoutFullScreenChangesNothing) {
+  modOSXLion::NSWindowDelegate_AddObserver(&window, Listen);
+  Window::SetFullScreenAvailableForTests(false);
+  modOSXLion::ToggleFullScreen(&window);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window.FullScreen());
+  EXPECT_FALSE(modOSXLion::IsFullScreen(&window));
+  EXPECT_TRUE(gHeard.empty());
+  Window::SetFullScreenAvailableForTests(std::nullopt);
 }
 
 TEST_F(FullScreenBridgeTest, OlderSystemLeavesEverythingAlone) {

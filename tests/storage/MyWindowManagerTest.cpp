@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTest>
 #include <limits>
+#include <optional>
 
+#include "framework/MenuBar.h"
 #include "framework/Screen.h"
 #include "framework/Window.h"
 #include "platform/SystemVersion.h"
@@ -67,12 +70,15 @@ TEST_F(MyWindowManagerTest, RecordsReadFromTextWithMissingOrOddFields) {
   };
   Case cases[] = {
       {"", ""},
-      {"a 1 2", "a 1 2 0 0"},
       {"a x 2 3 4", "a 0 2 3 4"},
       {"a  5 6 7 8", "a 0 5 6 7"},  // two blanks make an empty field
       {"a 1.9 -1.9 7abc 1e3", "a 1 -1 7 1000"},
       {",a 1 2 3 4,,b 5 6 7 8,", "a 1 2 3 4,b 5 6 7 8"},
-      {"a 99999999999 -99999999999 0 0", "a 2147483647 -2147483648 0 0"},
+      // A window of no area has no place to come back to; a missing size is
+      // none.
+      {"a 1 2", ""},
+      {"a 1 2 0 0,b 1 2 3 4,c 1 2 3 0,d 1 2 -3 4,e 1 2 3 -4", "b 1 2 3 4"},
+      {"a 99999999999 -99999999999 1 1", "a 2147483647 -2147483648 1 1"},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -81,9 +87,19 @@ TEST_F(MyWindowManagerTest, RecordsReadFromTextWithMissingOrOddFields) {
   }
   EXPECT_EQ(MyWindowManager::iLeft[0], kMax);
   EXPECT_EQ(MyWindowManager::iTop[0], kMin);
-  // Reading appends to what is there.
-  MyWindowManager::WindowBoundsFromString("b 1 1 1 1");
-  EXPECT_EQ(MyWindowManager::sKey.size(), 2u);
+}
+
+TEST_F(MyWindowManagerTest, ReadingTheTextAgainReplacesWhatWasHeld) {
+  const std::string text = "gameWindow 120 144 463 336,other 1 2 500 400";
+  for (int i = 0; i < 3; ++i) MyWindowManager::WindowBoundsFromString(text);
+  EXPECT_EQ(MyWindowManager::WindowBoundsString(), text);
+  for (auto* v : {&MyWindowManager::iLeft, &MyWindowManager::iTop, &MyWindowManager::iWidth,
+                  &MyWindowManager::iHeight}) {
+    EXPECT_EQ(v->size(), 2u);
+  }
+  MyWindowManager::WindowBoundsFromString("");
+  EXPECT_TRUE(MyWindowManager::sKey.empty());
+  EXPECT_TRUE(MyWindowManager::iLeft.empty());
 }
 
 TEST_F(MyWindowManagerTest, StoreBoundsKeepsOneRecordPerKeyWithBlanksReplaced) {
@@ -153,6 +169,86 @@ TEST_F(MyWindowManagerTest, CheckWindowBoundsMovesAndShrinksIntoTheAvailableArea
     EXPECT_EQ(Of(window), c.after) << c.name;
   }
   MyWindowManager::CheckWindowBounds(nullptr);
+}
+
+// The whole frame stays in the available area: the menu bar above the
+// content area and the window system's decoration around both, which it
+// reports once it shows the window. Until then a title bar's room is kept
+// above the menu bar, as at a first start, which asks for the top left.
+TEST_F(MyWindowManagerTest, CheckWindowBoundsKeepsTheWholeFrameInTheAvailableArea) {
+  MenuBar menus;
+  menus.Append(std::make_unique<MenuItem>("FileMenu", "&File", "", true));
+  window.SetMenuBar(&menus);
+  const int bar = window.MenuBarHeight();
+  ASSERT_GT(bar, 10);
+  window.SetBounds(0, 0, 463, 336);
+  MyWindowManager::CheckWindowBounds(&window);
+  EXPECT_EQ(Of(window), (Bounds{0, 22 + 22 + bar, 463, 336}));
+
+  window.Show();
+  // The window system reports its decoration once the window is on screen.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Decoration().has_value(); }));
+  const std::optional<Window::Margins> d = window.Decoration();
+  ASSERT_TRUE(d);
+  const int top = 22 + bar + d->top;  // the content area's highest place
+  struct Case {
+    const char* name;
+    Bounds before, after;
+  };
+  const Case cases[] = {
+      {"inside", {100, 100, 500, 400}, {100, 100, 500, 400}},
+      {"title bar above the area", {100, top - 1, 500, 400}, {100, top, 500, 400}},
+      {"left border off the area", {-40, 100, 500, 400}, {d->left, 100, 500, 400}},
+      {"right border off the area",
+       {1440 - d->right - 499, 100, 500, 400},
+       {1440 - d->right - 500, 100, 500, 400}},
+      {"bottom border off the area",
+       {100, 822 - d->bottom - 399, 500, 400},
+       {100, 822 - d->bottom - 400, 500, 400}},
+      {"taller than the area", {100, 100, 500, 900}, {100, top, 500, 822 - d->bottom - top}},
+      {"wider than the area", {0, 100, 2000, 400}, {d->left, 100, 1440 - d->left - d->right, 400}},
+  };
+  for (const auto& c : cases) {
+    window.SetBounds(c.before.left, c.before.top, c.before.width, c.before.height);
+    QCoreApplication::processEvents();
+    MyWindowManager::CheckWindowBounds(&window);
+    EXPECT_EQ(Of(window), c.after) << c.name;
+  }
+  window.SetMenuBar(nullptr);
+}
+
+// Windowed bounds are what a start after a quit in full screen comes back
+// to: a frame of the screen's is never kept as such.
+TEST_F(MyWindowManagerTest, StoreBoundsKeepsNoFrameOfTheScreens) {
+  window.SetBounds(100, 120, 500, 400);
+  MyWindowManager::StoreBounds(&window, "gameWindow");
+  const std::string kept = MyWindowManager::WindowBoundsString();
+  const ScreenInfo second{1440, 0, 1024, 768, 1440, 0, 1024, 768};
+  SetScreensForTests({kMain, second});
+  for (const ScreenInfo& s : {kMain, second}) {
+    window.SetBounds(s.Left, s.Top, s.Width, s.Height);
+    MyWindowManager::StoreBounds(&window, "gameWindow");
+    EXPECT_EQ(MyWindowManager::WindowBoundsString(), kept) << s.Left;
+  }
+
+  window.SetBounds(300, 200, 600, 450);
+  window.Show();
+  window.SetFullScreen(true);
+  ASSERT_TRUE(window.ChangingFullScreen());
+  MyWindowManager::StoreBounds(&window, "gameWindow");
+  EXPECT_EQ(MyWindowManager::WindowBoundsString(), kept) << "on the way in";
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(window.ChangingFullScreen());
+  MyWindowManager::StoreBounds(&window, "gameWindow");
+  EXPECT_EQ(MyWindowManager::WindowBoundsString(), kept) << "in full screen";
+  window.SetFullScreen(false);
+  ASSERT_TRUE(window.LeavingFullScreen());
+  MyWindowManager::StoreBounds(&window, "gameWindow");
+  EXPECT_EQ(MyWindowManager::WindowBoundsString(), kept) << "on the way out";
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(window.ChangingFullScreen());
+  MyWindowManager::StoreBounds(&window, "gameWindow");
+  EXPECT_EQ(MyWindowManager::WindowBoundsString(), "gameWindow 300 200 600 450");
 }
 
 TEST_F(MyWindowManagerTest, CheckWindowBoundsLeavesNativeFullScreenAlone) {

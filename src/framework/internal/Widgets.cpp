@@ -270,13 +270,13 @@ void WindowWidget::closeEvent(QCloseEvent* e) {
 void WindowWidget::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   LayoutFrame(e->spontaneous());
-  if (Live()) window_.CheckWindowedFrame();
+  if (Live()) window_.CheckFullScreenFrame();
 }
 
 void WindowWidget::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
   // A move that comes with a resize waits for the content's new layout.
-  if (Live() && size() == laidOut_) window_.CheckWindowedFrame();
+  if (Live() && size() == laidOut_) window_.CheckFullScreenFrame();
 }
 
 void WindowWidget::changeEvent(QEvent* e) {
@@ -295,13 +295,7 @@ void WindowWidget::changeEvent(QEvent* e) {
     if (is && !was) window_.Minimized();
     if (was && !is) window_.Restored();
     bool fullBefore = change->oldState() & Qt::WindowFullScreen;
-    if (Live() && fullBefore != isFullScreen()) {
-      if (isFullScreen()) {
-        window_.EnteredFullScreen();
-      } else {
-        window_.LeftFullScreen();
-      }
-    }
+    if (Live() && fullBefore != isFullScreen()) window_.FullScreenStateChanged();
   }
 }
 

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# Bursts of F11 under a real window manager (openbox), the presses 0 to
+# 150 ms apart, faster than the window manager answers on a loaded machine,
+# and a few presses with the window manager held still until the game has
+# handled them all.
+# Once the presses are handled and the window manager is done, the window
+# is whole: full screen, or windowed at its size with its menu bar, and it
+# looks as it did; one F11 takes it to the other state and one more back,
+# so the game and the window agree. A quit in full screen keeps full screen
+# on and the windowed bounds, never the screen's. The screenshots are kept
+# in the build folder.
+source "$(dirname "$0")/lib.sh"
+app=$1
+out=$(run_folder "$2")
+# A window manager left held still would hold up the end by 20 s.
+trap 'status=$?; [ -z "${WM_PID:-}" ] || kill -CONT "$WM_PID" 2>/dev/null; stop_all $status' EXIT
+
+start_display || exit 1
+start_window_manager || { echo "openbox did not start"; exit 1; }
+start_app "$app" || { echo "window did not appear"; exit 1; }
+read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+read -r _ _ width height <<<"$(window_frame)"
+bar=$((height - 336))
+
+shot() { import -window root "$out/burst_$1.png"; }
+# How many pixels differ between two shots by more than 1 %.
+differ() {
+  compare -fuzz 1% -metric AE "$out/burst_$1.png" "$out/burst_$2.png" null: 2>&1 || true
+}
+# What the window manager shows: "full" (the state and the screen's size),
+# "windowed" (neither, at the game's size) or "between".
+wm_state() {
+  local w h state
+  read -r _ _ w h <<<"$(window_frame)"
+  state=$(xprop -name Fenwix _NET_WM_STATE 2>/dev/null || true)
+  if [[ $state == *_NET_WM_STATE_FULLSCREEN* ]] && [ "$w $h" = "$screen_w $screen_h" ]; then
+    echo full
+  elif [[ $state != *_NET_WM_STATE_FULLSCREEN* ]] && [ "$w $h" = "$width $height" ]; then
+    echo windowed
+  else
+    echo between
+  fi
+}
+is_state() { [ "$(wm_state)" = "$1" ]; }
+# The part of a shot that shows the game: the whole screen in full screen,
+# the window's frame (menu bar and content) when windowed.
+game_part() {
+  local x y w h
+  read -r x y w h <<<"$(window_frame)"
+  convert "$out/burst_$1.png" -crop "${w}x$h+$x+$y" +repage "$out/burst_$2.png"
+}
+# Whether the screen shows the game in state $1 as the reference shot of
+# that state shows it. In full screen the title's glyph edges may come out
+# a shade apart from one entry to the next; a layout for another size, or a
+# menu bar gone, differs in far more.
+looks_like() {
+  local most=50
+  [ "$1" = full ] && most=$((screen_w * screen_h / 100))
+  is_state "$1" || return 1
+  shot now
+  game_part now now_game
+  [ "$(differ "ref_$1" now_game)" -lt "$most" ]
+}
+
+# Keys are handled in order: once a menu opened after the presses shows,
+# every press before it has been handled.
+popups() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l; }
+handled() {
+  local before
+  before=$(popups)
+  xdotool key alt+f
+  poll 60 eval '[ "$(popups)" -gt '"$before"' ]' || return 1
+  xdotool key Escape
+  poll 60 eval '[ "$(popups)" -le '"$before"' ]'
+}
+# The state the window settles in: the same whole state on both sides of a
+# pass through the game's key handling, so nothing is still on its way.
+settled() {
+  local first second
+  for _ in $(seq 10); do
+    handled || return 1
+    poll 60 eval '[ "$(wm_state)" != between ]' || return 1
+    first=$(wm_state)
+    handled || return 1
+    second=$(wm_state)
+    [ "$first" = "$second" ] && { echo "$first"; return 0; }
+  done
+  return 1
+}
+other() { [ "$1" = full ] && echo windowed || echo full; }
+
+# What each state looks like, from a calm change each way: the picture two
+# shots in a row agree on once the game has handled the change, so a layout
+# still drawing on a loaded machine is not taken for it. In full screen the
+# game covers the whole screen, its far corner too.
+still() {
+  shot still_a
+  shot still_b
+  [ "$(differ still_a still_b)" = 0 ]
+}
+covered() {
+  [ "$(convert "$out/burst_still_b.png" -crop "40x40+$((screen_w - 40))+$((screen_h - 40))" \
+    +repage -colorspace gray -format '%[fx:mean < 0.5]' info:)" = 1 ]
+}
+handled || true
+poll 60 still || true
+game_part still_b ref_windowed
+xdotool key F11
+poll 60 is_state full || true
+check "F11 fills the screen ($(wm_state))" "is_state full"
+handled || true
+poll 60 eval 'still && covered' || true
+check "the game covers the screen" covered
+game_part still_b ref_full
+xdotool key F11
+poll 60 looks_like windowed || true
+check "F11 gives the window back as it was" "looks_like windowed"
+
+# Bursts of 13 to 21 presses, each 0 to 150 ms after the one before, from
+# a fixed sequence: one xdotool keeps the pace.
+seed=7
+next() {
+  seed=$(((seed * 1103515245 + 12345) % 2147483648))
+  drawn=$((seed / 65536 % $1))
+}
+n=0
+for _ in $(seq 6); do
+  n=$((n + 1))
+  next 9
+  presses=$((13 + drawn))
+  keys=(key F11)
+  for _ in $(seq 2 "$presses"); do
+    next 151
+    keys+=(sleep "$(printf '0.%03d' "$drawn")" key F11)
+  done
+  xdotool "${keys[@]}"
+  state=$(settled) || state="never settled"
+  shot "after_$n"
+  check "burst $n of $presses presses: the window settles whole ($state)" "[ '$state' = full ] || [ '$state' = windowed ]"
+  [ "$state" = full ] || [ "$state" = windowed ] || continue
+  poll 60 looks_like "$state" || true
+  check "burst $n: and looks as it does $state" "looks_like $state"
+  for to in "$(other "$state")" "$state"; do
+    xdotool key F11
+    poll 60 looks_like "$to" || true
+    check "burst $n: F11 makes it $to ($(wm_state))" "looks_like $to"
+  done
+done
+
+# A window manager that answers only after the game has handled every
+# press: it is held still meanwhile.
+n=0
+for presses in 2 3 1 2; do
+  n=$((n + 1))
+  from=$(settled) || from="never settled"
+  kill -STOP "$WM_PID"
+  for _ in $(seq "$presses"); do xdotool key F11; done
+  handled || true
+  kill -CONT "$WM_PID"
+  state=$(settled) || state="never settled"
+  shot "late_$n"
+  check "late answer $n, $presses presses from $from: the window settles whole ($state)" \
+    "[ '$state' = full ] || [ '$state' = windowed ]"
+  [ "$state" = full ] || [ "$state" = windowed ] || continue
+  poll 60 looks_like "$state" || true
+  check "late answer $n: and looks as it does $state" "looks_like $state"
+  for to in "$(other "$state")" "$state"; do
+    xdotool key F11
+    poll 60 looks_like "$to" || true
+    check "late answer $n: F11 makes it $to ($(wm_state))" "looks_like $to"
+  done
+done
+
+# A quit in full screen: full screen at the next start, in the windowed
+# bounds.
+is_state full || xdotool key F11
+poll 60 is_state full || true
+check "F11 fills the screen for the quit" "is_state full"
+xdotool key ctrl+q
+wait_app_exit
+check "Ctrl+Q quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
+kept=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" windowList || true)
+full=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" Fullscreen || true)
+check "the preferences keep full screen on ($full)" "[ '$full' = true ]"
+check "and the windowed size ($kept)" \
+  "[ \"\$(awk '{print \$4, \$5}' <<<\"\$kept\")\" = '463 336' ]"
+
+[ "$failed" = 0 ] || exit 1
+echo "all passed"
