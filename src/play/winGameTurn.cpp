@@ -16,13 +16,12 @@ namespace {
 constexpr int32_t kTurnTicks = 20;
 
 // The turn's angle moves once a tick, so it is drawn once a tick: the timer
-// fires just after the first tick that begins more than 15 ms from now,
-// 16 or 17 ms apart. A shorter period would only wake the program to find
-// the frame already on screen.
+// is aimed at the start of the next tick. Aimed any further, a timer that
+// fires a little late on a busy machine would skip a tick's frame.
 int FramePeriod() {
   const int64_t now = static_cast<int64_t>(Microseconds());
-  const int64_t tick = (now + 15000) * 60 / 1000000 + 1;
-  const int64_t begins = (tick * 1000000 + 59) / 60;
+  const int64_t next = now * 60 / 1000000 + 1;
+  const int64_t begins = (next * 1000000 + 59) / 60;
   return static_cast<int>((begins - now + 999) / 1000);
 }
 
@@ -71,7 +70,10 @@ void winGame::DoVisualRotate(double angle) {
 }
 
 void winGame::tmrAnimateRotate_Action() {
+  // From now, not from when it fell due: a late firing must not bring the
+  // next one forward into this tick.
   tmrAnimateRotate->SetPeriod(FramePeriod());
+  tmrAnimateRotate->Reset();
   const double h = static_cast<double>(iRotateAnimEnd - Ticks()) / iRotateAnimLength;
   const double l = h > 0 ? h : 0;
   const double angle = dSourceRot * l + dDestRot * (1 - l);
