@@ -206,6 +206,15 @@ class GameCanvas : public Canvas {
 
   static PicturePtr BuildBlock(Color colour, bool ghost, int32_t width, int32_t height);
   void RenderBackdrop(int32_t width, int32_t height);
+  // The backdrop large enough for the board at any angle of a turn.
+  void RenderTurnBackdrop();
+  // A board picture dropped for its size is kept aside, and the next one
+  // made in its memory: during a turn the picture changes size every frame.
+  PicturePtr spareBuffer_;
+  static void SetAside(BoardPicture& picture, PicturePtr& spare);
+  static PicturePtr Remade(PicturePtr& spare, int32_t width, int32_t height, size_t room);
+  // The largest side of the turned board's picture over a quarter turn.
+  int32_t TurnedSide() const;
   // Black outside the turned board, whose picture (w × h) lies at device
   // pixel (ox, oy) of g.
   void DrawTurnedCorners(::Graphics& g, int32_t ox, int32_t oy, int32_t w, int32_t h);

@@ -115,7 +115,7 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
     const int32_t h = BoardHeight * retinaMultiple;
     const PicturePtr& held = Buffer.Held();
     if (held && (held->Width() != w || held->Height() != h)) {
-      Buffer = nullptr;
+      SetAside(Buffer, spareBuffer_);
       forced = true;
     }
     const PicturePtr& heldBoard = BoardBuffer.Held();
@@ -160,6 +160,13 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
     if (clip) g->SetClip({shown});
     if (retinaMultiple == 1) {
       g->DrawPicture(source, xBoardAt, yBoardAt);
+    } else if (!picture) {
+      // The board's own picture lands pixel for pixel; of an odd size, the
+      // last column or row, which the scale cannot show, is left out
+      // rather than the whole resampled by a fraction of a pixel.
+      const int32_t w = ToInt32(source->Width() / rm), h = ToInt32(source->Height() / rm);
+      g->DrawPicture(source, xBoardAt, yBoardAt, w, h, 0, 0, w * retinaMultiple,
+                     h * retinaMultiple);
     } else {
       g->DrawPicture(source, xBoardAt, yBoardAt, ToInt32(source->Width() / rm),
                      ToInt32(source->Height() / rm), 0, 0, source->Width(), source->Height());
@@ -183,8 +190,9 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
 
 bool GameCanvas::FitsInPlace(const ::Graphics& g) const {
   if (!grid || retinaMultiple < 1 || g.ScaleFactor() != retinaMultiple) return false;
-  return grid->Width > 0 && grid->Height > 0 && grid->Width % retinaMultiple == 0 &&
-         grid->Height % retinaMultiple == 0;
+  if (grid->Width <= 0 || grid->Height <= 0) return false;
+  // A turned board is composed only as far as the scale shows it.
+  return IsTurning() || (grid->Width % retinaMultiple == 0 && grid->Height % retinaMultiple == 0);
 }
 
 PixelRect GameCanvas::WholeOf(const ::Graphics& g) {
@@ -398,11 +406,10 @@ void GameCanvas::ComposeTurnedInPlace(::Graphics& g) {
   const PixelRect board = BoardRectIn(g);
   xBoardAt = board.x / retinaMultiple;
   yBoardAt = board.y / retinaMultiple;
-  if (!pBackFade || pBackFade->Width() < board.w || pBackFade->Height() < board.h) {
-    RenderBackdrop(board.w, board.h);
-  }
+  RenderTurnBackdrop();
   const PixelRect shown = ShownArea(g);
-  const PixelRect area = Intersection({0, 0, board.w, board.h},
+  const PixelRect drawn = BoardDrawnRect(g);
+  const PixelRect area = Intersection({0, 0, drawn.w, drawn.h},
                                       {shown.x - board.x, shown.y - board.y, shown.w, shown.h});
   if (!Empty(area)) {
     const int32_t backX = pBackFade ? ToInt32(board.w / 2.0 - pBackFade->Width() / 2.0) : 0;
@@ -500,6 +507,41 @@ void GameCanvas::RenderStalePictures() {
   DrawMode = mode;
 }
 
+void GameCanvas::SetAside(BoardPicture& picture, PicturePtr& spare) {
+  PicturePtr held = picture.Held();
+  picture = nullptr;
+
+  // Only a picture nobody else holds may be given another size later.
+  if (held && held.use_count() == 1 && !held->HasMask()) spare = std::move(held);
+}
+
+PicturePtr GameCanvas::Remade(PicturePtr& spare, int32_t width, int32_t height, size_t room) {
+  PicturePtr p = std::move(spare);
+  spare = nullptr;
+  if (p && p.use_count() == 1 && p->Reshape(width, height, room)) return p;
+  return Picture::MakeUnfilled(width, height);
+}
+
+int32_t GameCanvas::TurnedSide() const {
+  // The turned board's bounding box at its largest, at 45 degrees of a
+  // square board: never more than its diagonal and the two pixels that
+  // Rotate adds.
+  const int32_t hw = grid->SourceWidth / 2, hh = grid->SourceHeight / 2;
+  const double r = std::sqrt(static_cast<double>(hw) * hw + static_cast<double>(hh) * hh);
+  return std::max(
+      {ToInt32(2 * r + 2), grid->SourceWidth, grid->SourceHeight, grid->Width, grid->Height});
+}
+
+void GameCanvas::RenderTurnBackdrop() {
+  // Made at once for the widest angle of a quarter turn, so a turn makes it
+  // at most once, on its first frame, rather than again whenever the
+  // turned board outgrows it.
+  const int32_t side = TurnedSide();
+  if (!pBackFade || pBackFade->Width() < side || pBackFade->Height() < side) {
+    RenderBackdrop(side, side);
+  }
+}
+
 void GameCanvas::RenderBackdrop(int32_t width, int32_t height) {
   pBackFade = Picture::Make(width + 100, height + 100);
   if (!pBackFade) return;
@@ -526,7 +568,11 @@ void GameCanvas::RenderBoard() {
   if (!grid) UpdateToDimensions();
   if (!Buffer.Held() || Buffer.Held()->Width() != grid->Width ||
       Buffer.Held()->Height() != grid->Height) {
-    Buffer = Picture::MakeUnfilled(grid->Width, grid->Height);  // the backdrop covers it
+    SetAside(Buffer, spareBuffer_);
+    // Room for the turn's largest picture: it grows every frame.
+    const size_t side = turning ? static_cast<size_t>(TurnedSide()) : 0;
+    Buffer =
+        Remade(spareBuffer_, grid->Width, grid->Height, side * side);  // the backdrop covers it
   } else {
     Buffer = Buffer.Held();
   }
@@ -556,10 +602,7 @@ void GameCanvas::RenderBoard() {
       const PicturePtr& back = BoardBack();
       if (back) bg.DrawPicture(back, 0, 0);
     } else {
-      if (!pBackFade || pBackFade->Width() < buffer->Width() ||
-          pBackFade->Height() < buffer->Height()) {
-        RenderBackdrop(buffer->Width(), buffer->Height());
-      }
+      RenderTurnBackdrop();
       if (pBackFade) {
         bg.DrawPicture(pBackFade, ToInt32(bg.Width() / 2.0 - pBackFade->Width() / 2.0),
                        ToInt32(bg.Height() / 2.0 - pBackFade->Height() / 2.0));
