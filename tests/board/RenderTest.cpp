@@ -521,7 +521,9 @@ TEST_F(RenderTest, AMoveRedrawsAndReportsOnlyThePiecesCells) {
 TEST_F(RenderTest, AMoveRedrawsOnlyTheCellsItChangesAndEachFrameMatchesAFullOne) {
   // A bar of three with its guide below, cells a block's size apart. Flat,
   // a step aside changes the end cells of each; a step down, the bar's
-  // cells only; upright, a step aside changes every cell of both.
+  // cells only; upright, a step aside changes every cell of both. A piece
+  // that changes its kind (K, then a step aside) changes also the cells it
+  // keeps.
   struct Step {
     char move;
     size_t cells;  // redrawn
@@ -529,6 +531,7 @@ TEST_F(RenderTest, AMoveRedrawsOnlyTheCellsItChangesAndEachFrameMatchesAFullOne)
   // clang-format off
   const Step steps[] = {
       {'L', 4}, {'R', 4}, {'R', 4}, {'D', 6}, {'T', 8}, {'L', 12}, {'T', 8}, {'D', 6}, {'L', 4},
+      {'K', 8},
   };
   // clang-format on
   for (int scale : {1, 2}) {
@@ -557,6 +560,10 @@ TEST_F(RenderTest, AMoveRedrawsOnlyTheCellsItChangesAndEachFrameMatchesAFullOne)
           break;
         case 'T':
           board->RotateRight();
+          break;
+        case 'K':
+          board->mCurrentPieceType = board->mCurrentPieceType % 6 + 1;
+          ASSERT_TRUE(board->MoveLeft());
           break;
       }
       EXPECT_EQ(reported.size(), step.cells);
