@@ -56,9 +56,19 @@ void winGame::DoVisualRotate(double angle) {
   dSourceRot = GameView->grid->Rotation;
   dDestRot = angle + GameView->grid->Rotation;
 
-  pAnimRotScoreBoardCache = Picture::Make(cScoreBoard->Width(), cScoreBoard->Height());
-  if (pAnimRotScoreBoardCache)
+  // Kept from turn to turn while the score board keeps its size, white
+  // again as a new picture is: a turn makes nothing it can reuse.
+  const int32_t scoreW = cScoreBoard->Width(), scoreH = cScoreBoard->Height();
+  if (!pAnimRotScoreBoardCache || pAnimRotScoreBoardCache->Width() != scoreW ||
+      pAnimRotScoreBoardCache->Height() != scoreH) {
+    pAnimRotScoreBoardCache = Picture::Make(scoreW, scoreH);
+  } else {
+    pAnimRotScoreBoardCache->Graphics().ClearRect(0, 0, scoreW, scoreH);
+  }
+  if (pAnimRotScoreBoardCache) {
     GameView->DrawScoreBoard(&pAnimRotScoreBoardCache->Graphics(), false);
+    KeepScoreBoardPixels();
+  }
 
   pAnimRotNewLevelCache = nullptr;
   if (cNewLevel->Visible()) {
@@ -100,11 +110,38 @@ void winGame::FinishBoardTurn() {
   if (bHighscoreAfterClear) tmrHighscoreAfterClear->SetMode(Timer::kModeSingle);
 }
 
+void winGame::KeepScoreBoardPixels() {
+  // The board drew the score board at its own scale and scaled it down into
+  // the cache; every frame would scale the cache up again, blurred, and on
+  // Qt's worker threads. A copy of what the board drew lands pixel for pixel.
+  const int32_t scale = ToInt32(GameView->BackingScale());
+  const PicturePtr& drawn = GameView->pScoreBuffer;
+  const int32_t w = cScoreBoard->Width() * scale, h = cScoreBoard->Height() * scale;
+  if (scale < 2 || !drawn || drawn->Width() != w || drawn->Height() != h) {
+    pAnimRotScoreBoardPixels = nullptr;
+    return;
+  }
+  if (!pAnimRotScoreBoardPixels || pAnimRotScoreBoardPixels->Width() != w ||
+      pAnimRotScoreBoardPixels->Height() != h) {
+    pAnimRotScoreBoardPixels = Picture::MakeUnfilled(w, h);
+  }
+  if (pAnimRotScoreBoardPixels) {
+    pAnimRotScoreBoardPixels->Graphics().DrawPictureInDevicePixels(drawn, 0, 0, 0, 0, w, h);
+  }
+}
+
 void winGame::GameView_Painted(GameCanvas&, Graphics& g) {
   if (!bAnimatingBoard()) return;
   const int32_t dx = GameView->Left();
   const int32_t dy = GameView->Top();
-  if (pAnimRotScoreBoardCache) {
+  const int32_t scale = ToInt32(g.ScaleFactor());
+  if (pAnimRotScoreBoardPixels && scale > 1 &&
+      pAnimRotScoreBoardPixels->Width() == cScoreBoard->Width() * scale) {
+    g.DrawPictureInDevicePixels(pAnimRotScoreBoardPixels, (cScoreBoard->Left() - dx) * scale,
+                                (cScoreBoard->Top() - dy) * scale, 0, 0,
+                                pAnimRotScoreBoardPixels->Width(),
+                                pAnimRotScoreBoardPixels->Height());
+  } else if (pAnimRotScoreBoardCache) {
     g.DrawPicture(pAnimRotScoreBoardCache, cScoreBoard->Left() - dx, cScoreBoard->Top() - dy);
   }
   if (cGrowHandle->Visible() && cGrowHandle->Backdrop) {

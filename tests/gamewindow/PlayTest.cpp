@@ -882,6 +882,35 @@ void EndWithAFinalClear(GameCanvas& board) {
   BoardAccess::SetPiece(board, GameCanvas::kBar3, 0, 19);
 }
 
+// The window on a screen of double density.
+class ClearAtScaleTwo : public Clear {
+ public:
+  ClearAtScaleTwo() { scale = 2; }
+};
+
+TEST_F(ClearAtScaleTwo, TheTurnsFramesShowTheScoreBoardPixelForPixel) {
+  PrepareClear(true);
+  Clock::Advance(400);
+  FinishBlink();
+  ASSERT_TRUE(win->bAnimatingBoard());
+  Clock::AdvanceTicks(10);
+  // What the score board itself shows, drawn by the board at its scale.
+  Board().DrawScoreBoard(&win->cScoreBoard->Graphics(), false);
+  const QImage panel = win->cScoreBoard->BackingImage().copy();
+  const QImage& canvas = Board().BackingImage();
+  ASSERT_EQ(panel.width(), win->cScoreBoard->Width() * 2);
+  const int32_t x = (win->cScoreBoard->Left() - Board().Left()) * 2;
+  const int32_t y = (win->cScoreBoard->Top() - Board().Top()) * 2;
+  int differ = 0;
+  for (int py = 0; py < panel.height(); ++py) {
+    for (int px = 0; px < panel.width(); ++px) {
+      differ += QColor(canvas.pixel(x + px, y + py)).rgb() != QColor(panel.pixel(px, py)).rgb();
+    }
+  }
+  EXPECT_EQ(differ, 0);
+  FinishTurn();
+}
+
 TEST_F(Clear, AGameOverWithAFinalClearWaitsForItsScoreAndTheTurn) {
   StartGame();
   const int32_t normalWidth = Board().Width();
