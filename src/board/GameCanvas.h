@@ -264,6 +264,11 @@ class GameCanvas : public Canvas {
   void ComposeInPlace(::Graphics& g, bool pieceOnly);
   // The turned board composed the same way, where the window shows it.
   void ComposeTurnedInPlace(::Graphics& g);
+  // The backdrop of a turned frame within area of the board (lying at
+  // board's place in g), only where the black corners will not cover it;
+  // false, and nothing copied, where they may not cover all the rest.
+  bool CopyTurnedBackdrop(::Graphics& g, const PixelRect& board, const PixelRect& area,
+                          Picture& back, int32_t backX, int32_t backY);
   // The board's pixels of area, the board lying at (ox, oy) of g, over
   // back lying at (backX, backY) of the board, with the piece's and the
   // guide's cells as PieceCells gives them.

@@ -416,7 +416,10 @@ void GameCanvas::ComposeTurnedInPlace(::Graphics& g) {
     const int32_t backY = pBackFade ? ToInt32(board.h / 2.0 - pBackFade->Height() / 2.0) : 0;
     std::vector<Cell> piece, guide;
     PieceCells(piece, guide);
-    ComposeArea(g, board.x, board.y, area, pBackFade.get(), backX, backY, piece, guide);
+    // The backdrop only where the black corners will not cover it.
+    Picture* back = pBackFade.get();
+    if (back && CopyTurnedBackdrop(g, board, area, *back, backX, backY)) back = nullptr;
+    ComposeArea(g, board.x, board.y, area, back, backX, backY, piece, guide);
     g.SetClip({{board.x + area.x, board.y + area.y, area.w, area.h}});
     DrawTurnedCorners(g, board.x, board.y, board.w, board.h);
     g.ClearClip();
@@ -426,6 +429,50 @@ void GameCanvas::ComposeTurnedInPlace(::Graphics& g) {
   bBlurredBuffer = false;
   composed_.valid = false;
   DrawMode = 0;
+}
+
+bool GameCanvas::CopyTurnedBackdrop(::Graphics& g, const PixelRect& board, const PixelRect& area,
+                                    Picture& back, int32_t backX, int32_t backY) {
+  const int32_t w = board.w, h = board.h;
+  // Every corner must start a black triangle, as DrawTurnedCorners draws
+  // them; then the triangles cover all that lies outside the turned board.
+  for (int k = 0; k < 4; ++k) {
+    const int32_t x = ToInt32(grid->Xedge[k]), y = ToInt32(grid->Yedge[k]);
+    if (!(y == 0 || x == 0 || x > w - 4 || y > h - 4)) return false;
+  }
+  // Rows in bands; each band copies the turned board's extent over its
+  // rows, two pixels wider on each side than the edges, so every pixel the
+  // triangles leave has the backdrop.
+  constexpr int32_t kBand = 16, kMargin = 2;
+  for (int32_t top = area.y; top < area.y + area.h; top += kBand) {
+    const int32_t bottom = std::min(top + kBand, area.y + area.h);
+    double lo = 1e300, hi = -1e300;
+    for (int k = 0; k < 4; ++k) {
+      const double ax = grid->Xedge[k], ay = grid->Yedge[k];
+      const double bx = grid->Xedge[(k + 1) % 4], by = grid->Yedge[(k + 1) % 4];
+      if (std::max(ay, by) < top || std::min(ay, by) > bottom) continue;
+      double t0 = 0, t1 = 1;
+      if (ay != by) {
+        t0 = (top - ay) / (by - ay);
+        t1 = (bottom - ay) / (by - ay);
+        if (t0 > t1) std::swap(t0, t1);
+        t0 = std::clamp(t0, 0.0, 1.0);
+        t1 = std::clamp(t1, 0.0, 1.0);
+      }
+      for (double t : {t0, t1}) {
+        const double x = ax + (bx - ax) * t;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+    }
+    if (lo > hi) continue;  // the band lies outside the turned board
+    const int32_t x0 = std::max(area.x, static_cast<int32_t>(std::floor(lo)) - kMargin);
+    const int32_t x1 = std::min(area.x + area.w, static_cast<int32_t>(std::ceil(hi)) + kMargin);
+    if (x1 <= x0) continue;
+    g.DrawPictureInDevicePixels(&back, board.x + x0, board.y + top, x0 - backX, top - backY,
+                                x1 - x0, bottom - top);
+  }
+  return true;
 }
 
 void GameCanvas::ComposeArea(::Graphics& g, int32_t ox, int32_t oy, const PixelRect& area,
