@@ -292,6 +292,20 @@ class GameCanvas : public Canvas {
   Composed Snapshot(const ::Graphics& g) const;
   std::vector<PixelRect> pieceOnlyDamage_;  // of the frame being drawn
 
+  // The last turned frame composed into a context: a frame of a turn that
+  // follows it repaints only where either board lies.
+  struct Turned {
+    bool valid = false;
+    const ::Graphics* g = nullptr;
+    uint64_t changes = 0;  // the context's count right after the frame
+    PixelRect shown, drawn;
+  } turned_;
+  PixelRect turnedDrawn_;                    // where ComposeTurnedInPlace drew, device pixels
+  std::vector<PixelRect> turnedOnlyDamage_;  // of the frame being drawn
+  // Whether the next turned frame may repaint only the two boards' places;
+  // then where the black background must be drawn again.
+  bool CanDrawTurnedOnly(::Graphics& g, std::vector<PixelRect>& background);
+
   // Where the last render drew the falling piece and its guide, so that a
   // move restores only those places from BoardBuffer. Valid while neither
   // picture has been drawn into since.

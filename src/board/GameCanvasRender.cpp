@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "board/GameCanvas.h"
 #include "effects/RetinaSupport.h"
@@ -71,8 +72,18 @@ void GameCanvas::ReDrawBoard(::Graphics* g) {
   // when only the piece moved.
   LearnBackingScale(*g);
   bool clipped = false;
+  // A frame of a turn that follows another reports only where the two
+  // boards lie: the rest of the canvas is the last frame's, black and the
+  // handlers' drawing.
+  std::optional<::Graphics::ChangeBatch> turnedBatch;
+  turnedOnlyDamage_.clear();
+  std::vector<PixelRect> background;
   if (forced && CanDrawPieceOnly(*g)) {
     g->SetClip({});
+    clipped = true;
+  } else if (forced && CanDrawTurnedOnly(*g, background)) {
+    turnedBatch.emplace(*g);
+    g->SetClip(background);
     clipped = true;
   } else if (!IsAnimating() && grid && g->ScaleFactor() == retinaMultiple) {
     g->SetClip(Around(ShownArea(*g), BoardDrawnRect(*g)));
@@ -81,6 +92,23 @@ void GameCanvas::ReDrawBoard(::Graphics* g) {
   BackgroundPaint(*g);
   if (clipped) g->ClearClip();
   DrawBoard(g, forced, nullptr);
+  if (turnedBatch) turnedBatch->LimitTo(turnedOnlyDamage_);  // the screen copies only these
+  turnedOnlyDamage_.clear();
+}
+
+bool GameCanvas::CanDrawTurnedOnly(::Graphics& g, std::vector<PixelRect>& background) {
+  // The canvas must still hold the last turned frame, untouched since, at
+  // the same place in the window.
+  if (!turned_.valid || turned_.g != &g || turned_.changes != g.Changes()) return false;
+  if (IsAnimating() || !IsTurning() || !FitsInPlace(g)) return false;
+  const PixelRect shown = ShownArea(g);
+  if (!(shown == turned_.shown)) return false;
+  const PixelRect now = Intersection(BoardDrawnRect(g), shown);
+  // Black where the last board lay and this one will not.
+  background = Around(turned_.drawn, now);
+  turnedOnlyDamage_ = background;
+  turnedOnlyDamage_.push_back(now);
+  return true;
 }
 
 bool GameCanvas::IsTurning() const {
@@ -105,6 +133,7 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
 
   PicturePtr source;
   bool composed = false;
+  bool composedTurned = false;
   bool pieceOnly = false;
   if (picture) {
     source = picture;
@@ -129,6 +158,7 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
       if ((render || Buffer.Stale()) && IsTurning()) {
         ComposeTurnedInPlace(*g);
         composed = true;
+        composedTurned = true;
       } else if (render || Buffer.Stale()) {
         pieceOnly = render && CanDrawPieceOnly(*g);
         ComposeInPlace(*g, pieceOnly);
@@ -175,16 +205,23 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
   }
   // After a move the rest of the canvas keeps the last frame, handlers'
   // drawing included: they draw anew only where the board did.
+  const bool turnedOnly = composedTurned && !turnedOnlyDamage_.empty();
   if (pieceOnly) g->SetClip(pieceOnlyDamage_);
+  if (turnedOnly) g->SetClip(turnedOnlyDamage_);
   Painted(*g);
-  if (pieceOnly) {
-    g->ClearClip();
-    batch.LimitTo(pieceOnlyDamage_);  // the screen copies only these
-  }
+  if (pieceOnly || turnedOnly) g->ClearClip();
+  if (pieceOnly) batch.LimitTo(pieceOnlyDamage_);  // the screen copies only these
   if (composed && !source) {
     composed_.changes = g->Changes();
   } else {
     composed_.valid = false;
+  }
+  turned_.valid = composedTurned;
+  if (composedTurned) {
+    turned_.g = g;
+    turned_.changes = g->Changes();
+    turned_.shown = ShownArea(*g);
+    turned_.drawn = turnedDrawn_;
   }
 }
 
@@ -411,6 +448,7 @@ void GameCanvas::ComposeTurnedInPlace(::Graphics& g) {
   const PixelRect drawn = BoardDrawnRect(g);
   const PixelRect area = Intersection({0, 0, drawn.w, drawn.h},
                                       {shown.x - board.x, shown.y - board.y, shown.w, shown.h});
+  turnedDrawn_ = {board.x + area.x, board.y + area.y, area.w, area.h};
   if (!Empty(area)) {
     const int32_t backX = pBackFade ? ToInt32(board.w / 2.0 - pBackFade->Width() / 2.0) : 0;
     const int32_t backY = pBackFade ? ToInt32(board.h / 2.0 - pBackFade->Height() / 2.0) : 0;

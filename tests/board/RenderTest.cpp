@@ -256,6 +256,62 @@ TEST_F(RenderTest, ATurnedFrameDrawnStraightIntoTheCanvasIsTheTurnedBoardPicture
   }
 }
 
+TEST_F(RenderTest, AFrameOfATurnReportsOnlyWhereTheBoardsLieAndAllItChanged) {
+  // A canvas reaching past both sides of the window, a black background and
+  // a panel drawn over the canvas at every frame, as the window turns the
+  // board.
+  window.SetSize(400, 400);
+  board->IsRunning.Bind([] { return true; });
+  board->BackgroundPaint.Bind([](Graphics& g) {
+    g.ForeColor = Color::RGB(0, 0, 0);
+    g.FillRect(0, 0, g.Width(), g.Height());
+  });
+  auto panel = Picture::Make(40, 40);
+  panel->Graphics().ForeColor = Color::RGB(200, 30, 90);
+  panel->Graphics().FillOval(0, 0, 40, 40);
+  board->Painted.Bind([&panel](Graphics& g) { g.DrawPicture(panel, 330, 12); });
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    EmptyBoard(scale);
+    board->SetBounds(-40, 0, 480, 300);
+    for (int32_t r = 12; r < 20; ++r) board->FillRow(r, r % 6 + 1, {r % 7, 19 - r});
+    board->SetPiece(GameCanvas::kCorner3, 8, 2);
+    std::vector<PixelRect> reported;
+    int reports = 0;
+    board->Graphics().SetPartialChangeHandler([&](const std::vector<PixelRect>& rects) {
+      ++reports;
+      reported = rects;
+    });
+    for (int i = 1; i < 20; ++i) {
+      SCOPED_TRACE(i);
+      const QImage before = board->BackingImage().copy();
+      reports = 0;
+      board->grid->Rotate(-90.0 * i / 20);
+      board->ReDrawBoard();
+      if (i == 1) continue;  // the turn's first frame repaints the whole canvas
+      ASSERT_EQ(reports, 1);
+      const QImage& after = board->BackingImage();
+      auto inside = [&](int x, int y) {
+        return std::any_of(reported.begin(), reported.end(), [&](const PixelRect& r) {
+          return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+        });
+      };
+      int missed = 0;
+      for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+          if (after.pixel(x, y) != before.pixel(x, y) && !inside(x, y)) ++missed;
+        }
+      }
+      EXPECT_EQ(missed, 0) << "changed pixels not reported";
+      // While the turned board is narrower than the window, the black at
+      // the window's edge is not copied again.
+      if (i <= 4) {
+        EXPECT_FALSE(inside(42 * scale, 150 * scale));
+      }
+    }
+  }
+}
+
 TEST_F(RenderTest, ATurnMakesItsPicturesOnItsFirstFrameOnly) {
   // Twenty frames of a quarter turn in a canvas wider than the window, while
   // play runs and while a screen is drawn into the board picture.
