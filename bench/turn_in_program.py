@@ -171,6 +171,9 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
                XDG_DATA_HOME=os.path.join(home, "data"), QT_QPA_PLATFORM="xcb",
                SDL_AUDIODRIVER="dummy", LD_PRELOAD=shim, FLUSH_LOG=log_path)
     env.pop("QT_SCALE_FACTOR", None)
+    # The allocator as the game ships: no settings of the caller's.
+    for name in [n for n in env if n == "GLIBC_TUNABLES" or n.startswith("MALLOC_")]:
+        env.pop(name)
     if scale != 1:
         env["QT_SCALE_FACTOR"] = str(scale)
     app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
