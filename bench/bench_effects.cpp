@@ -4,7 +4,6 @@
 // worker threads too. The table takes the median of the repetitions.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <stdlib.h>
 
 #include <QApplication>
@@ -390,11 +389,9 @@ void RegisterAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Freed picture memory is kept for the next picture, as in a long-running
-  // program, so the times measure the work rather than fresh pages from the
-  // system (both sides allocate alike).
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  // The allocator keeps the program's own settings (the game sets none):
+  // pictures above its mapping threshold come as fresh pages, as they do
+  // in the game.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   std::vector<char*> args = WithRepetitions(argc, argv, 5);

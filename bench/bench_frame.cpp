@@ -1,21 +1,31 @@
-// Whole frames as the player sees them: the game window at 1600 × 1200
-// points, its board drawn and then painted by Qt into the window's backing
-// store, for a sideways move and for a frame of the animated board turn, at
-// backing scale 1 and 2. Each is printed beside its floor: a plain copy of
-// as many pixels as the frame changed in the backing store.
+// Frames as the player sees them, in the game window as the program shows
+// it: a game under way, at window sizes named by their device pixels
+// (1600x1200@2 is a window of 800 x 600 points at backing scale 2), each
+// frame running from its cause to Qt's flush of the window:
 //
-// Beside them, what Qt's paint path costs before anything is drawn: the
-// canvas painted again over the same area as a frame, with nothing drawn
-// anew (the frame's copy into the backing store and Qt's work around it),
-// and over a single pixel (Qt's fixed cost per frame).
+//   Move        an arrow key posted to the window, the event loop that
+//               delivers it, the move, the paint and the flush;
+//   Turn        a whole quarter turn: the "t" key, the canvas widened, one
+//               frame per tick, the last frame, the narrow canvas again;
+//               its time is given per frame shown, a twentieth of a turn;
+//   Turn frame  one frame in the middle of a turn, on the turn's own timer.
+//
+// What none of them has: the X connection (the program reads the key from
+// the X server and puts the image to it; here the offscreen platform takes
+// the flush), and the sound device. bench/turn_in_program.py measures the
+// same frames in the real program under Xvfb, from outside it.
+//
+// Beside each, its floor: the pixels the frame changed in the window,
+// copied span by span from one window-sized image into another, the
+// processor's caches emptied first, as the frames of a large window find
+// them. The program's own allocator settings hold: the game sets none.
 //
 // Times per frame: the main thread's processor time (the CPU column), the
-// whole process's (the `process` counter: Qt scales and fills large images
-// on worker threads too) and the wall time. The tables take the median of
-// the repetitions and show their spread.
+// whole process's (the `process` counter: Qt's worker threads too) and the
+// wall time. The tables take the median of the repetitions and show their
+// spread.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <stdlib.h>
 #include <time.h>
 
@@ -24,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QScreen>
@@ -32,6 +43,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,17 +51,28 @@
 
 #include "board/GameCanvas.h"
 #include "effects/RetinaSupport.h"
+#include "framework/Canvas.h"
 #include "framework/Clock.h"
 #include "framework/FolderItem.h"
 #include "framework/Random.h"
+#include "framework/StateReset.h"
+#include "storage/EasyPreferenceManager.h"
 #include "storage/PreferenceVariables.h"
 #include "support/RatioReporter.h"
 #include "window/winGame.h"
 
 namespace {
 
-constexpr int kWidth = 1600;
-constexpr int kHeight = 1200;
+// A window by its device pixels and backing scale.
+struct Size {
+  int width, height, scale;
+  std::string Name() const {
+    return std::to_string(width) + "x" + std::to_string(height) + "@" + std::to_string(scale);
+  }
+};
+const Size kSizes[] = {{1600, 1200, 1}, {3200, 2400, 1}, {1600, 1200, 2}, {3200, 2400, 2}};
+
+constexpr int kTurnTicks = 20;
 
 double Seconds(clockid_t clock) {
   timespec t{};
@@ -80,24 +103,34 @@ class PaintWatch : public QObject {
 
 class Frames {
  public:
-  explicit Frames(int scale) {
+  explicit Frames(const Size& size) {
+    // Every window starts as the program does, whatever ran before it: the
+    // settings read from a home without a preferences file, the kept backing
+    // multiple, the clock and the random numbers. No sound, and no about
+    // page over the board.
+    StateReset::ResetAll();
+    EasyPreferenceManager::PreferencesRead();
+    PreferenceVariables::bSoundEffects = false;
+    PreferenceVariables::bShowRulesAtStartup = false;
+    Clock::RestartForTests();
+    // Half a tick in: each step of a tick then takes in the turn's timer,
+    // which falls due just after a tick begins, and draws one frame a tick
+    // as the program does. (Stepping from a tick's very start, the timer
+    // falls due on either side of a step, and frames skip or repeat ticks.)
+    Clock::AdvanceMicroseconds(8000);
     Random::Default().Seed(7);
-    // Once 2, the backing multiple stays 2 for the run: each window here is
-    // the only one of its run.
-    RetinaSupport::lastRetinaMultiple = 0;
-    PreferenceVariables::bShowGhost = true;
     win_ = std::make_unique<winGame>();
     QWidget* top = win_->Widget()->window();
     // The screen of that backing scale (see main).
     for (QScreen* screen : QGuiApplication::screens()) {
-      if (screen->devicePixelRatio() == scale) {
+      if (screen->devicePixelRatio() == size.scale) {
         top->setScreen(screen);
         onScale_ = true;
       }
     }
     top->move(top->screen()->geometry().topLeft() + QPoint(20, 20));
     win_->Show();
-    win_->SetSize(kWidth, kHeight);
+    win_->SetSize(size.width / size.scale, size.height / size.scale);
     top->installEventFilter(&watch_);
     win_->GameView->Widget()->installEventFilter(&painted_);
     Flush();
@@ -114,8 +147,13 @@ class Frames {
     Flush();
   }
 
-  // Whether a screen of the asked backing scale was there.
-  bool OnScale() const { return onScale_; }
+  // Whether a screen of the asked backing scale was there, and the window
+  // has the asked device pixels.
+  bool Ready(const Size& size) const {
+    const QWidget* top = win_->Widget()->window();
+    const double ratio = top->devicePixelRatioF();
+    return onScale_ && ratio == size.scale && top->width() * ratio == size.width;
+  }
   winGame& Window() { return *win_; }
   GameCanvas& Board() const { return *win_->GameView; }
 
@@ -126,17 +164,35 @@ class Frames {
     QCoreApplication::processEvents();
   }
 
-  // The piece one column aside, back and forth; at a wall the other way.
+  // The piece one column aside and back: an arrow key through the event
+  // loop. The piece does not fall meanwhile, the game's clock standing.
   void Move() {
-    if (!Step(left_)) Step(!left_);
+    Key(left_ ? Qt::Key_Left : Qt::Key_Right, {});
     left_ = !left_;
     Flush();
   }
 
+  // A whole turn: "t", then a frame at every tick until the turn has ended
+  // and the canvas is narrow again.
+  void Turn() { TurnWatched(nullptr); }
+  void TurnWatched(const std::function<void()>& afterFlush) {
+    Key(Qt::Key_T, "t");
+    Flush();
+    if (afterFlush) afterFlush();
+    for (int i = 0; i < 4 * kTurnTicks && Window().bAnimatingBoard(); ++i) {
+      Clock::AdvanceTicks(1);
+      Flush();
+      if (afterFlush) afterFlush();
+    }
+  }
+
   // A frame of the turn on the window's own timer, one tick later than the
   // last; the turn starts again before it would end.
-  void Turn() {
-    if (!Window().bAnimatingBoard()) Window().ToggleRotate();
+  void TurnFrame() {
+    if (!Window().bAnimatingBoard()) {
+      Key(Qt::Key_T, "t");
+      Flush();
+    }
     if (Window().iRotateAnimEnd - Ticks() <= 1) Window().iRotateAnimEnd += 18;
     Clock::AdvanceTicks(1);
     Flush();
@@ -153,13 +209,6 @@ class Frames {
     (this->*frame)();
     area_ = painted_.region;
   }
-  // The backing-store pixels that Repaint paints.
-  double AreaPixels() const {
-    const double scale = Board().Widget()->devicePixelRatioF();
-    double n = 0;
-    for (const QRect& r : area_) n += r.width() * scale * r.height() * scale;
-    return n;
-  }
   void RepaintPixel() {
     Board().Widget()->update(QRect(Board().Width() / 2, Board().Height() / 2, 1, 1));
     Flush();
@@ -174,7 +223,14 @@ class Frames {
   }
 
  private:
-  bool Step(bool left) { return left ? Board().MoveLeft() : Board().MoveRight(); }
+  // A key pressed and released, posted to the window as the platform posts
+  // it: the next Flush delivers it.
+  void Key(int key, const QString& text) {
+    QWindow* window = win_->Widget()->window()->windowHandle();
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QCoreApplication::postEvent(window,
+                                new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+  }
 
   std::unique_ptr<winGame> win_;
   UpdateWatch watch_;
@@ -186,106 +242,181 @@ class Frames {
 
 using Step = void (Frames::*)();
 
-size_t ChangedPixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size() || a.format() != b.format())
-    return static_cast<size_t>(b.width()) * b.height();
-  size_t n = 0;
+// The pixels one flush changed in the window: per row, the first and the
+// last pixel that differ, and how many differ in all.
+struct Changes {
+  struct Span {
+    int y, x0, x1;
+  };
+  std::vector<Span> spans;
+  size_t pixels = 0;
+};
+
+Changes Compare(const QImage& a, const QImage& b) {
+  Changes c;
+  if (a.size() != b.size() || a.format() != b.format()) return c;
   for (int y = 0; y < a.height(); ++y) {
     const auto* p = reinterpret_cast<const uint32_t*>(a.constScanLine(y));
     const auto* q = reinterpret_cast<const uint32_t*>(b.constScanLine(y));
-    for (int x = 0; x < a.width(); ++x) n += p[x] != q[x];
+    int first = -1, last = -1;
+    for (int x = 0; x < a.width(); ++x) {
+      if (p[x] == q[x]) continue;
+      if (first < 0) first = x;
+      last = x;
+      ++c.pixels;
+    }
+    if (first >= 0) c.spans.push_back({y, first, last});
   }
-  return n;
+  return c;
 }
 
-// Runs frames of one kind, timing the main thread, the whole process and
-// the wall clock.
-// With a frame kind as well, step repaints what a frame of that kind
-// painted.
-void RunFrames(benchmark::State& state, Step step, Step like = nullptr) {
-  Frames window(static_cast<int>(state.range(0)));
-  if (!window.OnScale()) {
-    state.SkipWithError("no screen of that backing scale");
+// What a step changes, flush by flush, over 16 steps after 4 to warm up; a
+// whole turn is one step of many flushes. Made once per row and size.
+struct Recorded {
+  int width = 0, height = 0;
+  std::vector<Changes> flushes;
+  size_t steps = 0;
+};
+
+Recorded Record(const Size& size, Step step) {
+  Recorded r;
+  Frames frames(size);
+  if (!frames.Ready(size)) return r;
+  const bool turn = step == &Frames::Turn;
+  const int warm = turn ? 1 : 4, steps = turn ? 2 : 16;
+  for (int i = 0; i < warm; ++i) (frames.*step)();
+  QImage before = frames.Shown();
+  r.width = before.width();
+  r.height = before.height();
+  auto look = [&] {
+    QImage after = frames.Shown();
+    r.flushes.push_back(Compare(before, after));
+    before = std::move(after);
+  };
+  for (int i = 0; i < steps; ++i) {
+    if (turn) {
+      frames.TurnWatched(look);
+    } else {
+      (frames.*step)();
+      look();
+    }
+  }
+  r.steps = static_cast<size_t>(steps);
+  return r;
+}
+
+const Recorded& RecordedFor(const Size& size, const std::string& kind, Step step) {
+  // Counted once: Google Benchmark runs a row's function several times.
+  static std::map<std::string, Recorded> recorded;
+  const std::string key = kind + "/" + size.Name();
+  auto it = recorded.find(key);
+  if (it == recorded.end()) it = recorded.emplace(key, Record(size, step)).first;
+  return it->second;
+}
+
+// Reads through memory far larger than the processor's caches, so the next
+// copy finds none of its pixels there.
+void EvictCaches() {
+  static std::vector<uint64_t> junk(128u << 20 >> 3, 1);
+  uint64_t sum = 0;
+  for (size_t i = 0; i < junk.size(); i += 8) sum += junk[i]++;
+  benchmark::DoNotOptimize(sum);
+}
+
+// The floor of a step: its flushes' changed spans copied from one image of
+// the window's size into another, the caches emptied before each flush.
+void CopyChanges(benchmark::State& state, const Recorded& r) {
+  if (r.flushes.empty()) {
+    state.SkipWithError("no screen of that backing scale and size");
+    return;
+  }
+  const size_t w = static_cast<size_t>(r.width);
+  std::vector<uint32_t> from(w * static_cast<size_t>(r.height), 0xFF808080u), to(from.size());
+  const size_t perStep = r.flushes.size() / r.steps;
+  size_t next = 0, pixels = 0, flushes = 0;
+  for (auto _ : state) {
+    for (size_t k = 0; k < perStep; ++k) {
+      const Changes& c = r.flushes[next];
+      next = (next + 1) % r.flushes.size();
+      state.PauseTiming();
+      EvictCaches();
+      state.ResumeTiming();
+      for (const Changes::Span& s : c.spans) {
+        const size_t at = static_cast<size_t>(s.y) * w + static_cast<size_t>(s.x0);
+        std::memcpy(to.data() + at, from.data() + at, static_cast<size_t>(s.x1 - s.x0 + 1) * 4);
+      }
+      pixels += c.pixels;
+      ++flushes;
+    }
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels"] = flushes ? static_cast<double>(pixels) * perStep / flushes : 0;
+}
+
+// Runs steps of one kind, timing the main thread, the whole process and
+// the wall clock. With a step kind as well, Repaint paints what a step of
+// that kind painted.
+void RunFrames(benchmark::State& state, const Size& size, Step step, Step like = nullptr) {
+  Frames window(size);
+  if (!window.Ready(size)) {
+    state.SkipWithError("no screen of that backing scale and size");
     return;
   }
   for (int i = 0; i < 4; ++i) (window.*(like ? like : step))();  // first use of every picture
   if (like) window.RepaintLike(like);
-  for (int i = 0; i < 4; ++i) (window.*step)();
+  for (int i = 0; i < 2; ++i) (window.*step)();
   const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
   const double wall0 = Seconds(CLOCK_MONOTONIC);
   for (auto _ : state) (window.*step)();
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["process"] = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1e6 / frames;
-  state.counters["wall"] = (Seconds(CLOCK_MONOTONIC) - wall0) * 1e6 / frames;
-  if (like) state.counters["pixels"] = window.AreaPixels();
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["process"] = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1e6 / steps;
+  state.counters["wall"] = (Seconds(CLOCK_MONOTONIC) - wall0) * 1e6 / steps;
 }
 
-// The mean number of backing-store pixels a frame of that kind changes.
-// 0 without a screen of that scale.
-size_t PixelsChanged(int scale, Step step) {
-  Frames frames(scale);
-  if (!frames.OnScale()) return 0;
-  for (int i = 0; i < 4; ++i) (frames.*step)();
-  QImage before = frames.Shown();
-  size_t total = 0;
-  constexpr int kFrames = 16;
-  for (int i = 0; i < kFrames; ++i) {
-    (frames.*step)();
-    QImage after = frames.Shown();
-    total += ChangedPixels(before, after);
-    before = std::move(after);
-  }
-  return std::max<size_t>(1, total / kFrames);
-}
+struct Kind {
+  const char* name;
+  Step step;
+  bool qtRows;
+};
+const Kind kKinds[] = {
+    {"Move", &Frames::Move, true},
+    {"Turn", &Frames::Turn, false},
+    {"Turn frame", &Frames::TurnFrame, true},
+};
 
-void CopyPixels(benchmark::State& state, size_t pixels) {
-  std::vector<uint32_t> from(pixels, 0xFF808080u), to(pixels);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), pixels * 4);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["pixels"] = static_cast<double>(pixels);
-}
-
-void Register(const char* name, Step step) {
-  for (int scale : {1, 2}) {
-    const std::string key = std::string(name) + "/" + std::to_string(scale);
-    benchmark::RegisterBenchmark((std::string(name) + "/ours").c_str(),
-                                 [step](benchmark::State& state) { RunFrames(state, step); })
-        ->Arg(scale)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(
-        (std::string(name) + "/qt area").c_str(),
-        [step](benchmark::State& state) { RunFrames(state, &Frames::Repaint, step); })
-        ->Arg(scale)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(
-        (std::string(name) + "/qt pixel").c_str(),
-        [step](benchmark::State& state) { RunFrames(state, &Frames::RepaintPixel, step); })
-        ->Arg(scale)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((std::string(name) + "/floor").c_str(),
-                                 [step, key](benchmark::State& state) {
-                                   // Counted once: Google Benchmark calls this
-                                   // several times.
-                                   static std::map<std::string, size_t> pixels;
-                                   size_t& n = pixels[key];
-                                   if (!n)
-                                     n = PixelsChanged(static_cast<int>(state.range(0)), step);
-                                   if (!n) {
-                                     state.SkipWithError("no screen of that backing scale");
-                                     return;
-                                   }
-                                   CopyPixels(state, n);
-                                 })
-        ->Arg(scale)
-        ->Unit(benchmark::kMicrosecond);
+void Register() {
+  for (const Size& size : kSizes) {
+    for (const Kind& kind : kKinds) {
+      const std::string job = std::string(kind.name) + "/" + size.Name();
+      const Step step = kind.step;
+      const std::string name = kind.name;
+      benchmark::RegisterBenchmark((job + "/ours").c_str(), [size, step](benchmark::State& state) {
+        RunFrames(state, size, step);
+      })->Unit(benchmark::kMicrosecond);
+      if (kind.qtRows) {
+        benchmark::RegisterBenchmark((job + "/qt area").c_str(), [size,
+                                                                  step](benchmark::State& state) {
+          RunFrames(state, size, &Frames::Repaint, step);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((job + "/qt pixel").c_str(), [size,
+                                                                   step](benchmark::State& state) {
+          RunFrames(state, size, &Frames::RepaintPixel, step);
+        })->Unit(benchmark::kMicrosecond);
+      }
+      benchmark::RegisterBenchmark((job + "/floor").c_str(),
+                                   [size, step, name](benchmark::State& state) {
+                                     CopyChanges(state, RecordedFor(size, name, step));
+                                   })
+          ->Unit(benchmark::kMicrosecond)
+          ->Iterations(step == &Frames::Turn ? 4 : 40);
+    }
   }
 }
 
-// Two screens of the offscreen platform, at backing scale 1 and 2, so one
-// run measures both. A platform set with options of its own is kept.
+// Two screens of the offscreen platform, at backing scale 1 and 2, each
+// large enough for the largest window, so one run measures both. A platform
+// set with options of its own is kept.
 void UseTwoScreens() {
   const char* platform = getenv("QT_QPA_PLATFORM");
   if (platform && std::string(platform) != "offscreen") return;
@@ -293,8 +424,8 @@ void UseTwoScreens() {
   QFile file(path);
   if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     file.write(R"({"screens": [
-      {"name": "one", "x": 0, "y": 0, "width": 2400, "height": 1600, "logicalDpi": 96, "logicalBaseDpi": 96},
-      {"name": "two", "x": 2400, "y": 0, "width": 4800, "height": 3200, "logicalDpi": 192, "logicalBaseDpi": 96}
+      {"name": "one", "x": 0, "y": 0, "width": 3600, "height": 2800, "logicalDpi": 96, "logicalBaseDpi": 96},
+      {"name": "two", "x": 3600, "y": 0, "width": 7200, "height": 5600, "logicalDpi": 192, "logicalBaseDpi": 96}
     ]})");
     file.close();
   }
@@ -303,72 +434,101 @@ void UseTwoScreens() {
 
 // The frames beside their floors: the main thread's time, the whole
 // process's and the wall time per frame, each the median of the
-// repetitions with their spread, and the goals: a turn frame's process time
-// within 3 times its floor, a move's within 5 times.
+// repetitions with their spread; a turn's per frame shown, a twentieth of
+// the whole turn. Then the goals for a turn's frames at scale 2.
 class FrameReporter : public RatioReporter {
  public:
   FrameReporter() : RatioReporter({}, "floor") {}
 
   void PrintFrames() const {
     std::printf("\nper frame, in microseconds: medians of the repetitions (spread)\n");
-    std::printf("%-11s %5s %16s %16s %16s %12s %9s %9s %5s\n", "frame", "scale", "main thread",
-                "process", "wall", "floor", "main/flr", "proc/flr", "goal");
+    std::printf("%-11s %-12s %16s %16s %16s %12s %10s %9s %8s\n", "frame", "window", "main thread",
+                "process", "wall", "floor", "pixels", "main/flr", "goal");
     std::vector<std::string> qt;
-    for (const char* job : {"Move frame", "Turn frame"}) {
-      const double goal = std::string(job) == "Turn frame" ? 3 : 5;
-      for (const char* size : {"1", "2"}) {
-        const Spread main = Time(job, size, "ours");
-        const Spread process = Counter(job, size, "ours", "process");
-        const Spread wall = Counter(job, size, "ours", "wall");
-        const Spread floor = Time(job, size, "floor");
-        if (!main.seen || !floor.seen || floor.median <= 0) continue;
+    for (const Kind& kind : kKinds) {
+      const double per = std::string(kind.name) == "Turn" ? kTurnTicks : 1;
+      for (const Size& size : kSizes) {
+        const std::string job = std::string(kind.name) + "/" + size.Name();
+        Spread main = Time(job, "", "ours");
+        Spread process = Counter(job, "", "ours", "process");
+        Spread wall = Counter(job, "", "ours", "wall");
+        Spread floor = Time(job, "", "floor");
+        const Spread pixels = Counter(job, "", "floor", "pixels");
+        if (!main.seen) continue;
+        for (Spread* s : {&main, &process, &wall, &floor}) s->median /= per;
         auto cell = [](const Spread& s) {
           char text[32];
           std::snprintf(text, sizeof text, "%.1f (%.0f%%)", s.median, s.spread * 100);
           return std::string(text);
         };
-        const double over = process.median / floor.median;
-        std::printf("%-11s %5s %16s %16s %16s %12.1f %8.1fx %8.1fx %4.0fx%s\n", job, size,
-                    cell(main).c_str(), cell(process).c_str(), cell(wall).c_str(), floor.median,
-                    main.median / floor.median, over, goal, over > goal ? "  goal missed" : "");
-        const Spread area = Time(job, size, "qt area");
-        const Spread areaProcess = Counter(job, size, "qt area", "process");
-        const Spread pixel = Time(job, size, "qt pixel");
+        // A turn's frames at scale 2: under 12 ms of the main thread in a
+        // window of 3200 x 2400 device pixels, 2 ms in one of 1600 x 1200.
+        double goal = 0;
+        if (std::string(kind.name) == "Turn" && size.scale == 2) {
+          goal = size.width == 3200 ? 12000 : 2000;
+        }
+        char goalText[32] = "";
+        if (goal > 0) {
+          std::snprintf(goalText, sizeof goalText, "%.0f%s", goal,
+                        main.median > goal ? "  goal missed" : "");
+        }
+        std::printf("%-11s %-12s %16s %16s %16s %12.1f %10.0f %8.1fx %8s\n", kind.name,
+                    size.Name().c_str(), cell(main).c_str(), cell(process).c_str(),
+                    cell(wall).c_str(), floor.median, pixels.median / per,
+                    floor.median > 0 ? main.median / floor.median : 0, goalText);
+        const Spread area = Time(job, "", "qt area");
+        const Spread areaProcess = Counter(job, "", "qt area", "process");
+        const Spread pixel = Time(job, "", "qt pixel");
         if (!area.seen || !pixel.seen) continue;
         char line[200];
-        std::snprintf(line, sizeof line, "%-11s %5s %16s %16s %16s %8.1fx %8.1fx\n", job, size,
-                      cell(area).c_str(), cell(areaProcess).c_str(), cell(pixel).c_str(),
-                      area.median / floor.median, areaProcess.median / floor.median);
+        std::snprintf(line, sizeof line, "%-11s %-12s %16s %16s %16s\n", kind.name,
+                      size.Name().c_str(), cell(area).c_str(), cell(areaProcess).c_str(),
+                      cell(pixel).c_str());
         qt.push_back(line);
       }
     }
+    std::printf(
+        "(Move: an arrow key through the event loop to the flush; Turn: a whole turn from "
+        "its key to the narrow canvas again, per frame shown; Turn frame: one frame amid a "
+        "turn. None has the X connection or the sound device.)\n");
     if (qt.empty()) return;
     // What Qt's paint path alone costs: the frame's area painted again with
     // nothing drawn, and one pixel painted.
     std::printf("\nQt's paint path alone, per frame, in microseconds (spread)\n");
-    std::printf("%-11s %5s %16s %16s %16s %9s %9s\n", "frame", "scale", "area, main",
-                "area, process", "1 pixel, main", "main/flr", "proc/flr");
+    std::printf("%-11s %-12s %16s %16s %16s\n", "frame", "window", "area, main", "area, process",
+                "1 pixel, main");
     for (const std::string& line : qt) std::printf("%s", line.c_str());
   }
 };
 
 }  // namespace
 
+// A home of its own, without a preferences file: the settings are the
+// program's defaults, and nothing of the player's is read or written.
+void UseEmptyHome() {
+  char pattern[] = "/tmp/fenwix-bench-frame-XXXXXX";
+  const char* home = mkdtemp(pattern);
+  if (!home) return;
+  setenv("HOME", home, 1);
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+    const std::string folder = std::string(home) + "/" + name;
+    QDir().mkpath(QString::fromStdString(folder));
+    setenv(name, folder.c_str(), 1);
+  }
+}
+
 int main(int argc, char** argv) {
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  UseEmptyHome();
   UseTwoScreens();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   QApplication app(argc, argv);
   // The window's timers wait for the frames the benchmark asks for.
   Clock::UseVirtualTime();
   SetResourcesFolderForTests(FENWIX_RESOURCES);
-  PreferenceVariables::bSoundEffects = false;
   std::vector<char*> args = WithRepetitions(argc, argv, 5);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  Register("Move frame", &Frames::Move);
-  Register("Turn frame", &Frames::Turn);
+  Register();
   FrameReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintFrames();

@@ -13,7 +13,6 @@
 // edge that becomes the bottom at the next turn.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <stdlib.h>
 
 #include <QApplication>
@@ -280,8 +279,6 @@ class GoalReporter : public RatioReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   PreferenceVariables::bSoundEffects = false;

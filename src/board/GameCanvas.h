@@ -206,6 +206,15 @@ class GameCanvas : public Canvas {
 
   static PicturePtr BuildBlock(Color colour, bool ghost, int32_t width, int32_t height);
   void RenderBackdrop(int32_t width, int32_t height);
+  // The backdrop large enough for the board at any angle of a turn.
+  void RenderTurnBackdrop();
+  // A board picture dropped for its size is kept aside, and the next one
+  // made in its memory: during a turn the picture changes size every frame.
+  PicturePtr spareBuffer_;
+  static void SetAside(BoardPicture& picture, PicturePtr& spare);
+  static PicturePtr Remade(PicturePtr& spare, int32_t width, int32_t height, size_t room);
+  // The largest side of the turned board's picture over a quarter turn.
+  int32_t TurnedSide() const;
   // Black outside the turned board, whose picture (w × h) lies at device
   // pixel (ox, oy) of g.
   void DrawTurnedCorners(::Graphics& g, int32_t ox, int32_t oy, int32_t w, int32_t h);
@@ -255,6 +264,11 @@ class GameCanvas : public Canvas {
   void ComposeInPlace(::Graphics& g, bool pieceOnly);
   // The turned board composed the same way, where the window shows it.
   void ComposeTurnedInPlace(::Graphics& g);
+  // The backdrop of a turned frame within area of the board (lying at
+  // board's place in g), only where the black corners will not cover it;
+  // false, and nothing copied, where they may not cover all the rest.
+  bool CopyTurnedBackdrop(::Graphics& g, const PixelRect& board, const PixelRect& area,
+                          Picture& back, int32_t backX, int32_t backY);
   // The board's pixels of area, the board lying at (ox, oy) of g, over
   // back lying at (backX, backY) of the board, with the piece's and the
   // guide's cells as PieceCells gives them.
@@ -277,6 +291,20 @@ class GameCanvas : public Canvas {
   } composed_;
   Composed Snapshot(const ::Graphics& g) const;
   std::vector<PixelRect> pieceOnlyDamage_;  // of the frame being drawn
+
+  // The last turned frame composed into a context: a frame of a turn that
+  // follows it repaints only where either board lies.
+  struct Turned {
+    bool valid = false;
+    const ::Graphics* g = nullptr;
+    uint64_t changes = 0;  // the context's count right after the frame
+    PixelRect shown, drawn;
+  } turned_;
+  PixelRect turnedDrawn_;                    // where ComposeTurnedInPlace drew, device pixels
+  std::vector<PixelRect> turnedOnlyDamage_;  // of the frame being drawn
+  // Whether the next turned frame may repaint only the two boards' places;
+  // then where the black background must be drawn again.
+  bool CanDrawTurnedOnly(::Graphics& g, std::vector<PixelRect>& background);
 
   // Where the last render drew the falling piece and its guide, so that a
   // move restores only those places from BoardBuffer. Valid while neither

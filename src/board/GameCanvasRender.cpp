@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "board/GameCanvas.h"
 #include "effects/RetinaSupport.h"
@@ -71,8 +72,18 @@ void GameCanvas::ReDrawBoard(::Graphics* g) {
   // when only the piece moved.
   LearnBackingScale(*g);
   bool clipped = false;
+  // A frame of a turn that follows another reports only where the two
+  // boards lie: the rest of the canvas is the last frame's, black and the
+  // handlers' drawing.
+  std::optional<::Graphics::ChangeBatch> turnedBatch;
+  turnedOnlyDamage_.clear();
+  std::vector<PixelRect> background;
   if (forced && CanDrawPieceOnly(*g)) {
     g->SetClip({});
+    clipped = true;
+  } else if (forced && CanDrawTurnedOnly(*g, background)) {
+    turnedBatch.emplace(*g);
+    g->SetClip(background);
     clipped = true;
   } else if (!IsAnimating() && grid && g->ScaleFactor() == retinaMultiple) {
     g->SetClip(Around(ShownArea(*g), BoardDrawnRect(*g)));
@@ -81,6 +92,23 @@ void GameCanvas::ReDrawBoard(::Graphics* g) {
   BackgroundPaint(*g);
   if (clipped) g->ClearClip();
   DrawBoard(g, forced, nullptr);
+  if (turnedBatch) turnedBatch->LimitTo(turnedOnlyDamage_);  // the screen copies only these
+  turnedOnlyDamage_.clear();
+}
+
+bool GameCanvas::CanDrawTurnedOnly(::Graphics& g, std::vector<PixelRect>& background) {
+  // The canvas must still hold the last turned frame, untouched since, at
+  // the same place in the window.
+  if (!turned_.valid || turned_.g != &g || turned_.changes != g.Changes()) return false;
+  if (IsAnimating() || !IsTurning() || !FitsInPlace(g)) return false;
+  const PixelRect shown = ShownArea(g);
+  if (!(shown == turned_.shown)) return false;
+  const PixelRect now = Intersection(BoardDrawnRect(g), shown);
+  // Black where the last board lay and this one will not.
+  background = Around(turned_.drawn, now);
+  turnedOnlyDamage_ = background;
+  turnedOnlyDamage_.push_back(now);
+  return true;
 }
 
 bool GameCanvas::IsTurning() const {
@@ -105,6 +133,7 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
 
   PicturePtr source;
   bool composed = false;
+  bool composedTurned = false;
   bool pieceOnly = false;
   if (picture) {
     source = picture;
@@ -115,7 +144,7 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
     const int32_t h = BoardHeight * retinaMultiple;
     const PicturePtr& held = Buffer.Held();
     if (held && (held->Width() != w || held->Height() != h)) {
-      Buffer = nullptr;
+      SetAside(Buffer, spareBuffer_);
       forced = true;
     }
     const PicturePtr& heldBoard = BoardBuffer.Held();
@@ -129,6 +158,7 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
       if ((render || Buffer.Stale()) && IsTurning()) {
         ComposeTurnedInPlace(*g);
         composed = true;
+        composedTurned = true;
       } else if (render || Buffer.Stale()) {
         pieceOnly = render && CanDrawPieceOnly(*g);
         ComposeInPlace(*g, pieceOnly);
@@ -160,6 +190,13 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
     if (clip) g->SetClip({shown});
     if (retinaMultiple == 1) {
       g->DrawPicture(source, xBoardAt, yBoardAt);
+    } else if (!picture) {
+      // The board's own picture lands pixel for pixel; of an odd size, the
+      // last column or row, which the scale cannot show, is left out
+      // rather than the whole resampled by a fraction of a pixel.
+      const int32_t w = ToInt32(source->Width() / rm), h = ToInt32(source->Height() / rm);
+      g->DrawPicture(source, xBoardAt, yBoardAt, w, h, 0, 0, w * retinaMultiple,
+                     h * retinaMultiple);
     } else {
       g->DrawPicture(source, xBoardAt, yBoardAt, ToInt32(source->Width() / rm),
                      ToInt32(source->Height() / rm), 0, 0, source->Width(), source->Height());
@@ -168,23 +205,31 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
   }
   // After a move the rest of the canvas keeps the last frame, handlers'
   // drawing included: they draw anew only where the board did.
+  const bool turnedOnly = composedTurned && !turnedOnlyDamage_.empty();
   if (pieceOnly) g->SetClip(pieceOnlyDamage_);
+  if (turnedOnly) g->SetClip(turnedOnlyDamage_);
   Painted(*g);
-  if (pieceOnly) {
-    g->ClearClip();
-    batch.LimitTo(pieceOnlyDamage_);  // the screen copies only these
-  }
+  if (pieceOnly || turnedOnly) g->ClearClip();
+  if (pieceOnly) batch.LimitTo(pieceOnlyDamage_);  // the screen copies only these
   if (composed && !source) {
     composed_.changes = g->Changes();
   } else {
     composed_.valid = false;
   }
+  turned_.valid = composedTurned;
+  if (composedTurned) {
+    turned_.g = g;
+    turned_.changes = g->Changes();
+    turned_.shown = ShownArea(*g);
+    turned_.drawn = turnedDrawn_;
+  }
 }
 
 bool GameCanvas::FitsInPlace(const ::Graphics& g) const {
   if (!grid || retinaMultiple < 1 || g.ScaleFactor() != retinaMultiple) return false;
-  return grid->Width > 0 && grid->Height > 0 && grid->Width % retinaMultiple == 0 &&
-         grid->Height % retinaMultiple == 0;
+  if (grid->Width <= 0 || grid->Height <= 0) return false;
+  // A turned board is composed only as far as the scale shows it.
+  return IsTurning() || (grid->Width % retinaMultiple == 0 && grid->Height % retinaMultiple == 0);
 }
 
 PixelRect GameCanvas::WholeOf(const ::Graphics& g) {
@@ -398,18 +443,21 @@ void GameCanvas::ComposeTurnedInPlace(::Graphics& g) {
   const PixelRect board = BoardRectIn(g);
   xBoardAt = board.x / retinaMultiple;
   yBoardAt = board.y / retinaMultiple;
-  if (!pBackFade || pBackFade->Width() < board.w || pBackFade->Height() < board.h) {
-    RenderBackdrop(board.w, board.h);
-  }
+  RenderTurnBackdrop();
   const PixelRect shown = ShownArea(g);
-  const PixelRect area = Intersection({0, 0, board.w, board.h},
+  const PixelRect drawn = BoardDrawnRect(g);
+  const PixelRect area = Intersection({0, 0, drawn.w, drawn.h},
                                       {shown.x - board.x, shown.y - board.y, shown.w, shown.h});
+  turnedDrawn_ = {board.x + area.x, board.y + area.y, area.w, area.h};
   if (!Empty(area)) {
     const int32_t backX = pBackFade ? ToInt32(board.w / 2.0 - pBackFade->Width() / 2.0) : 0;
     const int32_t backY = pBackFade ? ToInt32(board.h / 2.0 - pBackFade->Height() / 2.0) : 0;
     std::vector<Cell> piece, guide;
     PieceCells(piece, guide);
-    ComposeArea(g, board.x, board.y, area, pBackFade.get(), backX, backY, piece, guide);
+    // The backdrop only where the black corners will not cover it.
+    Picture* back = pBackFade.get();
+    if (back && CopyTurnedBackdrop(g, board, area, *back, backX, backY)) back = nullptr;
+    ComposeArea(g, board.x, board.y, area, back, backX, backY, piece, guide);
     g.SetClip({{board.x + area.x, board.y + area.y, area.w, area.h}});
     DrawTurnedCorners(g, board.x, board.y, board.w, board.h);
     g.ClearClip();
@@ -419,6 +467,50 @@ void GameCanvas::ComposeTurnedInPlace(::Graphics& g) {
   bBlurredBuffer = false;
   composed_.valid = false;
   DrawMode = 0;
+}
+
+bool GameCanvas::CopyTurnedBackdrop(::Graphics& g, const PixelRect& board, const PixelRect& area,
+                                    Picture& back, int32_t backX, int32_t backY) {
+  const int32_t w = board.w, h = board.h;
+  // Every corner must start a black triangle, as DrawTurnedCorners draws
+  // them; then the triangles cover all that lies outside the turned board.
+  for (int k = 0; k < 4; ++k) {
+    const int32_t x = ToInt32(grid->Xedge[k]), y = ToInt32(grid->Yedge[k]);
+    if (!(y == 0 || x == 0 || x > w - 4 || y > h - 4)) return false;
+  }
+  // Rows in bands; each band copies the turned board's extent over its
+  // rows, two pixels wider on each side than the edges, so every pixel the
+  // triangles leave has the backdrop.
+  constexpr int32_t kBand = 16, kMargin = 2;
+  for (int32_t top = area.y; top < area.y + area.h; top += kBand) {
+    const int32_t bottom = std::min(top + kBand, area.y + area.h);
+    double lo = 1e300, hi = -1e300;
+    for (int k = 0; k < 4; ++k) {
+      const double ax = grid->Xedge[k], ay = grid->Yedge[k];
+      const double bx = grid->Xedge[(k + 1) % 4], by = grid->Yedge[(k + 1) % 4];
+      if (std::max(ay, by) < top || std::min(ay, by) > bottom) continue;
+      double t0 = 0, t1 = 1;
+      if (ay != by) {
+        t0 = (top - ay) / (by - ay);
+        t1 = (bottom - ay) / (by - ay);
+        if (t0 > t1) std::swap(t0, t1);
+        t0 = std::clamp(t0, 0.0, 1.0);
+        t1 = std::clamp(t1, 0.0, 1.0);
+      }
+      for (double t : {t0, t1}) {
+        const double x = ax + (bx - ax) * t;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+    }
+    if (lo > hi) continue;  // the band lies outside the turned board
+    const int32_t x0 = std::max(area.x, static_cast<int32_t>(std::floor(lo)) - kMargin);
+    const int32_t x1 = std::min(area.x + area.w, static_cast<int32_t>(std::ceil(hi)) + kMargin);
+    if (x1 <= x0) continue;
+    g.DrawPictureInDevicePixels(&back, board.x + x0, board.y + top, x0 - backX, top - backY,
+                                x1 - x0, bottom - top);
+  }
+  return true;
 }
 
 void GameCanvas::ComposeArea(::Graphics& g, int32_t ox, int32_t oy, const PixelRect& area,
@@ -500,6 +592,41 @@ void GameCanvas::RenderStalePictures() {
   DrawMode = mode;
 }
 
+void GameCanvas::SetAside(BoardPicture& picture, PicturePtr& spare) {
+  PicturePtr held = picture.Held();
+  picture = nullptr;
+
+  // Only a picture nobody else holds may be given another size later.
+  if (held && held.use_count() == 1 && !held->HasMask()) spare = std::move(held);
+}
+
+PicturePtr GameCanvas::Remade(PicturePtr& spare, int32_t width, int32_t height, size_t room) {
+  PicturePtr p = std::move(spare);
+  spare = nullptr;
+  if (p && p.use_count() == 1 && p->Reshape(width, height, room)) return p;
+  return Picture::MakeUnfilled(width, height);
+}
+
+int32_t GameCanvas::TurnedSide() const {
+  // The turned board's bounding box at its largest, at 45 degrees of a
+  // square board: never more than its diagonal and the two pixels that
+  // Rotate adds.
+  const int32_t hw = grid->SourceWidth / 2, hh = grid->SourceHeight / 2;
+  const double r = std::sqrt(static_cast<double>(hw) * hw + static_cast<double>(hh) * hh);
+  return std::max(
+      {ToInt32(2 * r + 2), grid->SourceWidth, grid->SourceHeight, grid->Width, grid->Height});
+}
+
+void GameCanvas::RenderTurnBackdrop() {
+  // Made at once for the widest angle of a quarter turn, so a turn makes it
+  // at most once, on its first frame, rather than again whenever the
+  // turned board outgrows it.
+  const int32_t side = TurnedSide();
+  if (!pBackFade || pBackFade->Width() < side || pBackFade->Height() < side) {
+    RenderBackdrop(side, side);
+  }
+}
+
 void GameCanvas::RenderBackdrop(int32_t width, int32_t height) {
   pBackFade = Picture::Make(width + 100, height + 100);
   if (!pBackFade) return;
@@ -526,7 +653,11 @@ void GameCanvas::RenderBoard() {
   if (!grid) UpdateToDimensions();
   if (!Buffer.Held() || Buffer.Held()->Width() != grid->Width ||
       Buffer.Held()->Height() != grid->Height) {
-    Buffer = Picture::MakeUnfilled(grid->Width, grid->Height);  // the backdrop covers it
+    SetAside(Buffer, spareBuffer_);
+    // Room for the turn's largest picture: it grows every frame.
+    const size_t side = turning ? static_cast<size_t>(TurnedSide()) : 0;
+    Buffer =
+        Remade(spareBuffer_, grid->Width, grid->Height, side * side);  // the backdrop covers it
   } else {
     Buffer = Buffer.Held();
   }
@@ -556,10 +687,7 @@ void GameCanvas::RenderBoard() {
       const PicturePtr& back = BoardBack();
       if (back) bg.DrawPicture(back, 0, 0);
     } else {
-      if (!pBackFade || pBackFade->Width() < buffer->Width() ||
-          pBackFade->Height() < buffer->Height()) {
-        RenderBackdrop(buffer->Width(), buffer->Height());
-      }
+      RenderTurnBackdrop();
       if (pBackFade) {
         bg.DrawPicture(pBackFade, ToInt32(bg.Width() / 2.0 - pBackFade->Width() / 2.0),
                        ToInt32(bg.Height() / 2.0 - pBackFade->Height() / 2.0));

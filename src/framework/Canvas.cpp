@@ -87,8 +87,13 @@ void Canvas::EnsureBacking() {
   if (graphics_) {
     graphics_->Rebind(backing_.get());
   } else {
-    graphics_ = std::make_unique<::Graphics>(backing_.get(), [this] { widget_->update(); });
+    // What a paint draws, that paint shows: asked for again, the screen
+    // would copy the whole canvas a second time.
+    graphics_ = std::make_unique<::Graphics>(backing_.get(), [this] {
+      if (!painting_) widget_->update();
+    });
     graphics_->SetPartialChangeHandler([this](const std::vector<PixelRect>& rects) {
+      if (painting_) return;
       // Device pixels to the points that hold them, rounded outwards.
       const double scale = BackingScale();
       QRegion region;
@@ -122,9 +127,11 @@ void Canvas::PaintNow() {
   needsPaintEvent_ = false;
   graphics_->End();
   backing_->fill(opaque_ ? Qt::black : Qt::transparent);
+  painting_ = true;
   if (Backdrop) graphics_->DrawPicture(Backdrop, 0, 0);
   Paint(*graphics_);
   graphics_->End();
+  painting_ = false;
 }
 
 void Canvas::Refresh() {

@@ -63,5 +63,6 @@ class Canvas : public Control {
   std::unique_ptr<QImage> backing_;
   std::unique_ptr<::Graphics> graphics_;
   bool needsPaintEvent_ = true;
+  bool painting_ = false;  // inside PaintNow
   bool opaque_ = false;
 };

@@ -14,6 +14,7 @@ namespace {
 
 bool gVirtual = false;
 int64_t gVirtualNow = 0;
+int64_t gLateness = 0;  // virtual time only
 const auto gStart = std::chrono::steady_clock::now();
 
 }  // namespace
@@ -109,11 +110,12 @@ struct TimerScheduler {
   }
 
   void RunDue(int64_t limit) {
+    const int64_t late = gVirtual ? gLateness : 0;
     // Bounded so a handler that keeps re-arming at zero delay cannot hang.
     for (int guard = 0; guard < 1000000; ++guard) {
-      Timer* t = NextDue(limit);
+      Timer* t = NextDue(limit - late);
       if (!t) break;
-      if (gVirtual && t->dueMicros_ > gVirtualNow) gVirtualNow = t->dueMicros_;
+      if (gVirtual && t->dueMicros_ + late > gVirtualNow) gVirtualNow = t->dueMicros_ + late;
       Fire(t, Clock::NowMicros());
     }
   }
@@ -227,7 +229,12 @@ void Clock::RunDueTimers() {
   s.Reschedule();
 }
 
+void Clock::SetTimerLatenessForTests(int64_t microseconds) {
+  gLateness = std::max<int64_t>(0, microseconds);
+}
+
 void Clock::RestartForTests() {
   TimerScheduler::Get().StopAll();
   gVirtualNow = 0;
+  gLateness = 0;
 }

@@ -35,6 +35,10 @@ void AdvanceTicks(int32_t ticks);
 // Fires the timers already due without moving the clock.
 void RunDueTimers();
 
+// Virtual time only: every timer fires this long after it falls due, as on
+// a busy event loop. Until the next RestartForTests.
+void SetTimerLatenessForTests(int64_t microseconds);
+
 // Current time in microseconds since the clock started.
 int64_t NowMicros();
 

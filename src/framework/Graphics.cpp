@@ -453,7 +453,22 @@ void Graphics::FillRectTranslucent(double x, double y, double w, double h, Color
   if (Idle() || w <= 0 || h <= 0 || !(opacity > 0)) return;
   Prepare(true);
   painter_->setOpacity(std::min(1.0, opacity));
-  painter_->fillRect(QRectF(x, y, w, h), ToQColor(c));
+  // Qt hands a blend of many rows to its worker threads and waits for them,
+  // waking them all for a strip of the board's edge. Bands of a few rows
+  // stay on this thread and fill the same pixels, as long as each band
+  // starts on a device pixel's edge.
+  constexpr int kBandRows = 64;
+  const double scale = ScaleFactor();
+  const double top = y * scale, bottom = (y + h) * scale;
+  if (painter_->worldTransform().isIdentity() && top == std::floor(top) &&
+      bottom == std::floor(bottom)) {
+    for (double band = top; band < bottom; band += kBandRows) {
+      const double end = std::min(bottom, band + kBandRows);
+      painter_->fillRect(QRectF(x, band / scale, w, (end - band) / scale), ToQColor(c));
+    }
+  } else {
+    painter_->fillRect(QRectF(x, y, w, h), ToQColor(c));
+  }
   painter_->setOpacity(1.0);
 }
 

@@ -1,6 +1,8 @@
 #include "framework/Picture.h"
 
 #include <QImage>
+#include <algorithm>
+#include <new>
 
 #include "framework/Graphics.h"
 #include "framework/RGBSurface.h"
@@ -12,17 +14,23 @@ constexpr int kDotsPerMeter72 = 2835;
 constexpr int64_t kMaxPixels = int64_t{1} << 28;
 constexpr int kMaxSide = 1 << 15;
 
+bool SizeAllowed(int width, int height) {
+  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+         int64_t{width} * height <= kMaxPixels;
+}
+
 }  // namespace
 
 Picture::Picture(int width, int height) : width_(width), height_(height) {}
 
 Picture::~Picture() = default;
 
+void Picture::ReleaseStorage(void* holder) {
+  delete static_cast<std::shared_ptr<Storage>*>(holder);
+}
+
 std::shared_ptr<Picture> Picture::MakeUnfilled(int width, int height) {
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-      int64_t{width} * height > kMaxPixels) {
-    return nullptr;
-  }
+  if (!SizeAllowed(width, height)) return nullptr;
   auto image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
   if (image->isNull()) return nullptr;
 #ifndef NDEBUG
@@ -93,6 +101,45 @@ std::shared_ptr<Picture> Picture::Mask() {
 void Picture::SetMask(std::shared_ptr<Picture> mask) {
   mask_ = std::move(mask);
   Touch();
+}
+
+bool Picture::Reshape(int width, int height, size_t room) {
+  if (!SizeAllowed(width, height) || mask_) return false;
+  if (width == width_ && height == height_) return true;
+  const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+  // The memory is reused only while no copy of the image shares it: the
+  // picture's own reference and its image's.
+  const bool own = storage_ && image_ && image_->isDetached() &&
+                   image_->constBits() == reinterpret_cast<const uchar*>(storage_->pixels.get()) &&
+                   storage_.use_count() == 2;
+  std::shared_ptr<Storage> storage = own ? storage_ : nullptr;
+  if (!storage || storage->size < pixels) {
+    const size_t size = std::max(pixels, std::min(room, static_cast<size_t>(kMaxPixels)));
+    storage = std::make_shared<Storage>();
+    storage->pixels.reset(new (std::nothrow) uint32_t[size]);
+    if (!storage->pixels) return false;
+    storage->size = size;
+  }
+  auto image =
+      std::make_unique<QImage>(reinterpret_cast<uchar*>(storage->pixels.get()), width, height,
+                               static_cast<qsizetype>(width) * 4, QImage::Format_RGB32,
+                               ReleaseStorage, new std::shared_ptr<Storage>(storage));
+  if (image->isNull()) return false;
+#ifndef NDEBUG
+  image->fill(0xFFFF00FFu);
+#endif
+  image->setDotsPerMeterX(kDotsPerMeter72);
+  image->setDotsPerMeterY(kDotsPerMeter72);
+  EndDrawing();
+  image_ = std::move(image);
+  storage_ = std::move(storage);
+  width_ = width;
+  height_ = height;
+  graphics_.reset();  // made anew on first use, in a new picture's state
+  composite_.reset();
+  runs_.rowStart.clear();
+  Touch();
+  return true;
 }
 
 void Picture::EndDrawing() {

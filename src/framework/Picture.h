@@ -42,6 +42,16 @@ class Picture : public std::enable_shared_from_this<Picture> {
   // Replaces the mask; nullptr removes it.
   void SetMask(std::shared_ptr<Picture> mask);
 
+  // Gives a picture without a mask another size, its pixels unset as
+  // MakeUnfilled leaves them. Its memory is kept while it is large enough,
+  // so a picture that grows and shrinks again (the board's picture during
+  // a turn) is not made anew each time; new memory has room for at least
+  // `room` pixels. Its Graphics starts anew, as a new
+  // picture's: a reference to the one before is no longer valid. False,
+  // and the picture as it was, for a size that cannot be made or a picture
+  // with a mask.
+  bool Reshape(int width, int height, size_t room = 0);
+
   // The colour plane; ends any drawing in progress and counts as a change.
   QImage& Image();
   const QImage& ImageForReading();
@@ -91,6 +101,14 @@ class Picture : public std::enable_shared_from_this<Picture> {
 
   int width_;
   int height_;
+  // The pixels of a reshaped picture, shared with its image and every copy
+  // of it, which may outlive it.
+  struct Storage {
+    std::unique_ptr<uint32_t[]> pixels;
+    size_t size = 0;
+  };
+  std::shared_ptr<Storage> storage_;
+  static void ReleaseStorage(void* holder);
   std::unique_ptr<QImage> image_;
   std::shared_ptr<Picture> mask_;
   std::unique_ptr<::Graphics> graphics_;

@@ -16,13 +16,12 @@ namespace {
 constexpr int32_t kTurnTicks = 20;
 
 // The turn's angle moves once a tick, so it is drawn once a tick: the timer
-// fires just after the first tick that begins more than 15 ms from now,
-// 16 or 17 ms apart. A shorter period would only wake the program to find
-// the frame already on screen.
+// is aimed at the start of the next tick. Aimed any further, a timer that
+// fires a little late on a busy machine would skip a tick's frame.
 int FramePeriod() {
   const int64_t now = static_cast<int64_t>(Microseconds());
-  const int64_t tick = (now + 15000) * 60 / 1000000 + 1;
-  const int64_t begins = (tick * 1000000 + 59) / 60;
+  const int64_t next = now * 60 / 1000000 + 1;
+  const int64_t begins = (next * 1000000 + 59) / 60;
   return static_cast<int>((begins - now + 999) / 1000);
 }
 
@@ -57,9 +56,19 @@ void winGame::DoVisualRotate(double angle) {
   dSourceRot = GameView->grid->Rotation;
   dDestRot = angle + GameView->grid->Rotation;
 
-  pAnimRotScoreBoardCache = Picture::Make(cScoreBoard->Width(), cScoreBoard->Height());
-  if (pAnimRotScoreBoardCache)
+  // Kept from turn to turn while the score board keeps its size, white
+  // again as a new picture is: a turn makes nothing it can reuse.
+  const int32_t scoreW = cScoreBoard->Width(), scoreH = cScoreBoard->Height();
+  if (!pAnimRotScoreBoardCache || pAnimRotScoreBoardCache->Width() != scoreW ||
+      pAnimRotScoreBoardCache->Height() != scoreH) {
+    pAnimRotScoreBoardCache = Picture::Make(scoreW, scoreH);
+  } else {
+    pAnimRotScoreBoardCache->Graphics().ClearRect(0, 0, scoreW, scoreH);
+  }
+  if (pAnimRotScoreBoardCache) {
     GameView->DrawScoreBoard(&pAnimRotScoreBoardCache->Graphics(), false);
+    KeepScoreBoardPixels();
+  }
 
   pAnimRotNewLevelCache = nullptr;
   if (cNewLevel->Visible()) {
@@ -71,7 +80,10 @@ void winGame::DoVisualRotate(double angle) {
 }
 
 void winGame::tmrAnimateRotate_Action() {
+  // From now, not from when it fell due: a late firing must not bring the
+  // next one forward into this tick.
   tmrAnimateRotate->SetPeriod(FramePeriod());
+  tmrAnimateRotate->Reset();
   const double h = static_cast<double>(iRotateAnimEnd - Ticks()) / iRotateAnimLength;
   const double l = h > 0 ? h : 0;
   const double angle = dSourceRot * l + dDestRot * (1 - l);
@@ -98,11 +110,38 @@ void winGame::FinishBoardTurn() {
   if (bHighscoreAfterClear) tmrHighscoreAfterClear->SetMode(Timer::kModeSingle);
 }
 
+void winGame::KeepScoreBoardPixels() {
+  // The board drew the score board at its own scale and scaled it down into
+  // the cache; every frame would scale the cache up again, blurred, and on
+  // Qt's worker threads. A copy of what the board drew lands pixel for pixel.
+  const int32_t scale = ToInt32(GameView->BackingScale());
+  const PicturePtr& drawn = GameView->pScoreBuffer;
+  const int32_t w = cScoreBoard->Width() * scale, h = cScoreBoard->Height() * scale;
+  if (scale < 2 || !drawn || drawn->Width() != w || drawn->Height() != h) {
+    pAnimRotScoreBoardPixels = nullptr;
+    return;
+  }
+  if (!pAnimRotScoreBoardPixels || pAnimRotScoreBoardPixels->Width() != w ||
+      pAnimRotScoreBoardPixels->Height() != h) {
+    pAnimRotScoreBoardPixels = Picture::MakeUnfilled(w, h);
+  }
+  if (pAnimRotScoreBoardPixels) {
+    pAnimRotScoreBoardPixels->Graphics().DrawPictureInDevicePixels(drawn, 0, 0, 0, 0, w, h);
+  }
+}
+
 void winGame::GameView_Painted(GameCanvas&, Graphics& g) {
   if (!bAnimatingBoard()) return;
   const int32_t dx = GameView->Left();
   const int32_t dy = GameView->Top();
-  if (pAnimRotScoreBoardCache) {
+  const int32_t scale = ToInt32(g.ScaleFactor());
+  if (pAnimRotScoreBoardPixels && scale > 1 &&
+      pAnimRotScoreBoardPixels->Width() == cScoreBoard->Width() * scale) {
+    g.DrawPictureInDevicePixels(pAnimRotScoreBoardPixels, (cScoreBoard->Left() - dx) * scale,
+                                (cScoreBoard->Top() - dy) * scale, 0, 0,
+                                pAnimRotScoreBoardPixels->Width(),
+                                pAnimRotScoreBoardPixels->Height());
+  } else if (pAnimRotScoreBoardCache) {
     g.DrawPicture(pAnimRotScoreBoardCache, cScoreBoard->Left() - dx, cScoreBoard->Top() - dy);
   }
   if (cGrowHandle->Visible() && cGrowHandle->Backdrop) {

@@ -94,6 +94,9 @@ class winGame : public Window {
   double dSourceRot = 0, dDestRot = 0;
   int32_t iRotateAnimEnd = 0, iRotateAnimLength = 0;
   PicturePtr pAnimRotScoreBoardCache, pAnimRotNewLevelCache;
+  // The score board as the board drew it for the cache, in device pixels:
+  // what a turn's frames draw at a scale above 1.
+  PicturePtr pAnimRotScoreBoardPixels;
   int32_t dRotateBy = 0;
   int32_t iDropStartY = 0;
   // The tick whose frame of the board turn was drawn last.
@@ -336,6 +339,7 @@ class winGame : public Window {
   // The end of a board turn: the grid straight, the cell field turned and
   // the canvas back in its place.
   void FinishBoardTurn();
+  void KeepScoreBoardPixels();
   // The pause button's icon and look follow the play state.
   void RefreshPauseButton();
   // Game time runs only between game cycles of a running game.

@@ -233,19 +233,126 @@ TEST_F(RenderTest, ATurnedFrameDrawnStraightIntoTheCanvasIsTheTurnedBoardPicture
       board->ShowGhost = true;
       board->grid->Rotate(angle);
       board->ReDrawBoard();
-      // Drawn straight into the canvas wherever the picture lands pixel for
-      // pixel; a picture that the scale halves to an odd size is drawn.
-      const bool inPlace = board->grid->Width % scale == 0 && board->grid->Height % scale == 0;
-      EXPECT_EQ(board->Buffer.Stale(), inPlace);
+      // Drawn straight into the canvas, also a picture of odd size at
+      // scale 2, which the scale cannot halve.
+      EXPECT_TRUE(board->Buffer.Stale());
       const QImage frame = board->BackingImage().copy();
-      // The turned board rendered whole, drawn where the frame drew it.
-      board->DrawBoard(&board->Graphics(), false, board->Buffer);
-      const QImage& picture = board->BackingImage();
-      int differ = 0;
-      for (int y = 0; y < frame.height(); ++y) {
-        for (int x = 0; x < frame.width(); ++x) differ += frame.pixel(x, y) != picture.pixel(x, y);
+      // The turned board rendered whole lands pixel for pixel, its last
+      // column or row left out where its size is odd; only the part inside
+      // the window is drawn.
+      const QImage picture = board->Buffer->ImageForReading().copy();
+      const int x0 = board->xBoardAt * scale, y0 = board->yBoardAt * scale;
+      const int w = picture.width() / scale * scale, h = picture.height() / scale * scale;
+      int differ = 0, drawn = 0;
+      for (int y = std::max(0, y0); y < std::min(frame.height(), y0 + h); ++y) {
+        for (int x = std::max(30 * scale, x0); x < std::min(frame.width(), x0 + w); ++x) {
+          ++drawn;
+          differ += frame.pixel(x, y) != picture.pixel(x - x0, y - y0);
+        }
       }
       EXPECT_EQ(differ, 0);
+      EXPECT_GT(drawn, 250 * 250 * scale * scale);
+    }
+  }
+}
+
+TEST_F(RenderTest, AFrameOfATurnReportsOnlyWhereTheBoardsLieAndAllItChanged) {
+  // A canvas reaching past both sides of the window, a black background and
+  // a panel drawn over the canvas at every frame, as the window turns the
+  // board.
+  window.SetSize(400, 400);
+  board->IsRunning.Bind([] { return true; });
+  board->BackgroundPaint.Bind([](Graphics& g) {
+    g.ForeColor = Color::RGB(0, 0, 0);
+    g.FillRect(0, 0, g.Width(), g.Height());
+  });
+  auto panel = Picture::Make(40, 40);
+  panel->Graphics().ForeColor = Color::RGB(200, 30, 90);
+  panel->Graphics().FillOval(0, 0, 40, 40);
+  board->Painted.Bind([&panel](Graphics& g) { g.DrawPicture(panel, 330, 12); });
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    EmptyBoard(scale);
+    board->SetBounds(-40, 0, 480, 300);
+    for (int32_t r = 12; r < 20; ++r) board->FillRow(r, r % 6 + 1, {r % 7, 19 - r});
+    board->SetPiece(GameCanvas::kCorner3, 8, 2);
+    std::vector<PixelRect> reported;
+    int reports = 0;
+    board->Graphics().SetPartialChangeHandler([&](const std::vector<PixelRect>& rects) {
+      ++reports;
+      reported = rects;
+    });
+    for (int i = 1; i < 20; ++i) {
+      SCOPED_TRACE(i);
+      const QImage before = board->BackingImage().copy();
+      reports = 0;
+      board->grid->Rotate(-90.0 * i / 20);
+      board->ReDrawBoard();
+      if (i == 1) continue;  // the turn's first frame repaints the whole canvas
+      ASSERT_EQ(reports, 1);
+      const QImage& after = board->BackingImage();
+      auto inside = [&](int x, int y) {
+        return std::any_of(reported.begin(), reported.end(), [&](const PixelRect& r) {
+          return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+        });
+      };
+      int missed = 0;
+      for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+          if (after.pixel(x, y) != before.pixel(x, y) && !inside(x, y)) ++missed;
+        }
+      }
+      EXPECT_EQ(missed, 0) << "changed pixels not reported";
+      // While the turned board is narrower than the window, the black at
+      // the window's edge is not copied again.
+      if (i <= 4) {
+        EXPECT_FALSE(inside(42 * scale, 150 * scale));
+      }
+    }
+  }
+}
+
+TEST_F(RenderTest, ATurnMakesItsPicturesOnItsFirstFrameOnly) {
+  // Twenty frames of a quarter turn in a canvas wider than the window, while
+  // play runs and while a screen is drawn into the board picture.
+  window.SetSize(400, 400);
+  for (bool running : {true, false}) {
+    for (int scale : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << (running ? ", running" : ", paused"));
+      EmptyBoard(scale);
+      board->IsRunning.Bind([running] { return running; });
+      board->DrawOverlay.Bind([](Graphics& g) {
+        g.FillRectTranslucent(0, 0, g.Width(), g.Height(), Color::RGB(40, 40, 40), 0.5);
+      });
+      board->SetBounds(-30, 0, 380, 300);
+      for (int32_t r = 14; r < 20; ++r) board->FillRow(r, r % 6 + 1, {r % 7});
+      const Picture* back = nullptr;
+      uint64_t backGeneration = 0;
+      const uchar* memory = nullptr;
+      for (int i = 1; i <= 20; ++i) {
+        SCOPED_TRACE(i);
+        board->grid->Rotate(90.0 * i / 20);
+        board->ReDrawBoard();
+        ASSERT_TRUE(board->pBackFade);
+        if (i == 1) {
+          back = board->pBackFade.get();
+          backGeneration = board->pBackFade->Generation();
+        }
+        // The backdrop is made for the widest angle at once.
+        EXPECT_EQ(board->pBackFade.get(), back);
+        EXPECT_EQ(board->pBackFade->Generation(), backGeneration);
+        if (running) {
+          // Composed in the canvas: no board picture is rendered.
+          EXPECT_TRUE(!board->Buffer.Held() || board->Buffer.Stale());
+          continue;
+        }
+        // The picture the screen is drawn into changes size every frame, in
+        // the memory of the first.
+        ASSERT_TRUE(board->Buffer.Held());
+        const uchar* bits = board->Buffer.Held()->ImageForReading().constBits();
+        if (i == 1) memory = bits;
+        EXPECT_EQ(bits, memory);
+      }
     }
   }
 }
@@ -470,7 +577,9 @@ TEST_F(RenderTest, AMoveRedrawsAndReportsOnlyThePiecesCells) {
 TEST_F(RenderTest, AMoveRedrawsOnlyTheCellsItChangesAndEachFrameMatchesAFullOne) {
   // A bar of three with its guide below, cells a block's size apart. Flat,
   // a step aside changes the end cells of each; a step down, the bar's
-  // cells only; upright, a step aside changes every cell of both.
+  // cells only; upright, a step aside changes every cell of both. A piece
+  // that changes its kind (K, then a step aside) changes also the cells it
+  // keeps.
   struct Step {
     char move;
     size_t cells;  // redrawn
@@ -478,6 +587,7 @@ TEST_F(RenderTest, AMoveRedrawsOnlyTheCellsItChangesAndEachFrameMatchesAFullOne)
   // clang-format off
   const Step steps[] = {
       {'L', 4}, {'R', 4}, {'R', 4}, {'D', 6}, {'T', 8}, {'L', 12}, {'T', 8}, {'D', 6}, {'L', 4},
+      {'K', 8},
   };
   // clang-format on
   for (int scale : {1, 2}) {
@@ -506,6 +616,10 @@ TEST_F(RenderTest, AMoveRedrawsOnlyTheCellsItChangesAndEachFrameMatchesAFullOne)
           break;
         case 'T':
           board->RotateRight();
+          break;
+        case 'K':
+          board->mCurrentPieceType = board->mCurrentPieceType % 6 + 1;
+          ASSERT_TRUE(board->MoveLeft());
           break;
       }
       EXPECT_EQ(reported.size(), step.cells);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
+#include <QObject>
+#include <QWidget>
+#include <functional>
 
 #include "framework/Canvas.h"
 #include "framework/Window.h"
@@ -32,6 +37,42 @@ TEST(Canvas, DrawingOutsidePaintIsRetainedUntilTheNextRefresh) {
   EXPECT_EQ(paints, 1);
   EXPECT_EQ(QColor(c->BackingImage().pixel(2, 2)), QColor(0, 0, 255));
   EXPECT_EQ(qAlpha(c->BackingImage().pixel(12, 12)), 0);  // a repaint starts clear
+}
+
+TEST(Canvas, WhatAPaintDrawsIsShownByThatPaintNotByAnotherOne) {
+  ScaleGuard scale(1);
+  Window w;
+  auto* c = w.Add<Canvas>();
+  c->SetBounds(10, 10, 40, 40);
+  c->Paint.Bind([](Graphics& g) {
+    g.ForeColor = Color::RGB(0, 0, 255);
+    g.FillRect(0, 0, 40, 40);
+  });
+  w.Show();
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } count;
+  c->Widget()->installEventFilter(&count);
+  auto settle = [] {
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  };
+  settle();
+  for (auto change : {std::function<void()>([c] { c->Invalidate(); }),
+                      std::function<void()>([c] { c->SetBounds(10, 10, 60, 40); })}) {
+    count.paints = 0;
+    change();
+    settle();
+    EXPECT_EQ(count.paints, 1);
+  }
+  // Drawing outside a paint still reaches the screen.
+  count.paints = 0;
+  c->Graphics().FillRect(0, 0, 5, 5);
+  settle();
+  EXPECT_EQ(count.paints, 1);
 }
 
 TEST(Canvas, BackingFollowsTheScale) {

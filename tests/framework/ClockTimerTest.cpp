@@ -111,6 +111,21 @@ TEST(Timer, WaitTicksDelaysTimersUntilTheNextAdvance) {
   EXPECT_EQ(fired, 1);
 }
 
+TEST(Timer, ALateClockFiresEachTimerThatLongAfterItFallsDueAndKeepsItsBeat) {
+  Timer t(100, Timer::kModeMultiple);
+  std::vector<int64_t> at;
+  t.Action.Bind([&] { at.push_back(Clock::NowMicros()); });
+  const int64_t start = Clock::NowMicros();
+  Clock::SetTimerLatenessForTests(7000);
+  Clock::Advance(106);
+  EXPECT_TRUE(at.empty());
+  Clock::Advance(1);
+  Clock::Advance(200);
+  // A repeating timer falls due a period after it last fell due.
+  EXPECT_EQ(at, (std::vector<int64_t>{start + 107000, start + 207000, start + 307000}));
+  Clock::SetTimerLatenessForTests(0);
+}
+
 // A dialog, a pop-up menu or DoEvents inside one timer's action runs a
 // nested event loop; the other timers must go on firing in it. The timer
 // whose action is running waits until its action is over.

@@ -29,6 +29,54 @@ TEST(Picture, ImpossibleSizesGiveNull) {
   EXPECT_FALSE(Picture::Make(100000, 100000));
 }
 
+TEST(Picture, AReshapedPictureKeepsItsMemoryUnlessACopyOfItsImageSharesIt) {
+  auto p = Picture::MakeUnfilled(40, 30);
+  auto fill = [&p](Color c) {
+    Graphics& g = p->Graphics();
+    g.ForeColor = c;
+    g.FillRect(0, 0, p->Width(), p->Height());
+    g.AntiAlias = false;
+  };
+  fill(Color::RGB(10, 20, 30));
+  ASSERT_TRUE(p->Reshape(50, 20));
+  const uchar* memory = p->ImageForReading().constBits();
+  // Smaller, then as large again: the same memory, and a context in a new
+  // picture's state that draws at the new size.
+  for (auto [w, h] : {std::pair{12, 9}, {50, 20}, {20, 50}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    ASSERT_TRUE(p->Reshape(w, h));
+    EXPECT_EQ(p->Width(), w);
+    EXPECT_EQ(p->Height(), h);
+    EXPECT_EQ(p->ImageForReading().size(), QSize(w, h));
+    EXPECT_EQ(p->ImageForReading().constBits(), memory);
+    EXPECT_TRUE(p->Graphics().AntiAlias);
+    fill(Color::RGB(200, 0, 0));
+    EXPECT_EQ(p->RGBSurface().Pixel(w - 1, h - 1), Color::RGB(200, 0, 0));
+  }
+  // An image copied from it keeps its pixels through the next reshape.
+  const QImage copy = p->ImageForReading();
+  ASSERT_TRUE(p->Reshape(10, 10));
+  fill(Color::RGB(0, 0, 200));
+  EXPECT_EQ(copy.size(), QSize(20, 50));
+  EXPECT_EQ(copy.pixel(0, 0), qRgb(200, 0, 0));
+  EXPECT_EQ(p->RGBSurface().Pixel(9, 9), Color::RGB(0, 0, 200));
+  // New memory made with room to grow into.
+  ASSERT_TRUE(p->Reshape(30, 30, 80 * 80));
+  const uchar* roomy = p->ImageForReading().constBits();
+  ASSERT_TRUE(p->Reshape(80, 80));
+  EXPECT_EQ(p->ImageForReading().constBits(), roomy);
+  fill(Color::RGB(0, 90, 0));
+  EXPECT_EQ(p->RGBSurface().Pixel(79, 79), Color::RGB(0, 90, 0));
+  ASSERT_TRUE(p->Reshape(10, 10));
+  // Sizes that cannot be made, and a picture with a mask, stay as they are.
+  EXPECT_FALSE(p->Reshape(0, 10));
+  EXPECT_FALSE(p->Reshape(100000, 100000));
+  EXPECT_EQ(p->Width(), 10);
+  p->Mask();
+  EXPECT_FALSE(p->Reshape(20, 20));
+  EXPECT_EQ(p->Width(), 10);
+}
+
 TEST(Picture, DrawnThroughHalfGreyMaskBlendsHalfAndLeavesTargetMask) {
   auto src = Picture::Make(4, 4);
   src->Graphics().ForeColor = Color::RGB(0, 0, 0);
@@ -243,6 +291,46 @@ TEST(Graphics, AClipLetsDrawingThroughOnlyInItsRectangles) {
   g.FillRect(0, 0, 10, 10);
   EXPECT_EQ(p->RGBSurface().Pixel(0, 0), Color::RGB(0, 0, 0));
   EXPECT_GT(g.Changes(), changes);
+}
+
+TEST(Graphics, ATranslucentFillOfManyRowsIsQtsFillInOne) {
+  // clang-format off
+  const struct { int scale; double x, y, w, h; bool antiAlias; } rows[] = {
+      {1, 0, 0, 60, 300, false}, {1, 3, 7, 40, 129, true}, {1, 2.5, 10.25, 40, 200.5, false},
+      {1, 2.5, 10.25, 40, 200.5, true}, {2, 0, 0, 30, 150, false}, {2, 1.5, 2.5, 20, 100, true},
+      {2, 1.25, 2.25, 20, 100.3, false},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "scale " << row.scale << ", " << row.x << "," << row.y << " "
+                                    << row.w << " x " << row.h << ", anti-alias " << row.antiAlias);
+    Canvas::SetBackingScaleForTests(row.scale);
+    Window window;
+    auto* canvas = window.Add<Canvas>();
+    canvas->SetBounds(0, 0, 64, 320 / row.scale);
+    auto picture = Picture::Make(64, 320);
+    Graphics& g = row.scale == 1 ? picture->Graphics() : canvas->Graphics();
+    // Something other than one colour under the fill.
+    g.AntiAlias = false;
+    for (int i = 0; i < 16; ++i) {
+      g.ForeColor = Color::RGB(16 * i, 255 - 9 * i, 40 + 5 * i);
+      g.FillRect(0, i * 20.0 / row.scale, 64, 20.0 / row.scale);
+    }
+    auto image = [&]() -> QImage {
+      return row.scale == 1 ? picture->ImageForReading() : canvas->BackingImage();
+    };
+    QImage want = image().copy();
+    {
+      QPainter p(&want);
+      p.setRenderHint(QPainter::Antialiasing, row.antiAlias);
+      p.setOpacity(0.15);
+      p.fillRect(QRectF(row.x, row.y, row.w, row.h), QColor(0, 0, 0));
+    }
+    g.AntiAlias = row.antiAlias;
+    g.FillRectTranslucent(row.x, row.y, row.w, row.h, Color::RGB(0, 0, 0), 0.15);
+    EXPECT_EQ(image(), want);
+  }
+  Canvas::SetBackingScaleForTests(0);
 }
 
 TEST(Graphics, DevicePixelsOnACanvasOfScaleTwo) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "framework/Dialogs.h"
 #include "framework/FolderItem.h"
@@ -633,33 +634,63 @@ TEST_F(Play, EachTurnTakesTwentyTicksAndTheDirectionsAlternate) {
   }
 }
 
-TEST_F(Play, ATurnDrawsEachTicksFrameOnTimeFromATimerOfAtLeastADisplayFrame) {
-  for (int32_t pressedAt : {0, 3, 9, 16}) {  // milliseconds into a tick
-    SCOPED_TRACE(pressedAt);
+TEST_F(Play, ATurnDrawsOneFrameInEachOfItsTicksAlsoWhenItsTimerFiresLate) {
+  // The key pressed some milliseconds into a tick; the turn's timer then
+  // fires that late at each firing in turn, as on a busy machine.
+  // clang-format off
+  const struct { int32_t pressedAt; std::vector<int32_t> late; } rows[] = {
+      {0, {0}}, {3, {0}}, {9, {0}}, {16, {0}},
+      {0, {1}}, {5, {2}}, {9, {4}}, {16, {6}}, {3, {8}},
+      {7, {0, 8, 3, 6, 1, 5}}, {15, {8, 0, 7, 2}},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "pressed " << row.pressedAt << " ms into a tick, late "
+                                    << testing::PrintToString(row.late));
     StartGame();
+    Clock::SetTimerLatenessForTests(0);
     const int32_t tick = Ticks();
     while (Ticks() == tick) Clock::Advance(1);
-    Clock::Advance(pressedAt);
+    Clock::Advance(row.pressedAt);
+    // Each firing of the turn's timer, and the frame it drew, if any.
+    struct Firing {
+      int32_t tick;
+      bool drew;
+      double rotation;
+    };
+    std::vector<Firing> firings;
+    Graphics& canvas = Board().Graphics();
+    win->tmrAnimateRotate->Action.Bind([&] {
+      const uint64_t changes = canvas.Changes();
+      const int32_t at = Ticks();
+      win->tmrAnimateRotate_Action();
+      // The last frame is taken before the turn ends and sets the angle back.
+      const double rotation = Board().grid->Rotation != 0 ? Board().grid->Rotation : win->dDestRot;
+      firings.push_back({at, canvas.Changes() != changes, rotation});
+      Clock::SetTimerLatenessForTests(row.late[firings.size() % row.late.size()] * 1000);
+    });
+    Clock::SetTimerLatenessForTests(row.late[0] * 1000);
     ASSERT_TRUE(Letter('t'));
     const int32_t start = Ticks();
     const double angle = win->dRotateBy;
-    int frames = 0;
-    double shown = Board().grid->Rotation;
-    while (win->tmrAnimateRotate->Mode() != Timer::kModeOff) {
-      EXPECT_GE(win->tmrAnimateRotate->Period(), 16);
+    for (int i = 0; i < 1000 && win->tmrAnimateRotate->Mode() != Timer::kModeOff; ++i) {
       Clock::Advance(1);
-      const double now = Board().grid->Rotation;
-      if (now == shown || !win->bAnimatingBoard()) continue;
-      // A new frame shows the angle of the tick it is drawn in.
-      ++frames;
-      shown = now;
-      EXPECT_NEAR(std::remainder(now, 360), angle * (Ticks() - start) / 20, 1e-9);
     }
-    // The frame of the turn's first tick may be left out when the turn
-    // starts late in a tick; the last frame is the turned board itself.
-    EXPECT_GE(frames, 18);
-    EXPECT_LE(frames, 19);
-    EXPECT_LE(Ticks(), start + 21);
+    Clock::SetTimerLatenessForTests(0);
+    EXPECT_FALSE(win->bAnimatingBoard());
+    // Every tick after the start gets its frame, drawn within it and showing
+    // its angle; the turn's timer wakes for nothing else.
+    std::vector<int32_t> drawn, idle, want;
+    for (int32_t i = 1; i <= 20; ++i) want.push_back(i);
+    for (const Firing& f : firings) {
+      (f.drew ? drawn : idle).push_back(f.tick - start);
+      if (f.drew) {
+        EXPECT_NEAR(std::remainder(f.rotation, 360), angle * (f.tick - start) / 20, 1e-9)
+            << "tick " << f.tick - start;
+      }
+    }
+    EXPECT_EQ(drawn, want) << "the ticks whose frames were drawn";
+    EXPECT_EQ(idle, std::vector<int32_t>()) << "firings that drew nothing";
   }
 }
 
@@ -849,6 +880,35 @@ void EndWithAFinalClear(GameCanvas& board) {
   BlockTheEntry(board);
   BoardAccess::FillRow(board, 19, 2, {0, 1, 2});
   BoardAccess::SetPiece(board, GameCanvas::kBar3, 0, 19);
+}
+
+// The window on a screen of double density.
+class ClearAtScaleTwo : public Clear {
+ public:
+  ClearAtScaleTwo() { scale = 2; }
+};
+
+TEST_F(ClearAtScaleTwo, TheTurnsFramesShowTheScoreBoardPixelForPixel) {
+  PrepareClear(true);
+  Clock::Advance(400);
+  FinishBlink();
+  ASSERT_TRUE(win->bAnimatingBoard());
+  Clock::AdvanceTicks(10);
+  // What the score board itself shows, drawn by the board at its scale.
+  Board().DrawScoreBoard(&win->cScoreBoard->Graphics(), false);
+  const QImage panel = win->cScoreBoard->BackingImage().copy();
+  const QImage& canvas = Board().BackingImage();
+  ASSERT_EQ(panel.width(), win->cScoreBoard->Width() * 2);
+  const int32_t x = (win->cScoreBoard->Left() - Board().Left()) * 2;
+  const int32_t y = (win->cScoreBoard->Top() - Board().Top()) * 2;
+  int differ = 0;
+  for (int py = 0; py < panel.height(); ++py) {
+    for (int px = 0; px < panel.width(); ++px) {
+      differ += QColor(canvas.pixel(x + px, y + py)).rgb() != QColor(panel.pixel(px, py)).rgb();
+    }
+  }
+  EXPECT_EQ(differ, 0);
+  FinishTurn();
 }
 
 TEST_F(Clear, AGameOverWithAFinalClearWaitsForItsScoreAndTheTurn) {

@@ -1,0 +1,82 @@
+/* Preloaded into the real program by bench/turn_in_program.py: writes one
+ * line for every image the program puts on the X server (the window's
+ * flush), so frames are counted where they reach the screen. A line is
+ * "seconds call x y width height", the seconds on CLOCK_MONOTONIC; the file
+ * is named by FLUSH_LOG. Nothing of the program is changed. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+typedef struct {
+  unsigned int sequence;
+} cookie_t;
+
+static int log_fd = -2;
+
+/* The X libraries come with the platform plugin, loaded on its own: looked
+ * up in the library itself, not in the global scope. */
+static void* real_call(const char* library, const char* name) {
+  void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+  if (!handle) handle = dlopen(library, RTLD_NOW);
+  void* f = handle ? dlsym(handle, name) : NULL;
+  if (!f) abort();
+  return f;
+}
+
+static void note(const char* call, int x, int y, int w, int h) {
+  if (log_fd == -2) {
+    const char* path = getenv("FLUSH_LOG");
+    log_fd = path ? open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
+  }
+  if (log_fd < 0) return;
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  char line[128];
+  int n = snprintf(line, sizeof line, "%ld.%06ld %s %d %d %d %d\n", (long)t.tv_sec,
+                   t.tv_nsec / 1000, call, x, y, w, h);
+  if (n > 0) (void)!write(log_fd, line, (size_t)n);
+}
+
+cookie_t xcb_shm_put_image(void* c, uint32_t drawable, uint32_t gc, uint16_t total_width,
+                           uint16_t total_height, uint16_t src_x, uint16_t src_y,
+                           uint16_t src_width, uint16_t src_height, int16_t dst_x, int16_t dst_y,
+                           uint8_t depth, uint8_t format, uint8_t send_event, uint32_t shmseg,
+                           uint32_t offset) {
+  static cookie_t (*real)(void*, uint32_t, uint32_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                          uint16_t, uint16_t, int16_t, int16_t, uint8_t, uint8_t, uint8_t, uint32_t,
+                          uint32_t);
+  if (!real) *(void**)&real = real_call("libxcb-shm.so.0", "xcb_shm_put_image");
+  note("shm_put_image", dst_x, dst_y, src_width, src_height);
+  return real(c, drawable, gc, total_width, total_height, src_x, src_y, src_width, src_height,
+              dst_x, dst_y, depth, format, send_event, shmseg, offset);
+}
+
+/* The first two fields of xcb_image_t. */
+typedef struct {
+  uint16_t width;
+  uint16_t height;
+} image_size_t;
+
+cookie_t xcb_image_put(void* conn, uint32_t draw, uint32_t gc, void* image, int16_t x, int16_t y,
+                       uint8_t left_pad) {
+  static cookie_t (*real)(void*, uint32_t, uint32_t, void*, int16_t, int16_t, uint8_t);
+  if (!real) *(void**)&real = real_call("libxcb-image.so.0", "xcb_image_put");
+  const image_size_t* size = (const image_size_t*)image;
+  note("image_put", x, y, size ? size->width : 0, size ? size->height : 0);
+  return real(conn, draw, gc, image, x, y, left_pad);
+}
+
+cookie_t xcb_copy_area(void* c, uint32_t src, uint32_t dst, uint32_t gc, int16_t src_x,
+                       int16_t src_y, int16_t dst_x, int16_t dst_y, uint16_t width,
+                       uint16_t height) {
+  static cookie_t (*real)(void*, uint32_t, uint32_t, uint32_t, int16_t, int16_t, int16_t, int16_t,
+                          uint16_t, uint16_t);
+  if (!real) *(void**)&real = real_call("libxcb.so.1", "xcb_copy_area");
+  note("copy_area", dst_x, dst_y, width, height);
+  return real(c, src, dst, gc, src_x, src_y, dst_x, dst_y, width, height);
+}

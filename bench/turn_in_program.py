@@ -1,0 +1,395 @@
+#!/usr/bin/env python3
+"""Board turns in the real program, measured from outside it.
+
+Runs the program under Xvfb at a window size given in device pixels and a
+backing scale, starts a game from the keyboard and turns the board with "t"
+again and again, then reports per turn what a player sees and what it
+costs: frames that reached the screen, the main thread's processor time per
+frame shown, page faults a second, and a second's wake-ups (the times a
+thread went to sleep and was woken: voluntary switches) and all switches,
+of the main thread and of all threads, while turning. With two programs it
+runs them in turn, A B then B A, at every size of every round, and prints
+the medians side by side.
+
+    bench/turn_in_program.py --program A=build/bench/Fenwix/bin/fenwix \\
+        [--program B=/other/build/Fenwix/bin/fenwix] \\
+        [--sizes 3200x2400@2,1600x1200@2,3200x2400@1,1600x1200@1] \\
+        [--turns 12] [--rounds 3] [--screen start]
+
+Frames are counted where they reach the screen: a small library preloaded
+into the program (bench/support/flush_log.c, built here with cc) writes a
+line for every image the program puts on the X server. A turn starts with
+a flush as wide as the window (the widened canvas); its frames are the
+flushes after it that span most of the window's height, up to the last one
+in its twentieth tick, or up to the moving piece's first flush. Processor
+time and switches come from /proc/<pid>/task/*/sched, page faults from
+/proc/<pid>/stat. The sound device is SDL's dummy one, as in the end-to-end
+tests; --screen start turns the board on the start screen instead of in a
+running game. Needs Xvfb, xdotool, xwininfo and cc.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(HERE)
+WRITE_PREFS = os.path.join(SOURCE, "tests", "e2e", "write_prefs.py")
+PREFS_FILE = "data/org.fenwix.Fenwix/org.fenwix.Fenwix"
+
+
+def build_shim(folder):
+    out = os.path.join(folder, "flush_log.so")
+    subprocess.run(["cc", "-O2", "-shared", "-fPIC", "-o", out,
+                    os.path.join(HERE, "support", "flush_log.c"), "-ldl"], check=True)
+    return out
+
+
+def poll(what, limit, step=0.005):
+    end = time.monotonic() + limit
+    while True:
+        value = what()
+        if value:
+            return value
+        if time.monotonic() > end:
+            return None
+        time.sleep(step)
+
+
+class Display:
+    """An Xvfb of its own, large enough for every size measured."""
+
+    def __init__(self, width, height):
+        read, write = os.pipe()
+        self.log = tempfile.TemporaryFile()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write,), stdout=self.log, stderr=self.log)
+        os.close(write)
+        number = b""
+        with os.fdopen(read, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.name = ":" + number.decode().strip()
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+class FlushLog:
+    """The preloaded library's lines, grouped into flushes: the rectangles
+    one flush puts come within a millisecond of each other. A flush is kept
+    as its time, the width and height of the area its rectangles span, and
+    how many there are."""
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.events = []  # [time, width, height, rectangles]
+        self.boxes = []  # [x0, y0, x1, y1] of each flush
+
+    def read(self):
+        try:
+            with open(self.path) as f:
+                f.seek(self.offset)
+                data = f.read()
+        except FileNotFoundError:
+            return
+        cut = data.rfind("\n") + 1
+        self.offset += len(data[:cut].encode())
+        for line in data[:cut].splitlines():
+            parts = line.split()
+            if len(parts) != 6:
+                continue
+            t = float(parts[0])
+            x, y, w, h = (int(v) for v in parts[2:6])
+            if self.events and t - self.events[-1][0] < 0.001:
+                box = self.boxes[-1]
+                box[:] = [min(box[0], x), min(box[1], y), max(box[2], x + w), max(box[3], y + h)]
+                self.events[-1][1:4] = [box[2] - box[0], box[3] - box[1], self.events[-1][3] + 1]
+            else:
+                self.boxes.append([x, y, x + w, y + h])
+                self.events.append([t, w, h, 1])
+
+
+def counters(pid):
+    """Processor time (ms) and switches of every thread, page faults of the
+    whole process."""
+    threads = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/sched") as f:
+                text = f.read()
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                comm = f.read().strip()
+        except OSError:
+            continue
+        value = lambda key: float(re.search(rf"^{key}\s*:\s*([\d.]+)", text, re.M).group(1))
+        threads[int(tid)] = (comm, value(r"se\.sum_exec_runtime"),
+                             value("nr_voluntary_switches"), value("nr_involuntary_switches"))
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    faults = int(fields[7]) + int(fields[9])  # minflt, majflt
+    return {"time": time.monotonic(), "threads": threads, "faults": faults}
+
+
+def difference(a, b):
+    """Per thread: ms of processor time, voluntary and involuntary switches
+    between two samples; a thread born since counts from 0."""
+    out = {}
+    for tid, (comm, cpu, vol, invol) in b["threads"].items():
+        _, cpu0, vol0, invol0 = a["threads"].get(tid, (comm, 0, 0, 0))
+        out[tid] = (comm, cpu - cpu0, vol - vol0, invol - invol0)
+    lost = [tid for tid in a["threads"] if tid not in b["threads"]]
+    return out, lost
+
+
+def run_once(program, width, height, scale, turns, warmup, screen, shim, folder):
+    """One start of the program; the figures of its measured turns."""
+    points_w, points_h = width // scale, height // scale
+    display = Display(max(3600, width + 400), max(2800, height + 400))
+    home = tempfile.mkdtemp(dir=folder)
+    subprocess.run([sys.executable, WRITE_PREFS, os.path.join(home, PREFS_FILE),
+                    "SoftwareUpdateCheckURL=http://127.0.0.1:9/fenwix_update.txt",
+                    "SoftwareUpdateCheckOnStartup=false", "ShowRulesAtStartup=false",
+                    f"windowList=gameWindow 0 22 {points_w} {points_h}"], check=True)
+    log_path = os.path.join(home, "flush.log")
+    env = dict(os.environ, DISPLAY=display.name, HOME=home,
+               XDG_CONFIG_HOME=os.path.join(home, "config"),
+               XDG_DATA_HOME=os.path.join(home, "data"), QT_QPA_PLATFORM="xcb",
+               SDL_AUDIODRIVER="dummy", LD_PRELOAD=shim, FLUSH_LOG=log_path)
+    env.pop("QT_SCALE_FACTOR", None)
+    # The allocator as the game ships: no settings of the caller's.
+    for name in [n for n in env if n == "GLIBC_TUNABLES" or n.startswith("MALLOC_")]:
+        env.pop(name)
+    if scale != 1:
+        env["QT_SCALE_FACTOR"] = str(scale)
+    app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    flushes = FlushLog(log_path)
+    key_env = dict(os.environ, DISPLAY=display.name)
+
+    def key(name):
+        subprocess.run(["xdotool", "key", name], env=key_env, check=True)
+
+    # The widened canvas of a turn's start spans the window; every frame of
+    # a turn spans most of the window's height (the moving piece's flushes
+    # are a few rows of cells).
+    wide = lambda e: e[1] >= 0.9 * width
+    big = lambda e: e[2] >= 0.5 * height
+
+    def first_after(t, wide_only):
+        def find():
+            flushes.read()
+            for e in flushes.events:
+                if e[0] > t and (not wide_only or wide(e)):
+                    return e
+            return None
+        return find
+
+    try:
+        if not poll(first_after(0, True), 90):
+            raise RuntimeError("the window never showed")
+        info = subprocess.run(["xwininfo", "-name", "Fenwix"], env=key_env, capture_output=True,
+                              text=True).stdout
+        shown_w = int(re.search(r"Width: (\d+)", info).group(1))
+        if shown_w != width:
+            raise RuntimeError(f"the window is {shown_w} device pixels wide, not {width}")
+        if screen == "running":
+            # Any key opens the new-game page, Return starts the game; the
+            # falling piece then flushes small areas.
+            t = time.monotonic()
+            key("space")
+            if not poll(first_after(t, False), 30):
+                raise RuntimeError("no new-game page")
+            t = time.monotonic()
+            key("Return")
+            fell = lambda: [e for e in (flushes.read() or flushes.events)
+                            if e[0] > t + 0.3 and not big(e)]
+            if not poll(fell, 30):
+                raise RuntimeError("the game did not start")
+        results = []
+        warm = []
+        for n in range(warmup + turns):
+            before = counters(app.pid)
+            sent = time.monotonic()
+            start = None
+            for _ in range(3):
+                key("t")
+                start = poll(first_after(sent, True), 5)
+                if start:
+                    break
+            if not start:
+                raise RuntimeError("the board did not turn")
+            start_t = start[0]
+
+            def ended():
+                flushes.read()
+                now = time.monotonic()
+                after_start = [e for e in flushes.events if e[0] > start_t]
+                small = [e[0] for e in after_start if not big(e)]
+                frames = [e[0] for e in after_start
+                          if big(e) and (not small or e[0] < small[0])]
+                last = frames[-1] if frames else start_t
+                # The game moving again ends the turn. Else its last frame
+                # falls in its twentieth tick, past 19/60 s from its start:
+                # a frame that late with none after it for 50 ms, or
+                # nothing at all for a second.
+                if small:
+                    return last
+                if last > start_t + 19 / 60 and now - last > 0.05:
+                    return last
+                if now - last > 1.0:
+                    return last
+                return None
+
+            end_t = poll(ended, 60)
+            if end_t is None:
+                raise RuntimeError("the turn did not end")
+            after = counters(app.pid)
+            frames = [e[0] for e in flushes.events
+                      if start_t + 0.003 < e[0] <= end_t and big(e)]
+            gaps = [b - a for a, b in zip([start_t] + frames, frames)]
+            threads, lost = difference(before, after)
+            if n < warmup:
+                warm.append((len(frames), after["faults"] - before["faults"]))
+                if n == warmup - 1:
+                    # The first turns make what every turn uses; the
+                    # measured ones start once they are over.
+                    def quiet():
+                        flushes.read()
+                        shown = [e[0] for e in flushes.events if big(e)]
+                        return time.monotonic() - (shown[-1] if shown else 0) > 1.5
+                    poll(quiet, 120, 0.05)
+            else:
+                results.append({
+                    "frames": len(frames),
+                    "seconds": after["time"] - before["time"],
+                    "turn_seconds": end_t - start_t,
+                    "longest_gap": max(gaps) if gaps else 0,
+                    "faults": after["faults"] - before["faults"],
+                    "threads": threads,
+                    "main": threads.get(app.pid),
+                    "lost_threads": len(lost),
+                })
+        results[0]["warm-up"] = warm
+        return results
+    finally:
+        app.send_signal(signal.SIGTERM)
+        try:
+            app.wait(20)
+        except subprocess.TimeoutExpired:
+            app.kill()
+            app.wait()
+        display.close()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def summary(results):
+    """One run's figures over its measured turns."""
+    frames = sum(r["frames"] for r in results)
+    seconds = sum(r["seconds"] for r in results)
+    main_cpu = sum(r["main"][1] for r in results)
+    main_vol = sum(r["main"][2] for r in results)
+    main_invol = sum(r["main"][3] for r in results)
+    all_cpu = sum(t[1] for r in results for t in r["threads"].values())
+    all_vol = sum(t[2] for r in results for t in r["threads"].values())
+    all_switches = sum(t[2] + t[3] for r in results for t in r["threads"].values())
+    by_name = {}
+    for r in results:
+        for comm, cpu, vol, invol in r["threads"].values():
+            entry = by_name.setdefault(comm, [0.0, 0.0])
+            entry[0] += cpu
+            entry[1] += vol + invol
+    return {
+        "frames per turn": frames / len(results),
+        "main ms per frame": main_cpu / max(frames, 1),
+        "all ms per frame": all_cpu / max(frames, 1),
+        "faults/s": sum(r["faults"] for r in results) / seconds,
+        "main wake-ups/s": main_vol / seconds,
+        "main switches/s": (main_vol + main_invol) / seconds,
+        "all wake-ups/s": all_vol / seconds,
+        "all switches/s": all_switches / seconds,
+        "longest gap ms": 1000 * max(r["longest_gap"] for r in results),
+        "turn ms": 1000 * statistics.median(r["turn_seconds"] for r in results),
+        "lost threads": sum(r["lost_threads"] for r in results),
+        "threads": {k: (v[0] / seconds, v[1] / seconds) for k, v in by_name.items()},
+        "frames": [r["frames"] for r in results],
+        "faults": [r["faults"] for r in results],
+        "warm-up": results[0].get("warm-up", []),
+    }
+
+
+COLUMNS = ["frames per turn", "main ms per frame", "all ms per frame", "faults/s",
+           "main wake-ups/s", "main switches/s", "all wake-ups/s", "all switches/s",
+           "longest gap ms", "turn ms"]
+
+
+def load():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--program", action="append", required=True,
+                        help="NAME=PATH of a built program; two are run in turn")
+    parser.add_argument("--sizes", default="3200x2400@2,1600x1200@2,3200x2400@1,1600x1200@1",
+                        help="window sizes in device pixels @ backing scale")
+    parser.add_argument("--turns", type=int, default=12)
+    parser.add_argument("--warmup", type=int, default=3)
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--screen", choices=["running", "start"], default="running")
+    args = parser.parse_args()
+    programs = [p.split("=", 1) for p in args.program]
+    sizes = []
+    for s in args.sizes.split(","):
+        m = re.fullmatch(r"(\d+)x(\d+)@(\d)", s)
+        sizes.append((int(m.group(1)), int(m.group(2)), int(m.group(3))))
+    folder = tempfile.mkdtemp(prefix="fenwix-turns-")
+    shim = build_shim(folder)
+    runs = {}
+    print(f"load at start: {load()}", flush=True)
+    for r in range(args.rounds):
+        for size in sizes:
+            order = programs if r % 2 == 0 else list(reversed(programs))
+            for name, path in order:
+                result = summary(run_once(os.path.abspath(path), *size, args.turns, args.warmup,
+                                          args.screen, shim, folder))
+                runs.setdefault((name, size), []).append(result)
+                print(f"round {r + 1} {size[0]}x{size[1]}@{size[2]} {name}: " +
+                      ", ".join(f"{c} {result[c]:.1f}" for c in COLUMNS) +
+                      f" (load {load()})", flush=True)
+                print("    per turn: frames " + " ".join(str(f) for f in result["frames"]) +
+                      ", page faults " + " ".join(str(f) for f in result["faults"]) +
+                      "; warm-up turns (frames, faults): " +
+                      " ".join(f"{f}/{p}" for f, p in result["warm-up"]), flush=True)
+                busy = sorted(result["threads"].items(), key=lambda kv: -kv[1][1])[:5]
+                print("    switches/s by thread: " +
+                      ", ".join(f"{k} {v[1]:.0f} ({v[0]:.0f} ms/s)" for k, v in busy), flush=True)
+    print(f"\nload at end: {load()}")
+    print(f"\nmedians of {args.rounds} runs of {args.turns} turns each ({args.screen} game)")
+    print(f"{'size':>14} {'program':>8} " + " ".join(f"{c:>17}" for c in COLUMNS))
+    for size in sizes:
+        for name, _ in programs:
+            rows = runs[(name, size)]
+            cells = [statistics.median(row[c] for row in rows) for c in COLUMNS]
+            print(f"{size[0]:>6}x{size[1]:<5}@{size[2]} {name:>8} " +
+                  " ".join(f"{v:>17.1f}" for v in cells))
+    shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
