@@ -15,6 +15,19 @@ out=$(run_folder "$2")
 # A window manager left held still would hold up the end by 20 s.
 trap 'status=$?; [ -z "${WM_PID:-}" ] || kill -CONT "$WM_PID" 2>/dev/null; stop_all $status' EXIT
 
+# Once settled in state $2, the window looks as it does in that state, and
+# one F11 takes it to the other and one more back. $1 names the step.
+whole_and_toggles() {
+  local to
+  poll 60 looks_like "$2" || true
+  check "$1: and looks as it does $2" "looks_like $2"
+  for to in "$(other "$2")" "$2"; do
+    xdotool key F11
+    poll 60 looks_like "$to" || true
+    check "$1: F11 makes it $to ($(wm_state))" "looks_like $to"
+  done
+}
+
 start_display || exit 1
 start_window_manager || { echo "openbox did not start"; exit 1; }
 start_app "$app" || { echo "window did not appear"; exit 1; }
@@ -138,13 +151,7 @@ for _ in $(seq 6); do
   shot "after_$n"
   check "burst $n of $presses presses: the window settles whole ($state)" "[ '$state' = full ] || [ '$state' = windowed ]"
   [ "$state" = full ] || [ "$state" = windowed ] || continue
-  poll 60 looks_like "$state" || true
-  check "burst $n: and looks as it does $state" "looks_like $state"
-  for to in "$(other "$state")" "$state"; do
-    xdotool key F11
-    poll 60 looks_like "$to" || true
-    check "burst $n: F11 makes it $to ($(wm_state))" "looks_like $to"
-  done
+  whole_and_toggles "burst $n" "$state"
 done
 
 # A window manager that answers only after the game has handled every
@@ -162,13 +169,7 @@ for presses in 2 3 1 2; do
   check "late answer $n, $presses presses from $from: the window settles whole ($state)" \
     "[ '$state' = full ] || [ '$state' = windowed ]"
   [ "$state" = full ] || [ "$state" = windowed ] || continue
-  poll 60 looks_like "$state" || true
-  check "late answer $n: and looks as it does $state" "looks_like $state"
-  for to in "$(other "$state")" "$state"; do
-    xdotool key F11
-    poll 60 looks_like "$to" || true
-    check "late answer $n: F11 makes it $to ($(wm_state))" "looks_like $to"
-  done
+  whole_and_toggles "late answer $n" "$state"
 done
 
 # A quit in full screen: full screen at the next start, in the windowed
