@@ -63,16 +63,20 @@ check "score board ($score)" "[ $score -gt 60 ]"
 check "black window background ($beside)" "[ $beside -lt 10 ]"
 
 # Any key on the start screen opens the new-game page, a dark panel over
-# the board; Return starts a game.
+# the board; Return starts a game. The page stays, saying "Loading...", until
+# the game starts a moment later on the program's slow clock, and takes every
+# key until then: the test waits for the board's own white in place of the
+# page before the next key.
 page_shown() { [ "$(grey "$1" 175 240)" -lt 90 ]; }
 xdotool key q
 until_shot newgame 'page_shown newgame' || true
 check "a key opens the new-game page ($(grey newgame 175 240))" 'page_shown newgame'
 xdotool key Return
-running() { [ "$(differ start "$1" 301x301+25+35)" -gt 45000 ]; }
+running() { [ "$(grey "$1" 40 60)" -gt 230 ] && [ "$(grey "$1" 175 240)" -gt 230 ]; }
 until_shot playing 'running playing' || true
 changed=$(differ start playing 301x301+25+35)
-check "the game runs, no start screen ($changed pixels changed)" "[ $changed -gt 45000 ]"
+check "the game runs, no start screen nor page ($changed pixels changed)" \
+  "running playing && [ $changed -gt 45000 ]"
 
 # The share of a board edge strip (4 pixels wide, x = $2) in the grey of
 # the shade, which marks the edge that the next turn brings to the bottom.
