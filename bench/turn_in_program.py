@@ -29,6 +29,7 @@ running game. Needs Xvfb, xdotool, xwininfo and cc.
 """
 
 import argparse
+import mmap
 import os
 import re
 import shutil
@@ -43,6 +44,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
 WRITE_PREFS = os.path.join(SOURCE, "tests", "e2e", "write_prefs.py")
 PREFS_FILE = "data/org.fenwix.Fenwix/org.fenwix.Fenwix"
+LOG_BYTES = 64 << 20  # the size of the preloaded library's mapped log
 
 
 def build_shim(folder):
@@ -90,7 +92,7 @@ class Display:
 
 class FlushLog:
     """The preloaded library's lines, grouped into flushes: the rectangles
-    one flush puts come within a millisecond of each other. A flush is kept
+    one flush puts come within a few milliseconds of each other. A flush is kept
     as its time, the width and height of the area its rectangles span, and
     how many there are."""
 
@@ -99,29 +101,46 @@ class FlushLog:
         self.offset = 0
         self.events = []  # [time, width, height, rectangles]
         self.boxes = []  # [x0, y0, x1, y1] of each flush
+        self.last = 0.0  # when the last flush went out
+        self.map = None
 
     def read(self):
-        try:
-            with open(self.path) as f:
-                f.seek(self.offset)
-                data = f.read()
-        except FileNotFoundError:
-            return
-        cut = data.rfind("\n") + 1
-        self.offset += len(data[:cut].encode())
-        for line in data[:cut].splitlines():
+        if self.map is None:
+            try:
+                with open(self.path, "rb") as f:
+                    if os.fstat(f.fileno()).st_size < LOG_BYTES:
+                        return  # not yet of its size
+                    self.map = mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ)
+            except FileNotFoundError:
+                return
+        end = self.map.find(b"\0", self.offset)
+        data = self.map[self.offset:end if end >= 0 else len(self.map)]
+        cut = data.rfind(b"\n") + 1
+        self.offset += cut
+        for line in data[:cut].decode().splitlines():
             parts = line.split()
             if len(parts) != 6:
                 continue
             t = float(parts[0])
             x, y, w, h = (int(v) for v in parts[2:6])
-            if self.events and t - self.events[-1][0] < 0.001:
+            # A frame's rectangles go out one after another: a flush
+            # within 4 ms of the last one belongs to its frame.
+            if self.events and t - self.last < 0.004:
                 box = self.boxes[-1]
                 box[:] = [min(box[0], x), min(box[1], y), max(box[2], x + w), max(box[3], y + h)]
                 self.events[-1][1:4] = [box[2] - box[0], box[3] - box[1], self.events[-1][3] + 1]
             else:
                 self.boxes.append([x, y, x + w, y + h])
                 self.events.append([t, w, h, 1])
+            self.last = t
+
+
+    def done(self):
+        """The flushes whose rectangles are all in: a flush read while its
+        rectangles still come in would look smaller than it is."""
+        if self.events and time.monotonic() - self.last < 0.004:
+            return self.events[:-1]
+        return self.events
 
 
 def counters(pid):
@@ -165,7 +184,10 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
                     "SoftwareUpdateCheckURL=http://127.0.0.1:9/fenwix_update.txt",
                     "SoftwareUpdateCheckOnStartup=false", "ShowRulesAtStartup=false",
                     f"windowList=gameWindow 0 22 {points_w} {points_h}"], check=True)
-    log_path = os.path.join(home, "flush.log")
+    # In memory where there is such a folder: writing it back to a disk
+    # would make the program fault on its pages again.
+    log_path = os.path.join("/dev/shm" if os.path.isdir("/dev/shm") else home,
+                            f"fenwix-flush-{os.getpid()}-{os.path.basename(home)}.log")
     env = dict(os.environ, DISPLAY=display.name, HOME=home,
                XDG_CONFIG_HOME=os.path.join(home, "config"),
                XDG_DATA_HOME=os.path.join(home, "data"), QT_QPA_PLATFORM="xcb",
@@ -193,7 +215,7 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
     def first_after(t, wide_only):
         def find():
             flushes.read()
-            for e in flushes.events:
+            for e in flushes.done():
                 if e[0] > t and (not wide_only or wide(e)):
                     return e
             return None
@@ -216,13 +238,23 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
                 raise RuntimeError("no new-game page")
             t = time.monotonic()
             key("Return")
-            fell = lambda: [e for e in (flushes.read() or flushes.events)
+            fell = lambda: [e for e in (flushes.read() or flushes.done())
                             if e[0] > t + 0.3 and not big(e)]
             if not poll(fell, 30):
                 raise RuntimeError("the game did not start")
         results = []
         warm = []
+        def settled(seconds):
+            def check():
+                flushes.read()
+                shown = [e[0] for e in flushes.done() if big(e)]
+                return time.monotonic() - (shown[-1] if shown else 0) > seconds
+            return check
+
         for n in range(warmup + turns):
+            # The last turn's closing flush (the narrow canvas) is out
+            # before the next starts, so it is not taken for the next one's.
+            poll(settled(0.2), 30, 0.02)
             before = counters(app.pid)
             sent = time.monotonic()
             start = None
@@ -238,7 +270,7 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
             def ended():
                 flushes.read()
                 now = time.monotonic()
-                after_start = [e for e in flushes.events if e[0] > start_t]
+                after_start = [e for e in flushes.done() if e[0] > start_t]
                 small = [e[0] for e in after_start if not big(e)]
                 frames = [e[0] for e in after_start
                           if big(e) and (not small or e[0] < small[0])]
@@ -259,7 +291,7 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
             if end_t is None:
                 raise RuntimeError("the turn did not end")
             after = counters(app.pid)
-            frames = [e[0] for e in flushes.events
+            frames = [e[0] for e in flushes.done()
                       if start_t + 0.003 < e[0] <= end_t and big(e)]
             gaps = [b - a for a, b in zip([start_t] + frames, frames)]
             threads, lost = difference(before, after)
@@ -268,11 +300,7 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
                 if n == warmup - 1:
                     # The first turns make what every turn uses; the
                     # measured ones start once they are over.
-                    def quiet():
-                        flushes.read()
-                        shown = [e[0] for e in flushes.events if big(e)]
-                        return time.monotonic() - (shown[-1] if shown else 0) > 1.5
-                    poll(quiet, 120, 0.05)
+                    poll(settled(1.5), 120, 0.05)
             else:
                 results.append({
                     "frames": len(frames),
@@ -295,6 +323,8 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
             app.wait()
         display.close()
         shutil.rmtree(home, ignore_errors=True)
+        if os.path.exists(log_path):
+            os.unlink(log_path)
 
 
 def summary(results):

@@ -66,6 +66,10 @@ function(fenwix_test name)
   add_executable(${name}_tests ${found})
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} testmain GTest::gtest GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # What nearly every test source includes, parsed once a program: a fifth
+  # off the test build.
+  target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> <algorithm> <filesystem>
+                            <functional> <memory> <string> <vector>)
   add_dependencies(${name}_tests fenwix_resources)
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                        PROPERTIES TIMEOUT 600)

@@ -2,21 +2,22 @@
  * line for every image the program puts on the X server (the window's
  * flush), so frames are counted where they reach the screen. A line is
  * "seconds call x y width height", the seconds on CLOCK_MONOTONIC; the file
- * is named by FLUSH_LOG. Nothing of the program is changed. */
+ * is named by FLUSH_LOG, and zero bytes follow the last line. Nothing of the
+ * program is changed. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 
 typedef struct {
   unsigned int sequence;
 } cookie_t;
-
-static int log_fd = -2;
 
 /* The X libraries come with the platform plugin, loaded on its own: looked
  * up in the library itself, not in the global scope. */
@@ -28,18 +29,43 @@ static void* real_call(const char* library, const char* name) {
   return f;
 }
 
-static void note(const char* call, int x, int y, int w, int h) {
-  if (log_fd == -2) {
-    const char* path = getenv("FLUSH_LOG");
-    log_fd = path ? open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
+/* The log is a file mapped into memory, its pages made at once: a line
+ * costs a copy, not a system call or a page fault, which at a hundred
+ * rectangles a frame would be a good part of what is measured. The reader
+ * stops at the first zero byte. */
+#define LOG_BYTES ((size_t)64 << 20)
+static char* log_map;
+static size_t log_used;
+static int log_state; /* 0 not opened yet, 1 open, -1 none */
+
+static void open_log(void) {
+  const char* path = getenv("FLUSH_LOG");
+  int fd = path ? open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+  log_state = -1;
+  if (fd < 0) return;
+  if (ftruncate(fd, (off_t)LOG_BYTES) == 0) {
+    void* map = mmap(NULL, LOG_BYTES, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
+    if (map != MAP_FAILED) {
+      log_map = map;
+      log_state = 1;
+    }
   }
-  if (log_fd < 0) return;
+  close(fd);
+}
+
+static void note(const char* call, int x, int y, int w, int h) {
+  if (log_state == 0) open_log();
+  if (log_state < 0) return;
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   char line[128];
   int n = snprintf(line, sizeof line, "%ld.%06ld %s %d %d %d %d\n", (long)t.tv_sec,
                    t.tv_nsec / 1000, call, x, y, w, h);
-  if (n > 0) (void)!write(log_fd, line, (size_t)n);
+  if (n <= 0 || (size_t)n >= sizeof line || log_used + (size_t)n >= LOG_BYTES) return;
+  /* The newline last: a reader never takes a line that is not whole. */
+  memcpy(log_map + log_used, line, (size_t)n - 1);
+  __atomic_store_n(log_map + log_used + n - 1, '\n', __ATOMIC_RELEASE);
+  log_used += (size_t)n;
 }
 
 cookie_t xcb_shm_put_image(void* c, uint32_t drawable, uint32_t gc, uint16_t total_width,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -292,19 +293,47 @@ class GameCanvas : public Canvas {
   Composed Snapshot(const ::Graphics& g) const;
   std::vector<PixelRect> pieceOnlyDamage_;  // of the frame being drawn
 
+  // What a turned frame shows, in the context's device pixels: the turned
+  // board's outline, the backdrop's place and the blocks drawn.
+  struct TurnedShape {
+    PixelRect board;                 // the board's rectangle
+    std::array<double, 4> x{}, y{};  // the outline's corners
+    const Picture* back = nullptr;
+    uint64_t backGeneration = 0;
+    int32_t backX = 0, backY = 0;
+    std::vector<PixelRect> blocks;
+  };
+  TurnedShape TurnedShapeIn(const ::Graphics& g) const;
+  // Whether the black corners cover all of the board's rectangle outside
+  // the outline.
+  bool CornersCoverOutside(const TurnedShape& shape) const;
   // The last turned frame composed into a context: a frame of a turn that
-  // follows it repaints only where either board lies.
+  // follows it repaints only where either board lies, and over the same
+  // backdrop only what the turn moved.
   struct Turned {
     bool valid = false;
     const ::Graphics* g = nullptr;
     uint64_t changes = 0;  // the context's count right after the frame
     PixelRect shown, drawn;
+    TurnedShape shape;
   } turned_;
   PixelRect turnedDrawn_;                    // where ComposeTurnedInPlace drew, device pixels
   std::vector<PixelRect> turnedOnlyDamage_;  // of the frame being drawn
+  // Of the turned board, only these need drawing (empty: all of it).
+  std::vector<PixelRect> turnedOnlyBoard_;
   // Whether the next turned frame may repaint only the two boards' places;
   // then where the black background must be drawn again.
   bool CanDrawTurnedOnly(::Graphics& g, std::vector<PixelRect>& background);
+  // Where a turned frame of shape now may differ from the last one within
+  // area: the blocks of both, the strips between their outlines and what
+  // lies outside last, where the last frame drew.
+  std::vector<PixelRect> TurnedChanges(const TurnedShape& now, const PixelRect& area,
+                                       const PixelRect& last) const;
+  // The turn's backdrop's place in a board picture lying at boardX, boardY
+  // of a context w x h device pixels: fixed in the context, so that it
+  // does not shift as the turned board's outline changes size.
+  void TurnBackdropAt(int32_t w, int32_t h, int32_t boardX, int32_t boardY, int32_t& x,
+                      int32_t& y) const;
 
   // Where the last render drew the falling piece and its guide, so that a
   // move restores only those places from BoardBuffer. Valid while neither

@@ -77,6 +77,7 @@ void GameCanvas::ReDrawBoard(::Graphics* g) {
   // handlers' drawing.
   std::optional<::Graphics::ChangeBatch> turnedBatch;
   turnedOnlyDamage_.clear();
+  turnedOnlyBoard_.clear();
   std::vector<PixelRect> background;
   if (forced && CanDrawPieceOnly(*g)) {
     g->SetClip({});
@@ -107,8 +108,184 @@ bool GameCanvas::CanDrawTurnedOnly(::Graphics& g, std::vector<PixelRect>& backgr
   // Black where the last board lay and this one will not.
   background = Around(turned_.drawn, now);
   turnedOnlyDamage_ = background;
-  turnedOnlyDamage_.push_back(now);
+  turnedOnlyBoard_.clear();
+  // Over the same backdrop at the same place, only the blocks and the
+  // strips the outline swept change; the rest keeps the last frame. A
+  // stopped game's screen covers the whole board anew.
+  const TurnedShape shape = TurnedShapeIn(g);
+  const int32_t side = TurnedSide();
+  const bool sameBack = pBackFade && pBackFade->Width() >= side && pBackFade->Height() >= side &&
+                        shape.back == turned_.shape.back &&
+                        shape.backGeneration == turned_.shape.backGeneration &&
+                        shape.backX == turned_.shape.backX && shape.backY == turned_.shape.backY;
+  if (sameBack && IsRunning() && CornersCoverOutside(shape) && CornersCoverOutside(turned_.shape)) {
+    std::vector<PixelRect> changed = TurnedChanges(shape, now, turned_.drawn);
+    int64_t area = 0;
+    for (const PixelRect& r : changed) area += static_cast<int64_t>(r.w) * r.h;
+    // Where most of the board changes, drawing it whole is as quick.
+    if (area * 10 < static_cast<int64_t>(now.w) * now.h * 6) turnedOnlyBoard_ = std::move(changed);
+  }
+  if (turnedOnlyBoard_.empty()) {
+    turnedOnlyDamage_.push_back(now);
+  } else {
+    turnedOnlyDamage_.insert(turnedOnlyDamage_.end(), turnedOnlyBoard_.begin(),
+                             turnedOnlyBoard_.end());
+  }
   return true;
+}
+
+GameCanvas::TurnedShape GameCanvas::TurnedShapeIn(const ::Graphics& g) const {
+  TurnedShape shape;
+  const PixelRect board = BoardRectIn(g);
+  shape.board = board;
+  for (size_t k = 0; k < 4; ++k) {
+    shape.x[k] = board.x + grid->Xedge[k];
+    shape.y[k] = board.y + grid->Yedge[k];
+  }
+  shape.back = pBackFade.get();
+  shape.backGeneration = pBackFade ? pBackFade->Generation() : 0;
+  if (pBackFade) {
+    const PixelRect whole = WholeOf(g);
+    TurnBackdropAt(whole.w, whole.h, board.x, board.y, shape.backX, shape.backY);
+    shape.backX += board.x;
+    shape.backY += board.y;
+  }
+  auto add = [&](const Cell& cell) {
+    const PixelRect r = CellRect(cell);
+    if (!Empty(r)) shape.blocks.push_back({board.x + r.x, board.y + r.y, r.w, r.h});
+  };
+  const int32_t lastRow = grid->GetUboundVert();
+  const int32_t lastColumn = grid->GetUboundHoriz();
+  for (int32_t r = 0; r <= lastRow; ++r) {
+    for (int32_t c = 0; c <= lastColumn; ++c) {
+      if (mBlockField.Contains(c, r) && mBlockField(c, r) > 0) add({c, r});
+    }
+  }
+  std::vector<Cell> piece, guide;
+  PieceCells(piece, guide);
+  for (const Cell& cell : piece) add(cell);
+  for (const Cell& cell : guide) add(cell);
+  return shape;
+}
+
+bool GameCanvas::CornersCoverOutside(const TurnedShape& shape) const {
+  // As CopyTurnedBackdrop asks: every corner of the outline on an edge of
+  // the board's rectangle, where DrawTurnedCorners starts its triangles.
+  const PixelRect& b = shape.board;
+  for (size_t k = 0; k < 4; ++k) {
+    const int32_t x = ToInt32(shape.x[k] - b.x), y = ToInt32(shape.y[k] - b.y);
+    if (!(y == 0 || x == 0 || x > b.w - 4 || y > b.h - 4)) return false;
+  }
+  return true;
+}
+
+std::vector<PixelRect> GameCanvas::TurnedChanges(const TurnedShape& now, const PixelRect& area,
+                                                 const PixelRect& last) const {
+  // Bands of rows, each a few rectangles of its whole height: the screen
+  // copies each rectangle on its own, and many small ones cost more than
+  // the pixels they spare.
+  constexpr int32_t kBand = 32, kMargin = 3, kJoin = 32;
+  struct Extent {
+    bool any = false, full = false;
+    double loMin = 1e300, loMax = -1e300, hiMin = 1e300, hiMax = -1e300;
+  };
+  // Where the outline's left and right edges lie over rows top to bottom:
+  // at the ends and at its corners between.
+  auto extent = [](const TurnedShape& s, double top, double bottom) {
+    Extent e;
+    const double ymin = std::min({s.y[0], s.y[1], s.y[2], s.y[3]});
+    const double ymax = std::max({s.y[0], s.y[1], s.y[2], s.y[3]});
+    if (ymax < top || ymin > bottom) return e;
+    e.any = true;
+    e.full = ymin <= top && ymax >= bottom;
+    std::vector<double> rows = {std::max(top, ymin), std::min(bottom, ymax)};
+    for (double y : s.y) {
+      if (y > top && y < bottom) rows.push_back(y);
+    }
+    for (double y : rows) {
+      double lo = 1e300, hi = -1e300;
+      for (size_t k = 0; k < 4; ++k) {
+        const double ax = s.x[k], ay = s.y[k];
+        const double bx = s.x[(k + 1) % 4], by = s.y[(k + 1) % 4];
+        if (y < std::min(ay, by) || y > std::max(ay, by)) continue;
+        const double x1 = ay == by ? ax : ax + (bx - ax) * (y - ay) / (by - ay);
+        const double x2 = ay == by ? bx : x1;
+        lo = std::min({lo, x1, x2});
+        hi = std::max({hi, x1, x2});
+      }
+      if (lo > hi) continue;
+      e.loMin = std::min(e.loMin, lo);
+      e.loMax = std::max(e.loMax, lo);
+      e.hiMin = std::min(e.hiMin, hi);
+      e.hiMax = std::max(e.hiMax, hi);
+    }
+    return e;
+  };
+
+  std::vector<PixelRect> changed;
+  std::vector<std::pair<int32_t, int32_t>> spans;
+  auto span = [&](double from, double to) {
+    const int32_t x0 = static_cast<int32_t>(std::floor(from)) - kMargin;
+    const int32_t x1 = static_cast<int32_t>(std::ceil(to)) + kMargin;
+    if (x1 > x0) spans.push_back({x0, x1});
+  };
+  auto blocks = [&](const std::vector<PixelRect>& list, int32_t top, int32_t bottom) {
+    for (const PixelRect& r : list) {
+      if (r.y < bottom && r.y + r.h > top) spans.push_back({r.x, r.x + r.w});
+    }
+  };
+  for (int32_t top = area.y; top < area.y + area.h; top += kBand) {
+    const int32_t bottom = std::min(top + kBand, area.y + area.h);
+    spans.clear();
+    // The strips the outline swept: inside one outline, outside the other.
+    const Extent a = extent(turned_.shape, top - kMargin, bottom + kMargin);
+    const Extent b = extent(now, top - kMargin, bottom + kMargin);
+    if (a.any || b.any) {
+      const double leftTo = std::max(a.loMax, b.loMax), rightFrom = std::min(a.hiMin, b.hiMin);
+      if (a.full && b.full && rightFrom - leftTo > 2 * kMargin + 1) {
+        span(std::min(a.loMin, b.loMin), leftTo);
+        span(rightFrom, std::max(a.hiMax, b.hiMax));
+      } else {
+        span(std::min(a.loMin, b.loMin), std::max(a.hiMax, b.hiMax));
+      }
+    }
+    // The blocks where they were and where they are.
+    blocks(turned_.shape.blocks, top, bottom);
+    blocks(now.blocks, top, bottom);
+    // What the last frame left to the background.
+    if (top < last.y || bottom > last.y + last.h) {
+      spans.push_back({area.x, area.x + area.w});
+    } else {
+      spans.push_back({area.x, last.x});
+      spans.push_back({last.x + last.w, area.x + area.w});
+    }
+    std::sort(spans.begin(), spans.end());
+    int32_t from = 0, to = 0;
+    bool open = false;
+    auto emit = [&] {
+      const PixelRect part = Intersection({from, top, to - from, bottom - top}, area);
+      if (open && !Empty(part)) changed.push_back(part);
+    };
+    for (const auto& [x0, x1] : spans) {
+      if (x1 <= x0) continue;
+      if (open && x0 <= to + kJoin) {
+        to = std::max(to, x1);
+        continue;
+      }
+      emit();
+      from = x0;
+      to = x1;
+      open = true;
+    }
+    emit();
+  }
+  return changed;
+}
+
+void GameCanvas::TurnBackdropAt(int32_t w, int32_t h, int32_t boardX, int32_t boardY, int32_t& x,
+                                int32_t& y) const {
+  x = ToInt32(w / 2.0 - pBackFade->Width() / 2.0) - boardX;
+  y = ToInt32(h / 2.0 - pBackFade->Height() / 2.0) - boardY;
 }
 
 bool GameCanvas::IsTurning() const {
@@ -222,7 +399,9 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
     turned_.changes = g->Changes();
     turned_.shown = ShownArea(*g);
     turned_.drawn = turnedDrawn_;
+    turned_.shape = TurnedShapeIn(*g);
   }
+  turnedOnlyBoard_.clear();
 }
 
 bool GameCanvas::FitsInPlace(const ::Graphics& g) const {
@@ -450,15 +629,20 @@ void GameCanvas::ComposeTurnedInPlace(::Graphics& g) {
                                       {shown.x - board.x, shown.y - board.y, shown.w, shown.h});
   turnedDrawn_ = {board.x + area.x, board.y + area.y, area.w, area.h};
   if (!Empty(area)) {
-    const int32_t backX = pBackFade ? ToInt32(board.w / 2.0 - pBackFade->Width() / 2.0) : 0;
-    const int32_t backY = pBackFade ? ToInt32(board.h / 2.0 - pBackFade->Height() / 2.0) : 0;
+    int32_t backX = 0, backY = 0;
+    if (pBackFade) {
+      const PixelRect whole = WholeOf(g);
+      TurnBackdropAt(whole.w, whole.h, board.x, board.y, backX, backY);
+    }
     std::vector<Cell> piece, guide;
     PieceCells(piece, guide);
+    // Only where this frame differs from the last, when that is known.
+    if (!turnedOnlyBoard_.empty()) g.SetClip(turnedOnlyBoard_);
     // The backdrop only where the black corners will not cover it.
     Picture* back = pBackFade.get();
     if (back && CopyTurnedBackdrop(g, board, area, *back, backX, backY)) back = nullptr;
     ComposeArea(g, board.x, board.y, area, back, backX, backY, piece, guide);
-    g.SetClip({{board.x + area.x, board.y + area.y, area.w, area.h}});
+    if (turnedOnlyBoard_.empty()) g.SetClip({{board.x + area.x, board.y + area.y, area.w, area.h}});
     DrawTurnedCorners(g, board.x, board.y, board.w, board.h);
     g.ClearClip();
   }
@@ -689,8 +873,13 @@ void GameCanvas::RenderBoard() {
     } else {
       RenderTurnBackdrop();
       if (pBackFade) {
-        bg.DrawPicture(pBackFade, ToInt32(bg.Width() / 2.0 - pBackFade->Width() / 2.0),
-                       ToInt32(bg.Height() / 2.0 - pBackFade->Height() / 2.0));
+        // Where a frame composed in the canvas puts it.
+        const double rm = retinaMultiple;
+        const int32_t boardX = ToInt32(Width() / 2.0 - (grid->Width / rm) / 2.0) * retinaMultiple;
+        const int32_t boardY = ToInt32(Height() / 2.0 - (grid->Height / rm) / 2.0) * retinaMultiple;
+        int32_t x = 0, y = 0;
+        TurnBackdropAt(ToInt32(Width() * rm), ToInt32(Height() * rm), boardX, boardY, x, y);
+        bg.DrawPicture(pBackFade, x, y);
       }
     }
     const int32_t lastRow = grid->GetUboundVert();

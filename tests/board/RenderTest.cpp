@@ -312,6 +312,33 @@ TEST_F(RenderTest, AFrameOfATurnReportsOnlyWhereTheBoardsLieAndAllItChanged) {
   }
 }
 
+TEST_F(RenderTest, AFrameOfATurnRedrawsOnlyWhatTheTurnMoved) {
+  // Over a backdrop that stays where it is, a frame that follows another
+  // redraws the blocks and the strips the outline swept, not the board.
+  window.SetSize(400, 400);
+  board->IsRunning.Bind([] { return true; });
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    EmptyBoard(scale);
+    board->SetBounds(-40, 0, 480, 300);
+    board->FillRow(19, 3, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
+    board->SetPiece(GameCanvas::kCorner3, 8, 2);
+    std::vector<PixelRect> reported;
+    board->Graphics().SetPartialChangeHandler(
+        [&](const std::vector<PixelRect>& rects) { reported = rects; });
+    for (int i = 1; i < 20; ++i) {
+      SCOPED_TRACE(i);
+      board->grid->Rotate(-90.0 * i / 20);
+      board->ReDrawBoard();
+      if (i == 1) continue;
+      int64_t area = 0;
+      for (const PixelRect& r : reported) area += static_cast<int64_t>(r.w) * r.h;
+      const int64_t turned = static_cast<int64_t>(board->grid->Width) * board->grid->Height;
+      EXPECT_LT(area * 2, turned) << "of " << turned;
+    }
+  }
+}
+
 TEST_F(RenderTest, ATurnMakesItsPicturesOnItsFirstFrameOnly) {
   // Twenty frames of a quarter turn in a canvas wider than the window, while
   // play runs and while a screen is drawn into the board picture.
