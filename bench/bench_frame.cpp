@@ -135,12 +135,14 @@ class Frames {
     win_->GameView->Widget()->installEventFilter(&painted_);
     Flush();
     win_->NewGame(false);
-    // Rows of cells under the falling piece, as in a game well under way.
+    // Rows of cells under the falling piece, as in a game well under way:
+    // three cells of every four, no row full. bench/turn_in_program.py
+    // --screen filled keeps the same board for the program.
     GameCanvas& board = *win_->GameView;
-    Random fill(9);
     for (int r = board.yBoardBounds / 2; r <= board.yBoardBounds; ++r) {
       for (int c = 0; c <= board.xBoardBounds; ++c) {
-        if (fill.InRange(0, 3) > 0) board.mBlockField(c, r) = fill.InRange(1, 6);
+        if ((c + 3 * r) % 4 != 0)
+          board.mBlockField(c, r) = static_cast<uint8_t>(1 + (2 * c + r) % 6);
       }
     }
     board.ReDrawBoard();

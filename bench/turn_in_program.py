@@ -14,7 +14,7 @@ the medians side by side.
     bench/turn_in_program.py --program A=build/bench/Fenwix/bin/fenwix \\
         [--program B=/other/build/Fenwix/bin/fenwix] \\
         [--sizes 3200x2400@2,1600x1200@2,3200x2400@1,1600x1200@1] \\
-        [--turns 12] [--rounds 3] [--screen start]
+        [--turns 12] [--rounds 3] [--screen running|filled|start]
 
 Frames are counted where they reach the screen: a small library preloaded
 into the program (bench/support/flush_log.c, built here with cc) writes a
@@ -24,8 +24,10 @@ flushes after it that span most of the window's height, up to the last one
 in its twentieth tick, or up to the moving piece's first flush. Processor
 time and switches come from /proc/<pid>/task/*/sched, page faults from
 /proc/<pid>/stat. The sound device is SDL's dummy one, as in the end-to-end
-tests; --screen start turns the board on the start screen instead of in a
-running game. Needs Xvfb, xdotool, xwininfo and cc.
+tests. --screen running (the default) turns the board in a game just
+started; --screen filled in a kept game brought back and resumed, whose
+lower half is filled as bench_frame fills its board; --screen start on the
+start screen. Needs Xvfb, xdotool, xwininfo and cc.
 """
 
 import argparse
@@ -41,10 +43,26 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.dirname(HERE)
-WRITE_PREFS = os.path.join(SOURCE, "tests", "e2e", "write_prefs.py")
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "e2e"))
+import write_prefs  # noqa: E402
+
 PREFS_FILE = "data/org.fenwix.Fenwix/org.fenwix.Fenwix"
 LOG_BYTES = 64 << 20  # the size of the preloaded library's mapped log
+
+
+def filled_game(side=16):
+    """A kept game of a board whose lower half is filled as bench_frame
+    fills its own: three cells of every four, no row full, so none clears."""
+    cells = bytearray(side * side)
+    for r in range((side - 1) // 2, side):
+        for c in range(side):
+            if (c + 3 * r) % 4 != 0:
+                cells[r * side + c] = 1 + (2 * c + r) % 6
+    items = {"lv": b"1", "sc": b"0", "tm": b"0", "ln": b"0", "rtr": b"True", "rt": b"False",
+             "cm": b"False", "bd": bytes(cells), "np": b"\x01\x01\x01\x01\x01\x00",
+             "npt": b"2", "cp": b"\x00\x02\x01\x01\x01", "cpt": b"1", "px": b"9",
+             "py": b"2", "fw": str(side).encode(), "fh": str(side).encode()}
+    return write_prefs.keyed([(k.encode(), v) for k, v in items.items()])
 
 
 def build_shim(folder):
@@ -180,10 +198,13 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
     points_w, points_h = width // scale, height // scale
     display = Display(max(3600, width + 400), max(2800, height + 400))
     home = tempfile.mkdtemp(dir=folder)
-    subprocess.run([sys.executable, WRITE_PREFS, os.path.join(home, PREFS_FILE),
-                    "SoftwareUpdateCheckURL=http://127.0.0.1:9/fenwix_update.txt",
-                    "SoftwareUpdateCheckOnStartup=false", "ShowRulesAtStartup=false",
-                    f"windowList=gameWindow 0 22 {points_w} {points_h}"], check=True)
+    prefs = [("SoftwareUpdateCheckURL", "http://127.0.0.1:9/fenwix_update.txt"),
+             ("SoftwareUpdateCheckOnStartup", "false"), ("ShowRulesAtStartup", "false"),
+             ("windowList", f"gameWindow 0 22 {points_w} {points_h}")]
+    prefs = [(k.encode(), v.encode()) for k, v in prefs]
+    if screen == "filled":
+        prefs.append((b"GameState", filled_game()))
+    write_prefs.write(os.path.join(home, PREFS_FILE), prefs)
     # In memory where there is such a folder: writing it back to a disk
     # would make the program fault on its pages again.
     log_path = os.path.join("/dev/shm" if os.path.isdir("/dev/shm") else home,
@@ -229,6 +250,8 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
         shown_w = int(re.search(r"Width: (\d+)", info).group(1))
         if shown_w != width:
             raise RuntimeError(f"the window is {shown_w} device pixels wide, not {width}")
+        fell = lambda: [e for e in (flushes.read() or flushes.done())
+                        if e[0] > t + 0.3 and not big(e)]
         if screen == "running":
             # Any key opens the new-game page, Return starts the game; the
             # falling piece then flushes small areas.
@@ -238,10 +261,17 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
                 raise RuntimeError("no new-game page")
             t = time.monotonic()
             key("Return")
-            fell = lambda: [e for e in (flushes.read() or flushes.done())
-                            if e[0] > t + 0.3 and not big(e)]
             if not poll(fell, 30):
                 raise RuntimeError("the game did not start")
+        elif screen == "filled":
+            # The kept game comes back paused; Ctrl+P resumes it.
+            for _ in range(3):
+                t = time.monotonic()
+                key("ctrl+p")
+                if poll(fell, 10):
+                    break
+            else:
+                raise RuntimeError("the kept game did not resume")
         results = []
         warm = []
         def settled(seconds):
@@ -381,7 +411,7 @@ def main():
     parser.add_argument("--turns", type=int, default=12)
     parser.add_argument("--warmup", type=int, default=3)
     parser.add_argument("--rounds", type=int, default=3)
-    parser.add_argument("--screen", choices=["running", "start"], default="running")
+    parser.add_argument("--screen", choices=["running", "filled", "start"], default="running")
     args = parser.parse_args()
     programs = [p.split("=", 1) for p in args.program]
     sizes = []
