@@ -8,12 +8,22 @@
 //   Turn        a whole quarter turn: the "t" key, the canvas widened, one
 //               frame per tick, the last frame, the narrow canvas again;
 //               its time is given per frame shown, a twentieth of a turn;
+//   Turn (new)  the same in a game just started, the board empty but for
+//               the falling piece;
 //   Turn frame  one frame in the middle of a turn, on the turn's own timer.
 //
-// What none of them has: the X connection (the program reads the key from
-// the X server and puts the image to it; here the offscreen platform takes
-// the flush), and the sound device. bench/turn_in_program.py measures the
-// same frames in the real program under Xvfb, from outside it.
+// Under an X server (scripts/bench runs it on Xvfb, once at each backing
+// scale) the flush puts the image to the X server as the program's does;
+// the key is posted, not read from the X server. Under the offscreen
+// platform (two screens, both scales in one run) the flush stops in Qt.
+// No row has the sound device. bench/turn_in_program.py --screen filled
+// measures the same turns on the same board in the real program under
+// Xvfb, from outside it.
+//
+// Frames come at least a tick apart, as a turn's do in the program, the
+// main thread asleep between them: a frame drawn after a sleep finds the
+// caches and the core colder and costs about half as much again as one
+// drawn straight after another. The time asleep is not in the wall time.
 //
 // Beside each, its floor: the pixels the frame changed in the window,
 // copied span by span from one window-sized image into another, the
@@ -169,6 +179,7 @@ class Frames {
   // The piece one column aside and back: an arrow key through the event
   // loop. The piece does not fall meanwhile, the game's clock standing.
   void Move() {
+    AwaitTick();
     Key(left_ ? Qt::Key_Left : Qt::Key_Right, {});
     left_ = !left_;
     Flush();
@@ -177,11 +188,27 @@ class Frames {
   // A whole turn: "t", then a frame at every tick until the turn has ended
   // and the canvas is narrow again.
   void Turn() { TurnWatched(nullptr); }
+  // A whole turn in a game just started: the board empty but for the
+  // falling piece, as bench/turn_in_program.py's running game has it.
+  void TurnInNewGame() {
+    if (!emptied_) {
+      GameCanvas& board = Board();
+      for (int r = 0; r <= board.yBoardBounds; ++r) {
+        for (int c = 0; c <= board.xBoardBounds; ++c) board.mBlockField(c, r) = 0;
+      }
+      board.ReDrawBoard();
+      Flush();
+      emptied_ = true;
+    }
+    Turn();
+  }
   void TurnWatched(const std::function<void()>& afterFlush) {
+    AwaitTick();
     Key(Qt::Key_T, "t");
     Flush();
     if (afterFlush) afterFlush();
     for (int i = 0; i < 4 * kTurnTicks && Window().bAnimatingBoard(); ++i) {
+      AwaitTick();
       Clock::AdvanceTicks(1);
       Flush();
       if (afterFlush) afterFlush();
@@ -196,6 +223,7 @@ class Frames {
       Flush();
     }
     if (Window().iRotateAnimEnd - Ticks() <= 1) Window().iRotateAnimEnd += 18;
+    AwaitTick();
     Clock::AdvanceTicks(1);
     Flush();
   }
@@ -215,6 +243,20 @@ class Frames {
     Board().Widget()->update(QRect(Board().Width() / 2, Board().Height() / 2, 1, 1));
     Flush();
   }
+
+  // Sleeps until a tick after the last frame began, on the machine's clock.
+  void AwaitTick() {
+    const double now = Seconds(CLOCK_MONOTONIC);
+    const double due = frameStart_ + 1.0 / 60;
+    if (due > now) {
+      const timespec wait{0, static_cast<long>((due - now) * 1e9)};
+      nanosleep(&wait, nullptr);
+      asleep += due - now;
+    }
+    frameStart_ = Seconds(CLOCK_MONOTONIC);
+  }
+  // Seconds slept in AwaitTick.
+  double asleep = 0;
 
   // The backing store as Qt last painted it.
   QImage Shown() {
@@ -239,10 +281,17 @@ class Frames {
   PaintWatch painted_;
   QRegion area_;
   bool left_ = true;
+  bool emptied_ = false;
+  double frameStart_ = 0;
   bool onScale_ = false;
 };
 
 using Step = void (Frames::*)();
+
+// Whether a step is a whole turn, given per frame shown.
+bool IsTurn(Step step) {
+  return step == &Frames::Turn || step == &Frames::TurnInNewGame;
+}
 
 // The pixels one flush changed in the window: per row, the first and the
 // last pixel that differ, and how many differ in all.
@@ -284,7 +333,7 @@ Recorded Record(const Size& size, Step step) {
   Recorded r;
   Frames frames(size);
   if (!frames.Ready(size)) return r;
-  const bool turn = step == &Frames::Turn;
+  const bool turn = IsTurn(step);
   const int warm = turn ? 1 : 4, steps = turn ? 2 : 16;
   for (int i = 0; i < warm; ++i) (frames.*step)();
   QImage before = frames.Shown();
@@ -370,10 +419,11 @@ void RunFrames(benchmark::State& state, const Size& size, Step step, Step like =
   for (int i = 0; i < 2; ++i) (window.*step)();
   const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
   const double wall0 = Seconds(CLOCK_MONOTONIC);
+  window.asleep = 0;
   for (auto _ : state) (window.*step)();
   const double steps = static_cast<double>(state.iterations());
   state.counters["process"] = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1e6 / steps;
-  state.counters["wall"] = (Seconds(CLOCK_MONOTONIC) - wall0) * 1e6 / steps;
+  state.counters["wall"] = (Seconds(CLOCK_MONOTONIC) - wall0 - window.asleep) * 1e6 / steps;
 }
 
 struct Kind {
@@ -384,18 +434,32 @@ struct Kind {
 const Kind kKinds[] = {
     {"Move", &Frames::Move, true},
     {"Turn", &Frames::Turn, false},
+    {"Turn (new)", &Frames::TurnInNewGame, false},
     {"Turn frame", &Frames::TurnFrame, true},
 };
 
+// Whether a screen has that backing scale: an X server's screens all have
+// the one QT_SCALE_FACTOR gives.
+bool HasScale(int scale) {
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen->devicePixelRatio() == scale) return true;
+  }
+  return false;
+}
+
 void Register() {
   for (const Size& size : kSizes) {
+    if (!HasScale(size.scale)) continue;
     for (const Kind& kind : kKinds) {
       const std::string job = std::string(kind.name) + "/" + size.Name();
       const Step step = kind.step;
       const std::string name = kind.name;
-      benchmark::RegisterBenchmark((job + "/ours").c_str(), [size, step](benchmark::State& state) {
-        RunFrames(state, size, step);
-      })->Unit(benchmark::kMicrosecond);
+      auto* ours = benchmark::RegisterBenchmark(
+          (job + "/ours").c_str(),
+          [size, step](benchmark::State& state) { RunFrames(state, size, step); });
+      ours->Unit(benchmark::kMicrosecond);
+      // A tick a frame: a few seconds each.
+      ours->Iterations(IsTurn(step) ? 10 : 120);
       if (kind.qtRows) {
         benchmark::RegisterBenchmark((job + "/qt area").c_str(), [size,
                                                                   step](benchmark::State& state) {
@@ -411,7 +475,7 @@ void Register() {
                                      CopyChanges(state, RecordedFor(size, name, step));
                                    })
           ->Unit(benchmark::kMicrosecond)
-          ->Iterations(step == &Frames::Turn ? 4 : 40);
+          ->Iterations(IsTurn(step) ? 4 : 40);
     }
   }
 }
@@ -448,7 +512,7 @@ class FrameReporter : public RatioReporter {
                 "process", "wall", "floor", "pixels", "main/flr", "goal");
     std::vector<std::string> qt;
     for (const Kind& kind : kKinds) {
-      const double per = std::string(kind.name) == "Turn" ? kTurnTicks : 1;
+      const double per = IsTurn(kind.step) ? kTurnTicks : 1;
       for (const Size& size : kSizes) {
         const std::string job = std::string(kind.name) + "/" + size.Name();
         Spread main = Time(job, "", "ours");
@@ -463,10 +527,11 @@ class FrameReporter : public RatioReporter {
           std::snprintf(text, sizeof text, "%.1f (%.0f%%)", s.median, s.spread * 100);
           return std::string(text);
         };
-        // A turn's frames at scale 2: under 12 ms of the main thread in a
-        // window of 3200 x 2400 device pixels, 2 ms in one of 1600 x 1200.
+        // A turn's frames at scale 2 in a game just started, as the program
+        // was measured: under 12 ms of the main thread in a window of
+        // 3200 x 2400 device pixels, 2 ms in one of 1600 x 1200.
         double goal = 0;
-        if (std::string(kind.name) == "Turn" && size.scale == 2) {
+        if (kind.step == &Frames::TurnInNewGame && size.scale == 2) {
           goal = size.width == 3200 ? 12000 : 2000;
         }
         char goalText[32] = "";
@@ -491,8 +556,12 @@ class FrameReporter : public RatioReporter {
     }
     std::printf(
         "(Move: an arrow key through the event loop to the flush; Turn: a whole turn from "
-        "its key to the narrow canvas again, per frame shown; Turn frame: one frame amid a "
-        "turn. None has the X connection or the sound device.)\n");
+        "its key to the narrow canvas again, per frame shown, on a board half filled; Turn "
+        "(new): the same in a game just started; Turn frame: one frame amid a turn. Frames "
+        "a tick apart. %s None has the sound device.)\n",
+        QGuiApplication::platformName() == "xcb"
+            ? "The flush goes to the X server; the key is posted, not read from it."
+            : "The flush stops in Qt's offscreen platform: none has the X connection.");
     if (qt.empty()) return;
     // What Qt's paint path alone costs: the frame's area painted again with
     // nothing drawn, and one pixel painted.

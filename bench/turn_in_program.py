@@ -25,9 +25,10 @@ in its twentieth tick, or up to the moving piece's first flush. Processor
 time and switches come from /proc/<pid>/task/*/sched, page faults from
 /proc/<pid>/stat. The sound device is SDL's dummy one, as in the end-to-end
 tests. --screen running (the default) turns the board in a game just
-started; --screen filled in a kept game brought back and resumed, whose
-lower half is filled as bench_frame fills its board; --screen start on the
-start screen. Needs Xvfb, xdotool, xwininfo and cc.
+started, as bench_frame's "Turn (new)" rows do; --screen filled in a kept
+game brought back and resumed, whose lower half is filled as the board of
+bench_frame's "Turn" rows; --screen start on the start screen. Needs Xvfb,
+xdotool, xwininfo and cc (scripts/deps bench).
 """
 
 import argparse
