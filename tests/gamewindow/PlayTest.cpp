@@ -642,6 +642,7 @@ TEST_F(Play, ATurnDrawsOneFrameInEachOfItsTicksAlsoWhenItsTimerFiresLate) {
       {0, {0}}, {3, {0}}, {9, {0}}, {16, {0}},
       {0, {1}}, {5, {2}}, {9, {4}}, {16, {6}}, {3, {8}},
       {7, {0, 8, 3, 6, 1, 5}}, {15, {8, 0, 7, 2}},
+      {0, {8, 8, 8, 0}}, {9, {8, 8, 8, 0}},  // late for a while, then on time again
   };
   // clang-format on
   for (const auto& row : rows) {
