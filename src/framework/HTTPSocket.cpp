@@ -1,5 +1,7 @@
 #include "framework/HTTPSocket.h"
 
+#include <zlib.h>
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -89,6 +91,63 @@ bool AnswerArrivedWhole(QNetworkReply::NetworkError error, int status) {
   return error >= QNetworkReply::ContentAccessDenied && error == ErrorOfStatus(status);
 }
 
+enum class Body { kWhole, kNotWhole, kTooLarge };
+
+// Undoes the Content-Encoding a server applied although the request asked
+// for none. The toolkit's own decompression does not notice a stream that
+// ends early, so the body is checked here: a gzip or zlib stream must run
+// to its end, checksum and length included, with nothing left over but
+// further whole gzip members.
+Body DecodeBody(const std::string& encodingHeader, std::string& body) {
+  std::string encoding;
+  for (char c : encodingHeader) {
+    if (c != ' ' && c != '\t')
+      encoding += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (encoding.empty() || encoding == "identity") return Body::kWhole;
+  // An encoding we cannot undo leaves bytes that are not the page.
+  if (encoding != "gzip" && encoding != "x-gzip" && encoding != "deflate") return Body::kNotWhole;
+  // No body at all is an empty page (a 204 or 304 has none to encode).
+  if (body.empty()) return Body::kWhole;
+
+  z_stream stream{};
+  // 32: a gzip or a zlib header, whichever the stream starts with.
+  if (inflateInit2(&stream, MAX_WBITS + 32) != Z_OK) return Body::kNotWhole;
+  stream.next_in = reinterpret_cast<Bytef*>(body.data());
+  stream.avail_in = static_cast<uInt>(body.size());
+  std::string out;
+  char chunk[16384];
+  Body result = Body::kNotWhole;
+  for (;;) {
+    stream.next_out = reinterpret_cast<Bytef*>(chunk);
+    stream.avail_out = sizeof chunk;
+    int status = inflate(&stream, Z_NO_FLUSH);
+    out.append(chunk, sizeof chunk - stream.avail_out);
+    if (static_cast<int64_t>(out.size()) > HTTPSocket::kMaxBodyBytes) {
+      result = Body::kTooLarge;
+      break;
+    }
+    if (status == Z_STREAM_END) {
+      if (stream.avail_in == 0) {
+        result = Body::kWhole;
+        break;
+      }
+      // gzip allows several members one after another; only gzip does.
+      const auto* rest = stream.next_in;
+      if (encoding == "deflate" || stream.avail_in < 2 || rest[0] != 0x1f || rest[1] != 0x8b ||
+          inflateReset(&stream) != Z_OK) {
+        break;
+      }
+      continue;
+    }
+    // Out of input before the stream's end: cut short.
+    if (status != Z_OK) break;
+  }
+  inflateEnd(&stream);
+  if (result == Body::kWhole) body = std::move(out);
+  return result;
+}
+
 }  // namespace
 
 void InternetHeaders::Add(std::string name, std::string value) {
@@ -149,6 +208,9 @@ void HTTPSocket::Start(const QUrl& url) {
   // Redirects are followed here, so each target passes the address check.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::ManualRedirectPolicy);
+  // The toolkit would decompress without noticing a body cut short; asked
+  // by name, it passes the bytes on as they came and DecodeBody checks them.
+  request.setRawHeader("Accept-Encoding", "identity");
   reply_ = Manager()->get(request);
   // Past the cap the body is refused anyway; an unbounded buffer would let
   // a server fill memory faster than the cap is checked.
@@ -197,6 +259,16 @@ void HTTPSocket::OnFinished() {
     return;
   }
   body_.append(rest.constData(), static_cast<size_t>(rest.size()));
+  switch (DecodeBody(reply->rawHeader("Content-Encoding").toStdString(), body_)) {
+    case Body::kWhole:
+      break;
+    case Body::kNotWhole:
+      Fail(kErrorLostConnection);
+      return;
+    case Body::kTooLarge:
+      Fail(kErrorTooLarge);
+      return;
+  }
 
   // Everything the handler gets is its own: it may destroy this socket.
   std::string url = reply->url().toString(QUrl::FullyEncoded).toStdString();

@@ -31,8 +31,11 @@ class InternetHeaders {
 // Asynchronous HTTP GET. Every request ends in exactly one of PageReceived
 // (any HTTP status, 404 included, with the whole body) or Error, raised
 // from the event loop, never from inside Get; a body that arrives only in
-// part (cut off, or not decompressible) is an Error. Only http and https addresses with a host are
-// fetched, also where a redirect leads. A handler may destroy the socket.
+// part (cut off, or not decompressible) is an Error. The body is asked for
+// uncompressed; one that a server compresses anyway (gzip or deflate) is
+// decompressed here and counts only when its stream ends whole. Only http
+// and https addresses with a host are fetched, also where a redirect
+// leads. A handler may destroy the socket.
 class HTTPSocket {
  public:
   // Error codes, as the update check reports them.

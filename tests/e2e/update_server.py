@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """A stand-in for the maker's web server on 127.0.0.1: serves one update file
 at argv[3], writes its port to argv[1] once it listens and appends every
-requested path to argv[2]."""
+requested path to argv[2]. It compresses the file whatever the request
+accepts, as some servers do, so the program must undo that itself."""
+import gzip
 import os
 import sys
 from http.server import BaseHTTPRequestHandler, HTTPServer
@@ -17,10 +19,12 @@ class Handler(BaseHTTPRequestHandler):
             self.send_error(404)
             return
         self.send_response(200)
+        body = gzip.compress(BODY)
         self.send_header("Content-Type", "text/plain")
-        self.send_header("Content-Length", str(len(BODY)))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(BODY)
+        self.wfile.write(body)
 
     def log_message(self, *args):
         pass

@@ -169,26 +169,39 @@ TEST_F(HTTPSocketTest, EveryErrorStatusIsAPageWithItsStatus) {
 }
 
 // A body that does not decompress never arrived: whatever part of it came
-// through is no page, whatever the status says.
+// through is no page, whatever the status says. One that decompresses past
+// the cap is too large, as a plain one would be.
 TEST_F(HTTPSocketTest, CompressedBodyThatCannotBeDecompressedIsAFailedRequest) {
   // Far more zeros than any page, in a few kilobytes.
   const std::string bomb = Gzip(std::string(20 << 20, '\0'));
   ASSERT_LT(bomb.size(), 64u << 10);
   const std::string garbage = "these bytes are no gzip stream";
+  const int32_t lost = HTTPSocket::kErrorLostConnection, large = HTTPSocket::kErrorTooLarge;
+  auto encoded = [](const std::string& encoding, std::string body) {
+    ScriptedAnswer a = ScriptedAnswer::Page(200, std::move(body));
+    a.headers.emplace_back("Content-Encoding", encoding);
+    return a;
+  };
   struct Row {
     std::string path;
     ScriptedAnswer answer;
     int32_t status;  // 0: an error is expected
+    int32_t code;
     std::string content;
   };
   // clang-format off
   const Row rows[] = {
-      {"/gzip",         ScriptedAnswer::GzipEncoded(200, Gzip("hello, compressed")), 200, "hello, compressed"},
-      {"/gzip-404",     ScriptedAnswer::GzipEncoded(404, Gzip("not here")),          404, "not here"},
-      {"/bomb",         ScriptedAnswer::GzipEncoded(200, bomb),                      0,   ""},
-      {"/bomb-404",     ScriptedAnswer::GzipEncoded(404, bomb),                      0,   ""},
-      {"/garbage",      ScriptedAnswer::GzipEncoded(200, garbage),                   0,   ""},
-      {"/garbage-500",  ScriptedAnswer::GzipEncoded(500, garbage),                   0,   ""},
+      {"/gzip",         ScriptedAnswer::GzipEncoded(200, Gzip("hello, compressed")), 200, 0,     "hello, compressed"},
+      {"/gzip-404",     ScriptedAnswer::GzipEncoded(404, Gzip("not here")),          404, 0,     "not here"},
+      {"/x-gzip",       encoded("X-Gzip", Gzip("old name")),                          200, 0,     "old name"},
+      {"/deflate",      encoded("deflate", qCompress("zlib").mid(4).toStdString()),  200, 0,     "zlib"},
+      {"/identity",     encoded("identity", "as it is"),                             200, 0,     "as it is"},
+      {"/empty-gzip",   ScriptedAnswer::GzipEncoded(200, ""),                        200, 0,     ""},
+      {"/bomb",         ScriptedAnswer::GzipEncoded(200, bomb),                      0,   large, ""},
+      {"/bomb-404",     ScriptedAnswer::GzipEncoded(404, bomb),                      0,   large, ""},
+      {"/garbage",      ScriptedAnswer::GzipEncoded(200, garbage),                   0,   lost,  ""},
+      {"/garbage-500",  ScriptedAnswer::GzipEncoded(500, garbage),                   0,   lost,  ""},
+      {"/unknown",      encoded("br", "\x0b\x02\x80hello\x03"),                      0,   lost,  ""},
   };
   // clang-format on
   for (const Row& row : rows) server.Answer(row.path, row.answer);
@@ -203,7 +216,57 @@ TEST_F(HTTPSocketTest, CompressedBodyThatCannotBeDecompressedIsAFailedRequest) {
       EXPECT_EQ(got.content, row.content);
     } else {
       EXPECT_EQ(got.errors, 1) << "a page of " << got.content.size() << " bytes";
-      EXPECT_EQ(got.code, HTTPSocket::kErrorLostConnection);
+      EXPECT_EQ(got.code, row.code);
+    }
+  }
+}
+
+// A server may compress although the request asks it not to. A stream cut
+// short, with a Content-Length that matches what was sent, is no page at
+// any status, and neither is one followed by bytes that belong to none.
+TEST_F(HTTPSocketTest, CompressedBodyCutShortIsAFailedRequestWhateverTheStatus) {
+  // About 61 000 bytes that compress to about half: a cut leaves a long,
+  // plausible beginning.
+  std::string text;
+  uint32_t seed = 12345;
+  while (text.size() < 61000) {
+    seed = seed * 1103515245u + 12345u;
+    text += static_cast<char>('a' + (seed >> 16) % 26);
+    if (seed % 7 == 0) text += ' ';
+  }
+  const std::string whole = Gzip(text);
+  const size_t size = whole.size();
+  struct Cut {
+    std::string name;
+    std::string body;     // sent as gzip, with a Content-Length to match
+    std::string content;  // empty: an error is expected
+  };
+  // clang-format off
+  const Cut cuts[] = {
+      {"whole",        whole,                        text},
+      {"half",         whole.substr(0, size / 2),    ""},
+      {"no-trailer",   whole.substr(0, size - 8),    ""},
+      {"one-byte-off", whole.substr(0, size - 1),    ""},
+      {"two-members",  whole + Gzip("!"),            text + "!"},
+      {"bytes-after",  whole + "xx",                 ""},
+  };
+  // clang-format on
+  for (int status : {200, 201, 203, 206, 299, 302, 400, 404, 418, 451, 500, 503, 599}) {
+    for (const Cut& cut : cuts) {
+      SCOPED_TRACE(std::to_string(status) + " " + cut.name);
+      const std::string path = "/" + std::to_string(status) + "/" + cut.name;
+      server.Answer(path, ScriptedAnswer::GzipEncoded(status, cut.body));
+      got = {};
+      SetUp();
+      Fetch(server.Url(path));
+      if (!cut.content.empty()) {
+        EXPECT_EQ(got.pages, 1);
+        EXPECT_EQ(got.status, status);
+        EXPECT_TRUE(got.content == cut.content) << got.content.size() << " bytes";
+      } else {
+        EXPECT_EQ(got.errors, 1) << "a page of " << got.content.size() << " bytes";
+        EXPECT_EQ(got.code, HTTPSocket::kErrorLostConnection);
+      }
     }
   }
 }

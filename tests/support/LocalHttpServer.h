@@ -64,7 +64,9 @@ struct ScriptedAnswer {
     a.delayMs = delayMs;
     return a;
   }
-  // The body is sent as it stands, announced as gzip-compressed.
+  // The body is sent as it stands, announced as gzip-compressed, whatever
+  // the request accepts; a part of a gzip stream makes a server that stops
+  // partway and says nothing of it (Content-Length counts what is sent).
   static ScriptedAnswer GzipEncoded(int status, std::string body) {
     ScriptedAnswer a = Page(status, std::move(body));
     a.headers.emplace_back("Content-Encoding", "gzip");
