@@ -1,6 +1,9 @@
 // The menus in every state of play: which items are enabled, what they are
 // called and what they do; and the Help menu's pages.
 
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <functional>
 
 #include "app/AppTestSupport.h"
@@ -104,6 +107,31 @@ TEST_F(AppTest, ADisabledItemsShortcutDoesNothing) {
   drive->Key(Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(Win().GameClock->Mode(), Timer::kModeOff);
   EXPECT_FALSE(Win().bPaused);
+}
+
+// On the start screen any key opens the new-game page, but not a key held
+// with Alt: that one is the menu bar's, whose underlined letters open menus.
+TEST_F(AppTest, KeysWithAltOnTheStartScreenAreTheMenuBars) {
+  Start();
+  auto startScreen = [&] { return Win().bStartupOverlay && !Win().cOverlay->Visible(); };
+  ASSERT_TRUE(startScreen());
+  for (Qt::Key key : {Qt::Key_H, Qt::Key_N, Qt::Key_Left, Qt::Key_Return}) {
+    SCOPED_TRACE(key);
+    drive->Key(key, Qt::AltModifier);
+    EXPECT_TRUE(startScreen());
+  }
+  QMenu* file = nullptr;
+  for (QAction* a : Win().Widget()->window()->findChild<QMenuBar*>()->actions()) {
+    if (a->text() == "&File") file = a->menu();
+  }
+  drive->Key(Qt::Key_F, Qt::AltModifier);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(QApplication::activePopupWidget(), file);
+  file->close();
+  EXPECT_TRUE(startScreen());
+  drive->Key(Qt::Key_H);
+  EXPECT_TRUE(Win().cOverlay->Visible());
+  EXPECT_EQ(Win().overlayPage->Value(), winGame::PageNewGameSetup);
 }
 
 TEST_F(AppTest, TheFullScreenItemsShortcutFollowsTheSystem) {

@@ -12,6 +12,7 @@ TEST(Keys, QtKeysBecomeOneCharacterKeyText) {
     const char* text;
     int code;  // -1: no key event at all
   };
+  // clang-format off
   const Case cases[] = {
       {Qt::Key_Left, Qt::NoModifier, "", 28},         {Qt::Key_Right, Qt::NoModifier, "", 29},
       {Qt::Key_Up, Qt::NoModifier, "", 30},           {Qt::Key_Down, Qt::NoModifier, "", 31},
@@ -22,7 +23,12 @@ TEST(Keys, QtKeysBecomeOneCharacterKeyText) {
       {Qt::Key_D, Qt::ShiftModifier, "D", 68},        {Qt::Key_Shift, Qt::ShiftModifier, "", -1},
       {Qt::Key_Control, Qt::ControlModifier, "", -1}, {Qt::Key_F5, Qt::NoModifier, "", -1},
       {Qt::Key_Period, Qt::ControlModifier, "", -1},
+      // Held with Alt, a key is the menu bar's; AltGr only picks a character.
+      {Qt::Key_H, Qt::AltModifier, "h", -1},          {Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier, "D", -1},
+      {Qt::Key_Left, Qt::AltModifier, "", -1},        {Qt::Key_Return, Qt::AltModifier, "\r", -1},
+      {Qt::Key_Space, Qt::AltModifier, " ", -1},      {Qt::Key_At, Qt::GroupSwitchModifier, "@", 64},
   };
+  // clang-format on
   for (const Case& c : cases) {
     QKeyEvent event(QEvent::KeyPress, c.key, c.mods, QString::fromLatin1(c.text));
     std::string key;

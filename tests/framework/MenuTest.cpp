@@ -213,6 +213,30 @@ TEST_F(MenuWindow, PlainFunctionKeysAndTheQuitItemWork) {
   EXPECT_EQ(asked, std::vector<bool>{true});
 }
 
+// Keys held with Alt are the menu bar's: a menu's underlined letter opens
+// it, and no such key, whether a menu has its letter or not, reaches the
+// window's keys.
+TEST_F(MenuWindow, KeysWithAltGoToTheMenuBarAlone) {
+  std::vector<std::string> keys;
+  w->KeyDown.Bind([&](const std::string& key) {
+    keys.push_back(key);
+    return true;
+  });
+  for (Qt::Key key : {Qt::Key_H, Qt::Key_X, Qt::Key_Left, Qt::Key_Return, Qt::Key_Space}) {
+    SCOPED_TRACE(key);
+    drive->Key(key, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  }
+  EXPECT_EQ(keys, std::vector<std::string>());
+  drive->Key(Qt::Key_F, Qt::AltModifier);
+  QWidget* open = QApplication::activePopupWidget();
+  EXPECT_EQ(open, MenuTitled(*w, "&File"));
+  if (open) open->close();
+  EXPECT_EQ(keys, std::vector<std::string>());
+  drive->Key(Qt::Key_H);
+  EXPECT_EQ(keys, std::vector<std::string>{"h"});
+}
+
 TEST_F(MenuWindow, EditItemsServeTheFocusedTextField) {
   auto* field = w->Add<TextField>();
   field->SetBounds(10, 10, 200, 22);

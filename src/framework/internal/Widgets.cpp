@@ -14,6 +14,9 @@
 #include "framework/Window.h"
 
 bool KeyTextOf(const QKeyEvent* e, std::string& text) {
+  // A key held with Alt is the menu bar's, as its underlined letters say:
+  // none of it reaches the program's keys.
+  if (e->modifiers().testFlag(Qt::AltModifier)) return false;
   auto key =
       TranslateKey(e->key(), e->modifiers().testFlag(Qt::KeypadModifier), e->text().toStdString());
   if (!key) return false;

@@ -114,6 +114,7 @@ class WindowWidget : public QWidget {
   QSize laidOut_;  // the frame's size at the last layout
 };
 
-// Shared by the widgets: the key text of a Qt key event, if it has one.
+// Shared by the widgets: the key text of a Qt key event, if it has one; a
+// key pressed with Alt has none.
 class QKeyEvent;
 bool KeyTextOf(const QKeyEvent* e, std::string& text);
