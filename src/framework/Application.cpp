@@ -175,7 +175,8 @@ void Application::Connect() {
       unsigned char bytes[16];
       while (read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
       }
-      Quit();
+      quitOnSignal_ = true;
+      if (!Quit()) quitOnSignal_ = false;
     });
   }
 }

@@ -58,6 +58,10 @@ class Application {
   void StartOnce(std::unique_ptr<SingleInstance> once);
   // Answers false when a window refused to close; the program goes on.
   bool Quit();
+  // A quit that SIGTERM, SIGINT or SIGHUP asked for is under way: it must
+  // end with nobody there to answer, so message boxes go to standard
+  // error meanwhile.
+  bool QuittingOnSignal() const { return quitOnSignal_; }
   // The desktop session is ending: the same as Quit, except that a refusal
   // asks the session to cancel its end. Answers false on a refusal.
   bool SessionEnding();
@@ -93,4 +97,5 @@ class Application {
   std::map<std::string, std::function<bool()>> menuHandlers_;
   bool running_ = false;
   bool quitting_ = false;
+  bool quitOnSignal_ = false;
 };
