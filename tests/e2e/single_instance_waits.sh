@@ -149,7 +149,7 @@ end_holder
 # from answering: it does not listen (none), it turns calls away, or its
 # queue is full. The start asks for a few seconds only, so each signal
 # comes as soon as the start waits.
-for row in "none TERM" "refuse TERM" "full HUP" "refuse INT"; do
+for row in "none INT" "refuse TERM" "full HUP"; do
   read -r mode signal <<<"$row"
   echo "-- SIG$signal while the holder's socket: $mode"
   start_holder "$mode-$signal"

@@ -34,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -327,9 +328,9 @@ class HeldRun {
       while (poll(waits, 2, -1) > 0 && waits[1].revents == 0) {
         int caller = accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
         if (caller < 0) continue;
+        ++answered_;  // counted before the caller can hear it
         [[maybe_unused]] ssize_t n = send(caller, "+", 1, MSG_NOSIGNAL);
         close(caller);
-        ++answered_;
       }
     });
   }
@@ -392,8 +393,9 @@ std::string FilesIn(const FolderItem& folder) {
     const fs::file_status status = entry.symlink_status();
     all << entry.path().string() << ' ' << static_cast<int>(status.type());
     if (fs::is_regular_file(status)) {
+      std::ifstream in(entry.path(), std::ios::binary);
       all << ' ' << entry.file_size() << ' ' << entry.last_write_time().time_since_epoch().count()
-          << ' ' << std::ifstream(entry.path()).rdbuf();
+          << ' ' << std::string(std::istreambuf_iterator<char>(in), {});
     }
     all << '\n';
   }
