@@ -1,6 +1,7 @@
 #include "framework/Application.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -58,6 +61,36 @@ bool InstallSignalHandlers() {
     sigaction(kQuitSignals[i], &action, &gOldActions[i]);
   }
   return true;
+}
+
+// Whether a quit signal has come, waiting for one up to `ms`. Without the
+// pipe it only waits.
+bool QuitSignalWithin(int ms) {
+  pollfd signalled = {gSignalPipe[0], POLLIN, 0};
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    const int n = ::poll(&signalled, 1, static_cast<int>(std::max<int64_t>(0, left.count())));
+    if (n >= 0 || errno != EINTR) return n > 0;
+  }
+}
+
+// A later start asks a run that holds the lock but takes no call (it has
+// not begun to listen) or turns it away, this often, this far apart,
+// before it says that the program runs: enough for a run between taking
+// the lock and listening on a busy machine, and never through a game.
+constexpr int kAsksAgain = 100;
+constexpr int kAskAgainMs = 50;
+
+// False when a quit signal came during the pause. Tests' virtual time
+// moves on instead of waiting, and their timers fire meanwhile.
+bool PauseBeforeAskingAgain() {
+  if (Clock::IsVirtual()) {
+    Clock::Advance(kAskAgainMs);
+    return !QuitSignalWithin(0);
+  }
+  return !QuitSignalWithin(kAskAgainMs);
 }
 
 void RemoveSignalHandlers() {
@@ -142,7 +175,8 @@ void Application::Connect() {
       unsigned char bytes[16];
       while (read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
       }
-      Quit();
+      quitOnSignal_ = true;
+      if (!Quit()) quitOnSignal_ = false;
     });
   }
 }
@@ -186,31 +220,30 @@ int Application::Run() {
 
 std::optional<int> Application::AskTheFirstRun() {
   using Answer = SingleInstance::Answer;
-  // A quit signal calls off the waits.
+  // A quit signal calls off the wait for an answer, however long it is.
   const int stop = gSignalPipe[0];
-  Answer answer = once_->AskToComeForward(stop);
-  if (answer == Answer::kNoAnswer && !once_->TakeOver(false)) {
-    // The run quit, and another start took its place meanwhile: that one is
-    // asked in turn.
-    answer = once_->AskToComeForward(stop);
-    if (answer == Answer::kNoAnswer || answer == Answer::kUnreachable) {
-      // It quits too, or does not listen yet or any more: its end is
-      // waited for.
-      once_->TakeOver(true);
-      answer = Answer::kNoAnswer;
+  for (int asked = 0;; ++asked) {
+    switch (once_->AskToComeForward(stop)) {
+      case Answer::kCameForward:
+      case Answer::kCalledOff:
+        return 0;
+      case Answer::kUnreachable:
+        return SayItRuns();
+      case Answer::kNoAnswer:
+      case Answer::kNotListening:
+        break;
     }
+    // The run has ended: this start takes its place. Otherwise the run in
+    // its place, or one that does not listen yet, is asked again.
+    if (once_->TakeOver()) return std::nullopt;
+    if (asked == kAsksAgain) return SayItRuns();
+    if (!PauseBeforeAskingAgain()) return 0;
   }
-  switch (answer) {
-    case Answer::kCameForward:
-    case Answer::kCalledOff:
-      return 0;
-    case Answer::kUnreachable:
-      fprintf(stderr, "%s is already running.\n", AppInfo::kName);
-      return 1;
-    case Answer::kNoAnswer:
-      break;  // this start took the place of a run that quit
-  }
-  return std::nullopt;
+}
+
+int Application::SayItRuns() {
+  fprintf(stderr, "%s is already running.\n", AppInfo::kName);
+  return 1;
 }
 
 bool Application::CloseWindows() {

@@ -45,17 +45,23 @@ class Application {
   // The desktop starts a program once: called before Run, it takes the
   // lock "<name>.lock" in the folder for this run. A start that finds
   // another live run holding it asks that run to bring its windows forward,
-  // and its Run then ends, raising neither Open nor Close, so it touches no
-  // file of the program; when that run cannot be asked, it says on
-  // standard error that the program runs and ends with status 1. A start
-  // that finds the run quitting waits until it has ended (a quit signal
-  // ends the wait), then runs. A run that ends in any way, a crash
-  // included, leaves the lock free.
+  // and its Run then ends with status 0, raising neither Open nor Close, so
+  // it touches no file of the program. A start that finds the run quitting
+  // waits until it has ended, then runs. A run that takes no call yet, or
+  // turns it away, is asked again for a few seconds, and the start runs as
+  // soon as the lock is free; when that run still cannot be asked, the
+  // start says on standard error that the program runs and ends with
+  // status 1. A quit signal ends every wait of a start, with status 0. A
+  // run that ends in any way, a crash included, leaves the lock free.
   void StartOnce(const FolderItem& folder, const std::string& name);
   // The same with a lock of the caller's making (tests).
   void StartOnce(std::unique_ptr<SingleInstance> once);
   // Answers false when a window refused to close; the program goes on.
   bool Quit();
+  // A quit that SIGTERM, SIGINT or SIGHUP asked for is under way: it must
+  // end with nobody there to answer, so message boxes go to standard
+  // error meanwhile.
+  bool QuittingOnSignal() const { return quitOnSignal_; }
   // The desktop session is ending: the same as Quit, except that a refusal
   // asks the session to cancel its end. Answers false on a refusal.
   bool SessionEnding();
@@ -80,6 +86,7 @@ class Application {
   // From a later start: the status to end with, or nullopt when this start
   // runs in place of a first run that quit.
   std::optional<int> AskTheFirstRun();
+  static int SayItRuns();
   bool CloseWindows();
 
   std::unique_ptr<QApplication> ownApp_;
@@ -90,4 +97,5 @@ class Application {
   std::map<std::string, std::function<bool()>> menuHandlers_;
   bool running_ = false;
   bool quitting_ = false;
+  bool quitOnSignal_ = false;
 };

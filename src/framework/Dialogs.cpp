@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 #include "framework/AppInfo.h"
+#include "framework/Application.h"
 #include "framework/StateReset.h"
 
 namespace {
@@ -16,6 +18,12 @@ std::function<void(const std::string&)> gUnanswered;
 }  // namespace
 
 void MsgBox(const std::string& message) {
+  // A quit a signal asked for may have nobody to answer a box, and a
+  // desktop logging out waits for it to end.
+  if (const Application* app = Application::Instance(); app && app->QuittingOnSignal()) {
+    fprintf(stderr, "%s\n", message.c_str());
+    return;
+  }
   if (gHook) {
     gHook(message);
     return;

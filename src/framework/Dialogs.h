@@ -4,7 +4,8 @@
 #include <string>
 
 // A modal message with an OK button. Tests install a hook that answers it
-// instead of showing it.
+// instead of showing it. While the application quits on a signal, the
+// message goes to standard error instead.
 void MsgBox(const std::string& message);
 void SetMessageHookForTests(std::function<void(const std::string&)> hook);
 

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <utility>
 
+#include "framework/Timer.h"
+
 namespace {
 
 // The one byte of an answer.
@@ -35,10 +37,11 @@ void Reply(int caller) {
   ::close(caller);
 }
 
-int TakeLock(int fd, int how) {
+// Never waits: a start that waited here could not be called off.
+int TakeLock(int fd) {
   int result;
   do {
-    result = ::flock(fd, how);
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (result != 0 && errno == EINTR);
   return result;
 }
@@ -51,7 +54,7 @@ SingleInstance::SingleInstance(const FolderItem& folder, const std::string& name
   // A link there is not followed: its target would be made or locked.
   lockFd_ = ::open(lockFile_.Path().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (lockFd_ < 0) return;
-  if (TakeLock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+  if (TakeLock(lockFd_) != 0) {
     // Kept open while held elsewhere, to wait on if that run ends.
     heldElsewhere_ = errno == EWOULDBLOCK;
     if (!heldElsewhere_) {
@@ -98,9 +101,18 @@ void SingleInstance::Listen() {
 
 void SingleInstance::TakeCalls() {
   for (;;) {
-    int caller = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (quitting_ && held_.size() >= kMostHeld) {
+      // The rest wait in the system's queue: for the end of the run, or to
+      // be answered should the quit be called off.
+      notifier_->setEnabled(false);
+      return;
+    }
+    int caller = AcceptCall(listenFd_);
     if (caller < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
+      // The call that could not be taken keeps the socket readable: taken
+      // again at once, it would keep the event loop busy.
+      if (errno != EAGAIN && errno != EWOULDBLOCK) Rest();
       return;
     }
     // Only a start of the same user may call the program forward.
@@ -116,9 +128,27 @@ void SingleInstance::TakeCalls() {
   }
 }
 
+int SingleInstance::AcceptCall(int listening) {
+  return ::accept4(listening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+}
+
+void SingleInstance::Rest() {
+  notifier_->setEnabled(false);
+  if (!rest_) {
+    rest_ = std::make_unique<Timer>();
+    rest_->SetPeriod(kRestMs);
+    rest_->Action.Bind([this] { notifier_->setEnabled(true); });
+  }
+  rest_->SetMode(Timer::kModeSingle);
+}
+
 void SingleInstance::SetQuitting(bool quitting) {
   quitting_ = quitting;
-  if (quitting_ || held_.empty()) return;
+  if (quitting_) return;
+  // Calls left in the queue at the cap are taken now, unless resting.
+  const bool resting = rest_ && rest_->Mode() != Timer::kModeOff;
+  if (notifier_ && !resting) notifier_->setEnabled(true);
+  if (held_.empty()) return;
   for (int caller : std::exchange(held_, {})) Reply(caller);
   ComeForward();
 }
@@ -133,11 +163,19 @@ std::optional<uid_t> SingleInstance::CallerUser(int socket) const {
 SingleInstance::Answer SingleInstance::AskToComeForward(int stop) const {
   sockaddr_un address;
   if (!SocketAddress(socketFile_, address)) return Answer::kUnreachable;
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Not blocking: a connect that waits for room in a full queue would go
+  // on through every signal.
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return Answer::kUnreachable;
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  int connected;
+  do {
+    connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  } while (connected != 0 && errno == EINTR);
+  if (connected != 0) {
+    // No socket yet, one nobody listens at, or a queue that is full.
+    const bool notYet = errno == ENOENT || errno == ECONNREFUSED || errno == EAGAIN;
     ::close(fd);
-    return Answer::kUnreachable;
+    return notYet ? Answer::kNotListening : Answer::kUnreachable;
   }
   // A run that is quitting, or no longer serves its calls, answers only by
   // its end, however long that takes.
@@ -154,6 +192,7 @@ SingleInstance::Answer SingleInstance::AskToComeForward(int stop) const {
       do {
         n = ::read(fd, &byte, 1);
       } while (n < 0 && errno == EINTR);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
       answer = n == 1 && byte == kCameForward ? Answer::kCameForward : Answer::kNoAnswer;
       break;
     }
@@ -166,8 +205,8 @@ SingleInstance::Answer SingleInstance::AskToComeForward(int stop) const {
   return answer;
 }
 
-bool SingleInstance::TakeOver(bool wait) {
-  if (lockFd_ >= 0 && TakeLock(lockFd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+bool SingleInstance::TakeOver() {
+  if (lockFd_ >= 0 && TakeLock(lockFd_) != 0) {
     if (errno == EWOULDBLOCK) return false;
     ::close(lockFd_);
     lockFd_ = -1;

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "framework/FolderItem.h"
 
 class QSocketNotifier;
+class Timer;
 
 // One run of a program per folder, as the desktop starts an application
 // once. The first run holds the lock of "<name>.lock" in the folder and
@@ -32,25 +34,33 @@ class SingleInstance {
 
   // What a later start hears from the run that holds the lock.
   enum class Answer {
-    kCameForward,  // it brought its windows forward
-    kNoAnswer,     // it hung up unanswered: it was quitting and has ended,
-                   // or the caller was not its user
-    kUnreachable,  // it cannot be asked: it has no place to listen
-    kCalledOff,    // the caller stopped waiting
+    kCameForward,   // it brought its windows forward
+    kNoAnswer,      // it hung up unanswered: it was quitting and has ended,
+                    // or the caller was not its user
+    kNotListening,  // it takes no call now: it has not begun to listen,
+                    // has ended, or has more calls waiting than it queues
+    kUnreachable,   // it cannot be asked at all: its socket's path does
+                    // not fit an address, or no socket can be made
+    kCalledOff,     // the caller stopped waiting
   };
   // From a later start: asks the first run to come forward and waits for
   // its answer. A run that is quitting gives none, so its caller waits
   // until it has ended. The wait is called off once `stop`, a descriptor
-  // (or -1), has something to read.
+  // (or -1), has something to read; nothing else here waits.
   Answer AskToComeForward(int stop = -1) const;
-  // From a later start whose first run has ended: takes the lock, as the
-  // first run now. Without `wait`, false when another run holds it.
-  bool TakeOver(bool wait);
+  // From a later start: takes the lock if it is free, as the first run
+  // now; false while another run holds it.
+  bool TakeOver();
 
   // In the first run: while it quits, calls are taken but not answered,
   // so their callers wait for its end; when the quit is called off, they
-  // are answered and the run comes forward.
+  // are answered and the run comes forward. Past kMostHeld calls, the rest
+  // wait in the system's queue.
   void SetQuitting(bool quitting);
+  static constexpr size_t kMostHeld = 16;
+  // A run out of descriptors or memory takes no call for this long; the
+  // calls wait in the queue meanwhile.
+  static constexpr int kRestMs = 500;
 
   // In the first run: a later start of the same user asked.
   Event<void()> ComeForward;
@@ -59,10 +69,14 @@ class SingleInstance {
   // The user that the process at the other end of a call runs as; nullopt
   // when the system cannot tell.
   virtual std::optional<uid_t> CallerUser(int socket) const;
+  // Takes the next call from the listening socket: accept4's result.
+  virtual int AcceptCall(int listening);
 
  private:
   void Listen();
   void TakeCalls();
+  // Takes no call until the rest is over.
+  void Rest();
 
   FolderItem lockFile_;
   FolderItem socketFile_;
@@ -72,4 +86,6 @@ class SingleInstance {
   bool quitting_ = false;
   std::vector<int> held_;
   std::unique_ptr<QSocketNotifier> notifier_;
+  // Made on the first rest only.
+  std::unique_ptr<Timer> rest_;
 };

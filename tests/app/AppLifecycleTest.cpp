@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/AppTestSupport.h"
 #include "framework/AppInfo.h"
@@ -156,6 +159,49 @@ TEST_F(AppTest, EveryWayOfQuittingWritesTheSavedGame) {
     drive.reset();
     app.reset();
   }
+}
+
+// A quit that a signal asked for has nobody to answer a box and must end:
+// a failed final write is said on standard error. A quit the player asked
+// for in the window shows the box. Either way the earlier file stays.
+TEST_F(AppTest, AFailedSaveOnAQuitSignalIsReportedOnStandardError) {
+  // clang-format off
+  const struct { const char* how; QuitBy by; int signo; bool box; } rows[] = {
+      {"SIGTERM",       QuitBy::Signal,   SIGTERM, false},
+      {"SIGINT",        QuitBy::Signal,   SIGINT,  false},
+      {"SIGHUP",        QuitBy::Signal,   SIGHUP,  false},
+      {"the Quit item", QuitBy::QuitItem, 0,       true},
+      {"the close box", QuitBy::CloseBox, 0,       true},
+  };
+  // clang-format on
+  std::vector<std::string> boxes;
+  SetMessageHookForTests([&](const std::string& m) { boxes.push_back(m); });
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.how);
+    boxes.clear();
+    Start();
+    StartGame();
+    const FolderItem file = EasyPreferenceManager::GetPrefFile(false);
+    const std::optional<std::string> before = BinaryStream::ReadAll(file, 1 << 20);
+    ASSERT_TRUE(before);
+    BinaryStream::SetWriteFaultForTests("rename");
+    quitSignal = row.signo;
+    testing::internal::CaptureStderr();
+    Quit(row.by);
+    const std::string said = testing::internal::GetCapturedStderr();
+    BinaryStream::SetWriteFaultForTests("");
+    if (row.box) {
+      EXPECT_EQ(boxes, std::vector<std::string>{"Error saving preferences."});
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(boxes, std::vector<std::string>{});
+      EXPECT_EQ(said, "Error saving preferences.\n");
+    }
+    EXPECT_EQ(BinaryStream::ReadAll(file, 1 << 20), before);
+    drive.reset();
+    app.reset();
+  }
+  SetMessageHookForTests(nullptr);
 }
 
 TEST_F(AppTest, AGameThatIsOverOrNotBegunIsNotKept) {

@@ -127,7 +127,7 @@ class AppTest : public testing::Test {
         app->SessionEnding();
         break;
       case QuitBy::Signal:
-        raise(SIGTERM);
+        raise(quitSignal);
         for (int i = 0; i < 50 && Win().Visible(); ++i) QCoreApplication::processEvents();
         break;
     }
@@ -179,6 +179,9 @@ class AppTest : public testing::Test {
       Clock::Advance(Win().GameClock->Period());
     ASSERT_TRUE(Board().IsAnimating());
   }
+
+  // The signal of QuitBy::Signal.
+  int quitSignal = SIGTERM;
 
   std::unique_ptr<TestApp> app;
   std::unique_ptr<WindowDriver> drive;

@@ -175,8 +175,10 @@ slowed_clock() {
 # prepared by the test), once the display answers, and waits until its
 # window is shown and painted. With PREFS_TOOL set, the first start's about
 # page is taken as seen; with SLOW_CLOCK set, the program's clock runs that
-# many times slower.
+# many times slower; with APP_ERR set, the program's standard error goes to
+# that file.
 SLOW_CLOCK=""
+APP_ERR=""
 start_app() {
   make_home
   if [ -n "${PREFS_TOOL:-}" ]; then in_home "$PREFS_TOOL" seen || return 1; fi
@@ -185,7 +187,8 @@ start_app() {
   if [ -n "${SLOW_CLOCK:-}" ]; then slowed_clock "$1" "$SLOW_CLOCK" || return 1; fi
   env "${CLOCK_ENV[@]}" HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" \
     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-    LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp" "$1" &
+    LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp" "$1" \
+    2>"${APP_ERR:-/dev/stderr}" &
   APP_PID=$!
   local end=$((SECONDS + 90))
   until window_shown; do

@@ -58,6 +58,36 @@ check "SIGTERM quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
 kept=$(in_home "$tool" show | head -1)
 check "after SIGTERM the file holds the game ($kept)" "[ \"$kept\" = \"$expected\" ]"
 
+# Its final write fails: a folder stands in the file's place, which stops
+# the write whoever runs the test, root too (a read-only folder does not
+# stop root). Nobody may be there to answer a box: the run says so on
+# standard error and ends.
+APP_ERR="$out/failed_save.err"
+start_app "$app" || { echo "window did not appear a third time"; exit 1; }
+mv "$HOME_DIR/$PREFS_FILE" "$HOME_DIR/$PREFS_FILE.kept"
+mkdir -p "$HOME_DIR/$PREFS_FILE/in it"
+in_place() { find "$HOME_DIR/$(dirname "$PREFS_FILE")" -printf '%p %y %s\n' | sort; }
+before=$(in_place)
+kill -TERM "$APP_PID"
+from=$(date +%s%3N)
+APP_STATUS="still running"
+if poll 20 eval '! kill -0 "$APP_PID" 2>/dev/null'; then
+  echo "SIGTERM ended the run in $(($(date +%s%3N) - from)) ms"
+  APP_STATUS=0
+  wait "$APP_PID" || APP_STATUS=$?
+  APP_PID=""
+else
+  import -window root "$out/failed_save_held.png"
+fi
+check "SIGTERM ends a run whose save fails within 20 s, status 0 (got $APP_STATUS)" \
+  "[ '$APP_STATUS' = 0 ]"
+check "it says that the save failed ($(tr '\n' ' ' <"$APP_ERR"))" \
+  "grep -qx 'Error saving preferences.' '$APP_ERR'"
+check "and leaves the folder and its neighbours as they were" "[ \"\$(in_place)\" = \"\$before\" ]"
+rm -rf "${HOME_DIR:?}/$PREFS_FILE"
+mv "$HOME_DIR/$PREFS_FILE.kept" "$HOME_DIR/$PREFS_FILE"
+APP_ERR=""
+
 status=0
 message=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$app" 2>&1) || status=$?
 check "no display: status 1 (got $status)" "[ $status = 1 ]"

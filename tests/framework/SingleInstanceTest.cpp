@@ -5,9 +5,13 @@
 // A later start waits for the running one's answer, so a call is made on a
 // thread of its own while this thread's loop serves it, or the running side
 // is served on a thread of its own while this one waits as the application.
+// A start asks again on the virtual clock, and a test's timers act
+// meanwhile. Every test here has a time bound of its own: a wait that does
+// not end ends the program.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -22,25 +26,35 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <thread>
 
 #include "framework/Application.h"
+#include "framework/Clock.h"
 #include "framework/SingleInstance.h"
+#include "framework/Timer.h"
 #include "framework/Window.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestSupport.h"
 
 // Answers by name in a failure's message.
 static void PrintTo(SingleInstance::Answer answer, std::ostream* os) {
-  static const char* const kNames[] = {"came forward", "no answer", "unreachable", "called off"};
+  static const char* const kNames[] = {"came forward", "no answer", "not listening", "unreachable",
+                                       "called off"};
   *os << kNames[static_cast<int>(answer)];
 }
 
@@ -49,12 +63,51 @@ namespace {
 namespace fs = std::filesystem;
 using Answer = SingleInstance::Answer;
 
+// Ends the program when a test outlives its bound: a start whose wait does
+// not end would otherwise hang the test run for minutes, CTest's or the
+// shuffled and thread-checked runs, which have no bound of their own.
+class TimeBound {
+ public:
+  explicit TimeBound(std::chrono::seconds bound)
+      : name_(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+        thread_([this, bound] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (ended_.wait_for(lock, bound, [this] { return done_; })) return;
+          // Standard output: a test may be capturing standard error.
+          printf("%s did not end within %lld s: a wait does not end\n", name_.c_str(),
+                 static_cast<long long>(bound.count()));
+          fflush(stdout);
+          std::abort();
+        }) {}
+  ~TimeBound() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    ended_.notify_one();
+    thread_.join();
+  }
+  TimeBound(const TimeBound&) = delete;
+  TimeBound& operator=(const TimeBound&) = delete;
+
+ private:
+  std::string name_;
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
 class SingleInstanceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { FreshFolder(); }
+  static void FreshFolder() {
     fs::remove_all(Folder().Path());
     fs::create_directories(Folder().Path());
   }
+  // Each test takes well under a second; a loaded machine and the thread
+  // checker make that several.
+  TimeBound bound_{std::chrono::seconds(60)};
   static FolderItem Folder() { return FolderItem(TestHome() / "once"); }
   static std::string LockPath() { return (Folder().Path() / "game.lock").string(); }
   static std::string SocketPath() { return (Folder().Path() / "game.socket").string(); }
@@ -76,12 +129,24 @@ class ProbeRun : public SingleInstance {
   // Runs as each call is taken, before it is answered or held.
   std::function<void()> onCall;
   mutable std::atomic<int> taken{0};
+  // While set, taking a call fails with this error, as when the process
+  // is out of descriptors.
+  std::atomic<int> acceptError{0};
+  std::atomic<int> accepts{0};
 
  protected:
   std::optional<uid_t> CallerUser(int socket) const override {
     ++taken;
     if (onCall) onCall();
     return callerUser ? *callerUser : SingleInstance::CallerUser(socket);
+  }
+  int AcceptCall(int listening) override {
+    ++accepts;
+    if (const int error = acceptError) {
+      errno = error;
+      return -1;
+    }
+    return SingleInstance::AcceptCall(listening);
   }
 };
 
@@ -229,6 +294,146 @@ struct LaterStart {
   int opened = 0, closed = 0;
 };
 
+// A run caught between taking the lock and listening, as a start that won
+// the lock a moment earlier is: it holds the lock, and nothing listens
+// until Listen. It then answers every call, on a thread of its own, as the
+// run would. Free lets the lock go, as a run that ends before it listens.
+class HeldRun {
+ public:
+  explicit HeldRun(const FolderItem& folder)
+      : lockPath_(folder.Child("game.lock").Path().string()),
+        socketPath_(folder.Child("game.socket").Path().string()) {
+    lock_ = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    holds_ = lock_ >= 0 && flock(lock_, LOCK_EX | LOCK_NB) == 0;
+    if (pipe2(end_, O_CLOEXEC) != 0) end_[0] = end_[1] = -1;
+  }
+  ~HeldRun() {
+    if (answering_.joinable()) {
+      char byte = 0;
+      [[maybe_unused]] ssize_t n = write(end_[1], &byte, 1);
+      answering_.join();
+    }
+    for (int fd : {lock_, listening_, queued_, end_[0], end_[1]}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  HeldRun(const HeldRun&) = delete;
+  HeldRun& operator=(const HeldRun&) = delete;
+
+  bool Holds() const { return holds_; }
+  void Listen() {
+    if (!Bind(SOMAXCONN)) return;
+    answering_ = std::thread([this] {
+      pollfd waits[2] = {{listening_, POLLIN, 0}, {end_[0], POLLIN, 0}};
+      while (poll(waits, 2, -1) > 0 && waits[1].revents == 0) {
+        int caller = accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (caller < 0) continue;
+        ++answered_;  // counted before the caller can hear it
+        [[maybe_unused]] ssize_t n = send(caller, "+", 1, MSG_NOSIGNAL);
+        close(caller);
+      }
+    });
+  }
+  // Listens, but its queue is full with one call it never takes.
+  void ListenWithAFullQueue() {
+    if (!Bind(0)) return;
+    queued_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = Address();
+    if (connect(queued_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      ADD_FAILURE() << "the queued call did not connect: " << std::strerror(errno);
+    }
+  }
+  void Free() {
+    close(lock_);
+    lock_ = -1;
+  }
+  int Answered() const { return answered_; }
+
+ private:
+  sockaddr_un Address() const {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath_.c_str(), sizeof address.sun_path - 1);
+    return address;
+  }
+  bool Bind(int queue) {
+    unlink(socketPath_.c_str());
+    listening_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = Address();
+    const bool ok =
+        bind(listening_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        listen(listening_, queue) == 0;
+    if (!ok) ADD_FAILURE() << "the held run could not listen: " << std::strerror(errno);
+    return ok;
+  }
+
+  std::string lockPath_, socketPath_;
+  int lock_ = -1, listening_ = -1, queued_ = -1;
+  int end_[2] = {-1, -1};
+  bool holds_ = false;
+  std::atomic<int> answered_{0};
+  std::thread answering_;
+};
+
+// Runs `act` once, `ms` from now on the program's clock: during a start's
+// waits, which move the virtual clock on.
+struct After {
+  After(int ms, std::function<void()> act) {
+    timer.SetPeriod(ms);
+    timer.Action.Bind(std::move(act));
+    timer.SetMode(Timer::kModeSingle);
+  }
+  Timer timer;
+};
+
+// Every file below the folder: its kind, size, time of change and content.
+std::string FilesIn(const FolderItem& folder) {
+  std::ostringstream all;
+  for (const auto& entry : fs::recursive_directory_iterator(folder.Path())) {
+    const fs::file_status status = entry.symlink_status();
+    all << entry.path().string() << ' ' << static_cast<int>(status.type());
+    if (fs::is_regular_file(status)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      all << ' ' << entry.file_size() << ' ' << entry.last_write_time().time_since_epoch().count()
+          << ' ' << std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    all << '\n';
+  }
+  return all.str();
+}
+
+// A call of a later start, made and read on this thread: for a run served
+// here that does not answer while it quits.
+class QueuedCall {
+ public:
+  explicit QueuedCall(const std::string& socketPath) {
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    connected_ = connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~QueuedCall() { close(fd_); }
+  QueuedCall(const QueuedCall&) = delete;
+  QueuedCall& operator=(const QueuedCall&) = delete;
+
+  bool Connected() const { return connected_; }
+  // Whether the run has answered or hung up.
+  bool Ended() const {
+    pollfd wait = {fd_, POLLIN, 0};
+    return poll(&wait, 1, 0) > 0;
+  }
+  // Once ended: what the run said, "" for a hang-up.
+  std::string Heard() const {
+    char byte = 0;
+    return read(fd_, &byte, 1) == 1 ? std::string(1, byte) : std::string();
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+};
+
 }  // namespace
 
 TEST_F(SingleInstanceTest, TheFirstRunHoldsTheLockAndALaterStartCallsItForward) {
@@ -323,7 +528,7 @@ TEST_F(SingleInstanceTest, WithoutAPlaceForTheLockNobodyIsKeptOut) {
   SingleInstance b(missing, "game");
   EXPECT_TRUE(a.First());
   EXPECT_TRUE(b.First());
-  EXPECT_EQ(b.AskToComeForward(), Answer::kUnreachable);
+  EXPECT_EQ(b.AskToComeForward(), Answer::kNotListening);
   EXPECT_FALSE(fs::exists(missing.Path()));
 }
 
@@ -415,7 +620,7 @@ TEST_F(SingleInstanceTest, ACallToAQuittingRunWaitsForItsEnd) {
     }
     first.reset();
     EXPECT_EQ(call.Heard(), Answer::kNoAnswer);
-    EXPECT_TRUE(later.TakeOver(false));
+    EXPECT_TRUE(later.TakeOver());
     EXPECT_TRUE(later.First());
     // ... and is called forward itself.
     int laterCalls = 0;
@@ -424,6 +629,62 @@ TEST_F(SingleInstanceTest, ACallToAQuittingRunWaitsForItsEnd) {
     EXPECT_FALSE(third.First());
     EXPECT_EQ(Call(third).Heard(), Answer::kCameForward);
     EXPECT_TRUE(ServeEventsUntil([&] { return laterCalls == 1; }));
+  }
+}
+
+// A quitting run holds a few calls; the rest wait in the system's queue,
+// and all of them hear the same as the held ones: the end of the run, or
+// the answer when the quit is called off.
+TEST_F(SingleInstanceTest, AQuittingRunHoldsAFewCallsAndQueuesTheRest) {
+  for (bool calledOff : {false, true}) {
+    SCOPED_TRACE(calledOff ? "the quit is called off" : "the run ends");
+    auto first = std::make_unique<ProbeRun>(Folder(), "game");
+    ASSERT_TRUE(first->First());
+    first->SetQuitting(true);
+    std::vector<std::unique_ptr<QueuedCall>> calls;
+    for (size_t i = 0; i < SingleInstance::kMostHeld + 3; ++i) {
+      calls.push_back(std::make_unique<QueuedCall>(SocketPath()));
+      ASSERT_TRUE(calls.back()->Connected());
+    }
+    ASSERT_TRUE(ServeEventsUntil(
+        [&] { return first->taken >= static_cast<int>(SingleInstance::kMostHeld); }));
+    ServePendingEvents();
+    EXPECT_EQ(first->taken, SingleInstance::kMostHeld);
+    if (calledOff) {
+      first->SetQuitting(false);
+    } else {
+      first.reset();
+    }
+    for (auto& call : calls) {
+      ASSERT_TRUE(ServeEventsUntil([&] { return call->Ended(); }));
+      EXPECT_EQ(call->Heard(), calledOff ? "+" : "");
+    }
+  }
+}
+
+// A run out of descriptors cannot take a call, which stays readable: it
+// rests a while instead of trying again at once, then answers.
+TEST_F(SingleInstanceTest, ARunOutOfDescriptorsRestsThenAnswers) {
+  for (int error : {EMFILE, ENFILE, ENOBUFS}) {
+    SCOPED_TRACE(std::strerror(error));
+    ProbeRun first(Folder(), "game");
+    ASSERT_TRUE(first.First());
+    int cameForward = 0;
+    first.ComeForward.Bind([&] { ++cameForward; });
+    first.acceptError = error;
+    QueuedCall call(SocketPath());
+    ASSERT_TRUE(call.Connected());
+    ASSERT_TRUE(ServeEventsUntil([&] { return first.accepts > 0; }));
+    ServePendingEvents();
+    EXPECT_EQ(first.accepts, 1);
+    first.acceptError = 0;
+    Clock::Advance(SingleInstance::kRestMs - 1);
+    ServePendingEvents();
+    EXPECT_FALSE(call.Ended());
+    Clock::Advance(1);
+    ASSERT_TRUE(ServeEventsUntil([&] { return call.Ended(); }));
+    EXPECT_EQ(call.Heard(), "+");
+    EXPECT_EQ(cameForward, 1);
   }
 }
 
@@ -455,8 +716,8 @@ TEST_F(SingleInstanceTest, ALaterStartWaitsForAQuittingRunThenOpens) {
 
 // Two starts called while the game quit: once it has ended, one of them
 // takes its place, and the other asks that one in turn (a stranger's call
-// turned away stands for the quitting run's end here). Should that run not
-// answer either, its end is waited for, without asking again.
+// turned away stands for the quitting run's end here). Should that one
+// quit too, its end is waited for in turn.
 TEST_F(SingleInstanceTest, ALaterStartAsksTheOneThatTookTheQuittingRunsPlace) {
   const uid_t stranger = getuid() + 1;
   const struct {
@@ -470,10 +731,14 @@ TEST_F(SingleInstanceTest, ALaterStartAsksTheOneThatTookTheQuittingRunsPlace) {
          if (call == 2) run.callerUser.reset();
        },
        0, 1},
-      {"it does not answer either",
+      {"it quits too",
        [stranger](ProbeRun& run, QEventLoop& loop, int call) {
          run.callerUser = std::optional<uid_t>(stranger);
-         if (call == 2) loop.quit();
+         if (call == 2) {
+           run.callerUser.reset();
+           run.SetQuitting(true);
+           loop.quit();
+         }
        },
        1, 0},
   };
@@ -494,6 +759,71 @@ TEST_F(SingleInstanceTest, ALaterStartAsksTheOneThatTookTheQuittingRunsPlace) {
   }
 }
 
+// Two first starts at once: the one that lost the lock finds the winner not
+// listening yet and asks again until it listens, or until the lock is free
+// should the winner end first.
+TEST_F(SingleInstanceTest, AStartAsksAgainUntilTheRunThatHoldsTheLockListens) {
+  for (bool listens : {true, false}) {
+    SCOPED_TRACE(listens ? "the winner listens" : "the winner ends before it listens");
+    FreshFolder();
+    auto winner = std::make_unique<HeldRun>(Folder());
+    ASSERT_TRUE(winner->Holds());
+    int opened = 0;
+    {
+      LaterStart later(Folder(), true);
+      After late(400, [&] {
+        if (listens) {
+          winner->Listen();
+        } else {
+          winner->Free();
+        }
+      });
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(later.app.Run(), 0);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      EXPECT_GE(Clock::NowMicros(), 400000);
+      opened = later.opened;
+    }
+    EXPECT_EQ(opened, listens ? 0 : 1);
+    const int answered = winner->Answered();
+    winner.reset();
+    EXPECT_EQ(answered, listens ? 1 : 0);
+  }
+}
+
+// A run that holds the lock and never listens, or turns every call away, is
+// asked again for a few seconds only; then the start says that it runs.
+TEST_F(SingleInstanceTest, AStartThatIsNeverAnsweredSaysThatItRunsAfterAWhile) {
+  for (bool listens : {false, true}) {
+    SCOPED_TRACE(listens ? "every call is turned away" : "nobody listens");
+    FreshFolder();
+    const int64_t from = Clock::NowMicros();
+    std::optional<HeldRun> silent;
+    std::optional<RunOnAThread> turnsAway;
+    if (listens) {
+      turnsAway.emplace(Folder(), false, [](ProbeRun& run, QEventLoop&, int) {
+        run.callerUser = std::optional<uid_t>(getuid() + 1);
+      });
+    } else {
+      silent.emplace(Folder());
+    }
+    LaterStart later(Folder());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(later.app.Run(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Fenwix is already running.\n");
+    EXPECT_EQ(later.opened, 0);
+    EXPECT_EQ(later.closed, 0);
+    const int64_t waited = Clock::NowMicros() - from;
+    EXPECT_GE(waited, 2000000);
+    EXPECT_LE(waited, 10000000);
+    if (turnsAway) {
+      turnsAway->End();
+      EXPECT_GT(turnsAway->Taken(), 2);
+      EXPECT_EQ(turnsAway->CameForward(), 0);
+    }
+  }
+}
+
 // A quit signal ends a start that waits, before it opened anything.
 TEST_F(SingleInstanceTest, AQuitSignalEndsAStartThatWaits) {
   RunOnAThread held(Folder(), true, RunOnAThread::SendsAQuitSignal);
@@ -502,6 +832,49 @@ TEST_F(SingleInstanceTest, AQuitSignalEndsAStartThatWaits) {
   EXPECT_EQ(later.app.Run(), 0);
   EXPECT_EQ(later.opened, 0);
   EXPECT_EQ(later.closed, 0);
+}
+
+// Each quit signal ends a start's wait for the lock within a second, with
+// status 0 and no file changed, whatever keeps the lock's holder from
+// answering: it does not listen yet, it turns the call away, or its queue
+// of calls is full.
+TEST_F(SingleInstanceTest, AQuitSignalEndsAStartThatWaitsForTheLock) {
+  enum Holder { kNotListening, kTurnsAway, kFullQueue };
+  const char* const kWhat[] = {"it does not listen yet", "it turns every call away",
+                               "its queue of calls is full"};
+  for (Holder holder : {kNotListening, kTurnsAway, kFullQueue}) {
+    for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE(std::string(kWhat[holder]) + ", signal " + std::to_string(signo));
+      FreshFolder();
+      std::optional<HeldRun> held;
+      std::optional<RunOnAThread> running;
+      if (holder == kTurnsAway) {
+        running.emplace(Folder(), false, [](ProbeRun& run, QEventLoop&, int) {
+          run.callerUser = std::optional<uid_t>(getuid() + 1);
+        });
+        ASSERT_TRUE(running->Holds());
+      } else {
+        held.emplace(Folder());
+        ASSERT_TRUE(held->Holds());
+        if (holder == kFullQueue) held->ListenWithAFullQueue();
+      }
+      const std::string before = FilesIn(Folder());
+      LaterStart later(Folder());
+      int64_t signalled = 0;
+      After late(300, [&] {
+        signalled = Clock::NowMicros();
+        raise(signo);
+      });
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(later.app.Run(), 0);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      EXPECT_GT(signalled, 0);
+      EXPECT_LT(Clock::NowMicros() - signalled, 1000000);
+      EXPECT_EQ(later.opened, 0);
+      EXPECT_EQ(later.closed, 0);
+      EXPECT_EQ(FilesIn(Folder()), before);
+    }
+  }
 }
 
 // A start that cannot ask the running one says so, and fails: the path is
