@@ -153,7 +153,10 @@ int Window::Height() const {
 
 // In full screen, and while a change of it is under way, the frame is the
 // window system's: a new one would also make the toolkit drop full screen
-// behind the window's back.
+// behind the window's back, or be refused while the toolkit keeps the size
+// asked for, and the window would be laid out for a frame it does not
+// have. The toolkit's state may be a late report of an earlier change, so
+// what was asked and made counts too.
 bool Window::FrameIsTheWindowSystems() const {
   return widget_->isFullScreen() || fullScreen_->Wanted() || fullScreen_->Made() ||
          fullScreen_->Changing();
