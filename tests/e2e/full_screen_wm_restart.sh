@@ -69,10 +69,20 @@ differs=$(compare -metric AE "$out/restart_menu_before.png" "$out/restart_menu_a
 check "and the File menu reads as before F11 ($differs pixels differ)" "[ '$differs' = 0 ]"
 
 # A new window manager takes the window as it finds it: in full screen.
+# The old one's marks stay on the root and the window, so it is there once
+# its check window is, and it has framed the game's window.
 start_window_manager || { echo "openbox did not start again"; exit 1; }
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+managed() {
+  xwininfo -id "$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')" >/dev/null 2>&1 &&
+    ! xwininfo -children -id "$main" | grep -q "Parent window id: $root"
+}
+poll 60 managed || true
 poll 60 eval 'has_size $screen_w $screen_h && full_state' || true
 check "the new window manager keeps full screen ($(window_frame))" \
   "has_size $screen_w $screen_h && full_state"
+# It takes the window in, and the keyboard from it for a moment.
+poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true
 xdotool key F11
 poll 60 eval 'has_size $width $height && ! full_state' || true
 import -window root "$out/restart_windowed.png"
