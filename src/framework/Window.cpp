@@ -11,6 +11,7 @@
 #include "framework/MenuBar.h"
 #include "framework/Mouse.h"
 #include "framework/StateReset.h"
+#include "framework/internal/FullScreenChange.h"
 #include "framework/internal/Widgets.h"
 #include "framework/internal/WindowSystem.h"
 
@@ -54,6 +55,7 @@ bool FillsAScreen(const std::array<int, 4>& frame) {
 
 Window::Window()
     : widget_(std::make_unique<WindowWidget>(*this)),
+      fullScreen_(std::make_unique<FullScreenChange>()),
       changeBound_(std::make_unique<Timer>(kFullScreenBoundMs, Timer::kModeOff)) {
   changeBound_->Action.Bind([this] { FullScreenChangeTimedOut(); });
   Registry().push_back(this);
@@ -151,9 +153,13 @@ int Window::Height() const {
 
 // In full screen, and while a change of it is under way, the frame is the
 // window system's: a new one would also make the toolkit drop full screen
-// behind the window's back.
+// behind the window's back, or be refused while the toolkit keeps the size
+// asked for, and the window would be laid out for a frame it does not
+// have. The toolkit's state may be a late report of an earlier change, so
+// what was asked and made counts too.
 bool Window::FrameIsTheWindowSystems() const {
-  return widget_->isFullScreen() || changing_;
+  return widget_->isFullScreen() || fullScreen_->Wanted() || fullScreen_->Made() ||
+         fullScreen_->Changing();
 }
 
 void Window::SetBounds(int left, int top, int width, int height) {
@@ -195,7 +201,7 @@ void Window::ApplySizeLimits(bool keepContent) {
   widget_->setMinimumSize(minWidth_, minHeight_ + bar);
   widget_->setMaximumSize(std::min(maxWidth_, QWIDGETSIZE_MAX),
                           std::min(maxHeight_ + bar, QWIDGETSIZE_MAX));
-  bool framed = !(widget_->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized));
+  bool framed = !FrameIsTheWindowSystems() && !(widget_->windowState() & Qt::WindowMaximized);
   if (keepContent && framed) widget_->resize(contentWidth_, contentHeight_ + bar);
   widget_->LayoutFrame();
 }
@@ -319,100 +325,69 @@ void Window::BringForward() {
 }
 
 bool Window::FullScreen() const {
-  return widget_->isFullScreen();
+  return fullScreen_->Wanted();
+}
+
+bool Window::ChangingFullScreen() const {
+  return fullScreen_->Changing();
 }
 
 void Window::SetFullScreen(bool on, std::function<void()> done) {
   // Asked of a window system that would not do it, the window would only
-  // say it is in full screen.
-  if (on && !widget_->isFullScreen() && !FullScreenAvailable()) return;
-  if (on == widget_->isFullScreen()) {
-    if (!done) return;
-    if (changing_) {
-      afterChange_ = [first = std::move(afterChange_), then = std::move(done)] {
-        if (first) first();
-        then();
-      };
+  // say it is in full screen, or that it left while the frame stays the
+  // screen's.
+  if (on != FullScreen() && !FullScreenAvailable()) return;
+  bool askToolkit = false;
+  const bool wasChanging = fullScreen_->Changing();
+  FullScreenChange::Outcome outcome = fullScreen_->Ask(on, std::move(done), askToolkit);
+  if (askToolkit) {
+    if (on) {
+      widget_->showFullScreen();
     } else {
-      done();
+      widget_->showNormal();
     }
-    return;
   }
-  // Back before the change under way was made: there is nothing to wait for.
-  const bool back = changing_;
-  if (!back) afterChange_ = std::move(done);
-  if (on) {
-    widget_->showFullScreen();
-  } else {
-    widget_->showNormal();
+  FollowFullScreen(wasChanging, std::move(outcome));
+  // The toolkit may have been in that state already, and then reports
+  // nothing: the frame may be the one asked for all the same.
+  if (askToolkit && !destroying_) CheckFullScreenFrame();
+}
+
+FullScreenChange::Report Window::FullScreenReport() const {
+  FullScreenChange::Report r;
+  r.full = widget_->isFullScreen();
+  r.frame = FrameOf(*widget_);
+  r.fillsAScreen = FillsAScreen(r.frame);
+  QRect g = widget_->screen() ? widget_->screen()->geometry() : widget_->geometry();
+  r.screen = {g.x(), g.y(), g.width(), g.height()};
+  r.screenSized = r.frame[2] >= g.width() && r.frame[3] >= g.height();
+  return r;
+}
+
+void Window::FollowFullScreen(bool wasChanging, FullScreenChange::Outcome outcome) {
+  // The bound runs from the start of a change, whatever reports come.
+  if (!fullScreen_->Changing()) {
+    changeBound_->SetMode(Timer::kModeOff);
+  } else if (!wasChanging) {
+    changeBound_->SetMode(Timer::kModeSingle);
   }
-  if (back && done) done();
+  // Whoever asked hears it first, then everyone.
+  if (outcome.done) outcome.done();
+  if (outcome.changed && !destroying_) FullScreenChanged();
 }
 
 void Window::FullScreenStateChanged() {
-  if (widget_->isFullScreen() == madeFullScreen_) {
-    // Undone before the window system made it: nothing changed.
-    changing_ = false;
-    changeBound_->SetMode(Timer::kModeOff);
-    afterChange_ = nullptr;
-    return;
-  }
-  if (!changing_ && !madeFullScreen_) {
-    // The window manager may have filled the screen before it said so: the
-    // windowed frame kept last stays then.
-    std::array<int, 4> frame = FrameOf(*widget_);
-    if (!FillsAScreen(frame)) windowedFrame_ = frame;
-  }
-  changing_ = true;
-  changeBound_->SetMode(Timer::kModeSingle);
   CheckFullScreenFrame();
 }
 
 void Window::CheckFullScreenFrame() {
-  std::array<int, 4> frame = FrameOf(*widget_);
-  if (!changing_) {
-    if (!madeFullScreen_ && !widget_->isFullScreen() && !FillsAScreen(frame)) {
-      windowedFrame_ = frame;
-    }
-    return;
-  }
-  bool made;
-  if (widget_->isFullScreen()) {
-    made = FillsAScreen(frame);
-  } else {
-    // The window system may give the size back before the place: the frame
-    // is windowed once it is the one kept, or neither its place nor its size
-    // is full screen's any more.
-    auto place = [](const std::array<int, 4>& f) { return std::pair{f[0], f[1]}; };
-    auto size = [](const std::array<int, 4>& f) { return std::pair{f[2], f[3]}; };
-    made = frame == windowedFrame_ ||
-           (place(frame) != place(fullScreenFrame_) && size(frame) != size(fullScreenFrame_));
-  }
-  if (made) FinishFullScreenChange();
-}
-
-void Window::FinishFullScreenChange() {
-  if (!changing_) return;
-  changing_ = false;
-  changeBound_->SetMode(Timer::kModeOff);
-  madeFullScreen_ = widget_->isFullScreen();
-  if (madeFullScreen_) {
-    // The way out waits for the frame to leave the screen it filled, also
-    // when the window system took longer than the bound to fill it.
-    QRect g = widget_->screen() ? widget_->screen()->geometry() : widget_->geometry();
-    fullScreenFrame_ = {g.x(), g.y(), g.width(), g.height()};
-  }
-  std::function<void()> done = std::move(afterChange_);
-  afterChange_ = nullptr;
-  // Whoever asked hears it first, then everyone.
-  if (done) done();
-  if (!destroying_) FullScreenChanged();
+  const bool wasChanging = fullScreen_->Changing();
+  FollowFullScreen(wasChanging, fullScreen_->Reported(FullScreenReport()));
 }
 
 void Window::FullScreenChangeTimedOut() {
-  // A window system that says it does full screen does it, however slowly:
-  // the window is taken at its word, and follows the frames it reports.
-  FinishFullScreenChange();
+  const bool wasChanging = fullScreen_->Changing();
+  FollowFullScreen(wasChanging, fullScreen_->BoundExpired(FullScreenReport()));
 }
 
 bool Window::FullScreenAvailable() const {

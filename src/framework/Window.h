@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "framework/Event.h"
 #include "framework/Picture.h"
 #include "framework/Timer.h"
+#include "framework/internal/FullScreenChange.h"
 
 class Control;
 class MenuBar;
@@ -109,18 +109,21 @@ class Window {
   bool FullScreen() const;
   // Whether the window system fills the screen with the window when asked:
   // not on an X11 desktop without a window manager that does full screen.
-  // Where it does not, asking for full screen changes nothing.
+  // Where it does not, asking to enter or to leave full screen changes
+  // nothing: nobody would change the frame.
   bool FullScreenAvailable() const;
   static void SetFullScreenAvailableForTests(std::optional<bool> available);
   // done runs once the window system has made the change, and not at all
   // when the change was undone first or never asked for.
   void SetFullScreen(bool on, std::function<void()> done = {});
   // The window system makes a change of full screen some time after it was
-  // asked for: it is made once the frame is a screen's on the way in, and
-  // the windowed one again on the way out. Until then (or, should it never
-  // come, for five seconds) this is true and FullScreenChanged waits.
-  bool ChangingFullScreen() const { return changing_; }
-  bool LeavingFullScreen() const { return changing_ && !FullScreen(); }
+  // asked for: it is made once its state says so and the frame is a
+  // screen's on the way in, and the windowed one again on the way out; a
+  // late report of the other state meanwhile does not end the wait. Until
+  // then (or, should it never come, for five seconds) this is true and
+  // FullScreenChanged waits.
+  bool ChangingFullScreen() const;
+  bool LeavingFullScreen() const { return ChangingFullScreen() && !FullScreen(); }
   bool IsActive() const;
 
   // The window system's decoration around the frame (title bar, borders),
@@ -201,8 +204,9 @@ class Window {
   // it has made a change of full screen.
   void FullScreenStateChanged();
   void CheckFullScreenFrame();
-  void FinishFullScreenChange();
   void FullScreenChangeTimedOut();
+  FullScreenChange::Report FullScreenReport() const;
+  void FollowFullScreen(bool wasChanging, FullScreenChange::Outcome outcome);
   // Sets Qt's tab chain from the controls' TabIndex values.
   void ApplyTabOrder();
   // keepContent: the frame grows or shrinks with the menu bar instead.
@@ -232,12 +236,6 @@ class Window {
   std::vector<QMenu*> menus_;
   std::map<std::string, std::function<bool()>> menuHandlers_;
   int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 32000, maxHeight_ = 32000;
-  // Frames as (left, top, width, height): the last windowed one, and the
-  // one full screen was made with.
-  std::array<int, 4> windowedFrame_{};
-  std::array<int, 4> fullScreenFrame_{};
-  bool madeFullScreen_ = false;  // as the window system last made it
-  bool changing_ = false;
-  std::function<void()> afterChange_;
+  std::unique_ptr<FullScreenChange> fullScreen_;
   std::unique_ptr<Timer> changeBound_;
 };

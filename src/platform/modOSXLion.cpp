@@ -34,8 +34,9 @@ void modOSXLion::ToggleFullScreen(Window* window) {
   // Like the system mid-transition, a toggle waits for the change under way.
   if (window->ChangingFullScreen()) return;
   bool entering = !window->FullScreen();
-  // A desktop that does not do full screen leaves the window as it is.
-  if (entering && !window->FullScreenAvailable()) return;
+  // A desktop that does not do full screen leaves the window as it is, on
+  // the way in and on the way out: nobody would give the frame back.
+  if (!window->FullScreenAvailable()) return;
   LocalNotificationCenter::Get().Post(entering ? kWillEnterFullScreen : kWillExitFullScreen,
                                       window);
   // "Did" comes once the window system has made the change, if it does:

@@ -41,7 +41,8 @@ bool IsLion();
 // with the Window as the posting object; "did" comes once the window system
 // has made the change (filled the screen, or given the windowed frame
 // back), which may be after the call returns, and never when it did not. A
-// toggle while a change is under way does nothing.
+// toggle while a change is under way does nothing, and so does one on a
+// desktop that does not do full screen, either way.
 void ToggleFullScreen(Window* window);
 // True once the window system has filled the screen, until a change back is
 // asked for.

@@ -63,7 +63,13 @@ void winGame::NSWindowDelegateEvent(LocalNotificationCenter*, const void*, const
     PreferenceVariables::Fullscreen = modOSXLion::IsFullScreen(w);
     // The edge rule may have hidden the menu bar in full screen.
     w->SetMenuBarVisible(true);
-    MyWindowManager::CheckWindowBounds(w);
+    if (MyWindowManager::FillsAScreen(w)) {
+      // A window manager started since full screen was entered does not
+      // know the windowed frame: it is asked for again.
+      MyWindowManager::GetBounds(w, BoundsKey);
+    } else {
+      MyWindowManager::CheckWindowBounds(w);
+    }
   }
 }
 

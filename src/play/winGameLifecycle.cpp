@@ -61,15 +61,23 @@ bool winGame::Event_CancelClose(bool) {
   bClosing = true;
   GameView->SetVisible(false);
   if (modOSXLion::IsLion()) {
+    // The setting is what the screen shows, whatever notice the window
+    // system's reports may have cut short.
     if (modOSXLion::IsFullScreen(this)) {
       // The windowed bounds were stored when full screen was entered.
+      PreferenceVariables::Fullscreen = true;
       modOSXLion::ToggleFullScreen(this);
     } else if (LeavingFullScreen()) {
       // The player asked to leave before the window system was done: the
       // next start is windowed. The frame is not yet the windowed one; those
       // bounds were stored on the way in.
       PreferenceVariables::Fullscreen = false;
-    } else if (!ChangingFullScreen()) {
+    } else if (ChangingFullScreen()) {
+      // On the way in the screen is about to be the game's: the next start
+      // is in full screen, from the windowed bounds stored on the way in.
+      PreferenceVariables::Fullscreen = true;
+    } else {
+      PreferenceVariables::Fullscreen = false;
       MyWindowManager::StoreBounds(this, BoundsKey);
     }
   } else if (!FullScreen()) {

@@ -65,25 +65,34 @@ Window::Margins FrameAround(const Window& window) {
   return m;
 }
 
-// Whether the menu bar and content area are the whole of a screen, as in
-// full screen: never windowed bounds worth keeping.
-bool FillsAScreen(const Window& window) {
-  const int bar = window.MenuBarHeight();
+}  // namespace
+
+bool MyWindowManager::FillsAScreen(Window* window) {
+  if (!window) return false;
+  const int bar = window->MenuBarHeight();
+  // The whole frame, as far as the window system has said what it draws
+  // around the window.
+  const Window::Margins m = window->Decoration().value_or(Window::Margins{});
+  const int64_t left = int64_t{window->Left()} - m.left;
+  const int64_t top = int64_t{window->Top()} - bar - m.top;
+  const int64_t right = int64_t{window->Left()} + window->Width() + m.right;
+  const int64_t bottom = int64_t{window->Top()} + window->Height() + m.bottom;
   for (int32_t i = 0; i < ScreenCount(); ++i) {
     ScreenInfo s = Screen(i);
-    if (window.Left() == s.Left && window.Top() - bar == s.Top && window.Width() == s.Width &&
-        window.Height() + bar == s.Height) {
+    // All of its available area: the whole screen, as full screen makes it,
+    // or the area a window manager that lost the windowed frame gives back.
+    if (left <= s.AvailableLeft && top <= s.AvailableTop &&
+        right >= int64_t{s.AvailableLeft} + s.AvailableWidth &&
+        bottom >= int64_t{s.AvailableTop} + s.AvailableHeight) {
       return true;
     }
   }
   return false;
 }
 
-}  // namespace
-
 void MyWindowManager::StoreBounds(Window* window, const std::string& key) {
   // In full screen, or on the way in or out, the frame is the screen's.
-  if (!window || window->FullScreen() || window->ChangingFullScreen() || FillsAScreen(*window)) {
+  if (!window || window->FullScreen() || window->ChangingFullScreen() || FillsAScreen(window)) {
     return;
   }
   std::string k = KeyWithoutBlanks(key);

@@ -21,6 +21,10 @@ extern std::vector<int32_t> iHeight;
 // Nothing while the frame is the screen's: in full screen, on the way in
 // or out, or a frame that fills a screen.
 void StoreBounds(Window* window, const std::string& key);
+// Whether the window fills a screen: menu bar and content are the whole
+// screen, or the whole frame, the window system's decoration included,
+// covers the screen's available area. Never windowed bounds worth keeping.
+bool FillsAScreen(Window* window);
 // The remembered bounds (the window's own without a record), within the
 // window's size limits and on its screen.
 void GetBounds(Window* window, const std::string& key);

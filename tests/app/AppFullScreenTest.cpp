@@ -2,6 +2,7 @@
 // windowed bounds kept and the setting remembered; the window's own mode of
 // systems without it.
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -183,6 +184,123 @@ TEST_F(FullScreen, WithoutFullScreenOnTheDesktopTheWindowStaysAndSaysSo) {
   EXPECT_FALSE(PV::Fullscreen);
   EasyPreferenceManager::PreferencesRead();
   EXPECT_FALSE(PV::Fullscreen);
+}
+
+// A quit soon after F11 keeps what the screen shows or is about to show,
+// also when the window system's report of the state before comes late:
+// full screen on at the next start on the way in, off on the way out, and
+// always the windowed bounds, never a frame of the screen's size.
+TEST_F(FullScreen, AQuitSoonAfterF11KeepsWhatTheScreenShows) {
+  struct Case {
+    const char* name;
+    bool enterFirst;   // in full screen before the F11
+    bool lateReport;   // the state before reported after the F11
+    bool screenSized;  // the window system gave the screen's size already
+    bool keptOn;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"on the way in",                                false, false, false, true},
+      {"on the way in, the state before late",         false, true,  false, true},
+      {"on the way in, late, the screen's size given", false, true,  true,  true},
+      {"on the way out, the state before late",        true,  true,  false, false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    Win().SetBounds(60, 80, 500, 380);
+    const Bounds windowed = Of(Win());
+    if (c.enterFirst) {
+      Win().ChooseMenuItem(*Item("FileFullscreen"));
+      QCoreApplication::processEvents();
+      ASSERT_TRUE(modOSXLion::IsFullScreen(&Win()));
+    }
+    Win().ChooseMenuItem(*Item("FileFullscreen"));
+    QWidget* frame = Win().Widget()->window();
+    if (c.lateReport) {
+      frame->overrideWindowState(c.enterFirst ? Qt::WindowFullScreen : Qt::WindowNoState);
+    }
+    if (c.screenSized) {
+      const QRect screen = frame->screen()->geometry();
+      frame->setGeometry(frame->x(), frame->y(), screen.width(), screen.height());
+    }
+    Quit(QuitBy::QuitItem);
+    EXPECT_EQ(PV::Fullscreen, c.keptOn);
+    EXPECT_EQ(Stored(), windowed);
+    drive.reset();
+    app.reset();
+    for (auto* v : {&MyWindowManager::iLeft, &MyWindowManager::iTop, &MyWindowManager::iWidth,
+                    &MyWindowManager::iHeight}) {
+      v->clear();
+    }
+    MyWindowManager::sKey.clear();
+    PV::Fullscreen = false;
+  }
+}
+
+// A window manager started while the game was in full screen does not know
+// the windowed frame: on the way out it gives back all of the screen's
+// available area. The game asks for its windowed bounds again, and never
+// keeps that frame.
+TEST_F(FullScreen, AWindowedFrameThatDoesNotComeBackIsAskedForAgain) {
+  SetScreensForTests({{0, 0, 1024, 768, 0, 0, 1024, 768}});
+  Start();
+  Win().SetBounds(60, 80, 500, 380);
+  const Bounds windowed = Of(Win());
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(modOSXLion::IsFullScreen(&Win()));
+  ASSERT_EQ(Stored(), windowed);
+  // The new window manager's way out: the frame, decoration and all, on the
+  // whole available area.
+  QWidget* frame = Win().Widget()->window();
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  const std::optional<Window::Margins> d = Win().Decoration();
+  ASSERT_TRUE(d);
+  frame->setGeometry(d->left, d->top, 1024 - d->left - d->right, 768 - d->top - d->bottom);
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(Win().ChangingFullScreen());
+  EXPECT_FALSE(PV::Fullscreen);
+  EXPECT_EQ(Of(Win()), windowed);
+  Quit(QuitBy::QuitItem);
+  EXPECT_EQ(Stored(), windowed);
+}
+
+// F11 once the window manager is gone, in full screen: nobody would give
+// the windowed frame back, so nothing changes, and the game, its menu and
+// what it keeps say full screen, as the screen does.
+TEST_F(FullScreen, F11WithoutTheWindowManagerInFullScreenChangesNothing) {
+  Start();
+  Win().SetBounds(60, 80, 500, 380);
+  const Bounds windowed = Of(Win());
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(modOSXLion::IsFullScreen(&Win()));
+  const Bounds full = Of(Win());
+  Window::SetFullScreenAvailableForTests(false);
+  gHeard.clear();
+  modOSXLion::NSWindowDelegate_AddObserver(&Win(), Listen);
+  for (bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "F11" : "menu");
+    if (byKey) {
+      drive->Key(Qt::Key_F11);
+    } else {
+      Win().ChooseMenuItem(*Item("FileFullscreen"));
+    }
+    QCoreApplication::processEvents();
+    Clock::Advance(5000);
+    EXPECT_TRUE(modOSXLion::IsFullScreen(&Win()));
+    EXPECT_TRUE(PV::Fullscreen);
+    EXPECT_EQ(Of(Win()), full);
+    Win().UpdateMenuItems();
+    EXPECT_EQ(Item("FileFullscreen")->Text(), "Exit Full Screen");
+  }
+  EXPECT_TRUE(gHeard.empty());
+  modOSXLion::NSWindowDelegate_RemoveObserver(&Win());
+  Quit(QuitBy::QuitItem);
+  EXPECT_TRUE(PV::Fullscreen);
+  EXPECT_EQ(Stored(), windowed);
 }
 
 // The player asked to leave: the next start is windowed, in the windowed

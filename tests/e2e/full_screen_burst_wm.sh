@@ -7,7 +7,8 @@
 # is whole: full screen, or windowed at its size with its menu bar, and it
 # looks as it did; one F11 takes it to the other state and one more back,
 # so the game and the window agree. A quit in full screen keeps full screen
-# on and the windowed bounds, never the screen's. The screenshots are kept
+# on and the windowed bounds, never the screen's, and so does a quit soon
+# after a burst, with the state the screen showed. The screenshots are kept
 # in the build folder.
 source "$(dirname "$0")/lib.sh"
 app=$1
@@ -15,12 +16,14 @@ out=$(run_folder "$2")
 # A window manager left held still would hold up the end by 20 s.
 trap 'status=$?; [ -z "${WM_PID:-}" ] || kill -CONT "$WM_PID" 2>/dev/null; stop_all $status' EXIT
 
-# Once settled in state $2, the window looks as it does in that state, and
-# one F11 takes it to the other and one more back. $1 names the step.
+# Once settled in state $2, the window looks as it does in that state (in
+# full screen the game covers the screen, its far corner too), and one F11
+# takes it to the other and one more back. $1 names the step.
 whole_and_toggles() {
   local to
   poll 60 looks_like "$2" || true
   check "$1: and looks as it does $2" "looks_like $2"
+  if [ "$2" = full ]; then check "$1: the game covers the screen" "covered now"; fi
   for to in "$(other "$2")" "$2"; do
     xdotool key F11
     poll 60 looks_like "$to" || true
@@ -112,7 +115,7 @@ still() {
   [ "$(differ still_a still_b)" = 0 ]
 }
 covered() {
-  [ "$(convert "$out/burst_still_b.png" -crop "40x40+$((screen_w - 40))+$((screen_h - 40))" \
+  [ "$(convert "$out/burst_${1:-still_b}.png" -crop "40x40+$((screen_w - 40))+$((screen_h - 40))" \
     +repage -colorspace gray -format '%[fx:mean < 0.5]' info:)" = 1 ]
 }
 handled || true
@@ -129,7 +132,7 @@ xdotool key F11
 poll 60 looks_like windowed || true
 check "F11 gives the window back as it was" "looks_like windowed"
 
-# Bursts of 13 to 21 presses, each 0 to 150 ms after the one before, from
+# Bursts of 3 to 21 presses, each 0 to 150 ms after the one before, from
 # a fixed sequence: one xdotool keeps the pace.
 seed=7
 next() {
@@ -139,8 +142,8 @@ next() {
 n=0
 for _ in $(seq 6); do
   n=$((n + 1))
-  next 9
-  presses=$((13 + drawn))
+  next 19
+  presses=$((3 + drawn))
   keys=(key F11)
   for _ in $(seq 2 "$presses"); do
     next 151
@@ -185,6 +188,42 @@ full=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" Fullscreen || tru
 check "the preferences keep full screen on ($full)" "[ '$full' = true ]"
 check "and the windowed size ($kept)" \
   "[ \"\$(awk '{print \$4, \$5}' <<<\"\$kept\")\" = '463 336' ]"
+
+# Quits soon after bursts: once the game has handled the presses and the
+# window manager has answered, whatever the game may still have to lay out.
+# The preferences keep the state the screen showed and the windowed size,
+# and the next start comes back in that state, whole.
+for n in 1 2 3; do
+  start_app "$app" || { echo "window did not come back"; exit 1; }
+  if [ "$full" = true ]; then
+    poll 60 eval 'is_state full && { shot now; covered now; }' || true
+    check "the start after quit $n fills the screen again, covered ($(wm_state))" \
+      "is_state full && covered now"
+  else
+    poll 60 is_state windowed || true
+    check "the start after quit $n is windowed ($(wm_state))" "is_state windowed"
+  fi
+  next 19
+  presses=$((3 + drawn))
+  keys=(key F11)
+  for _ in $(seq 2 "$presses"); do
+    next 151
+    keys+=(sleep "$(printf '0.%03d' "$drawn")" key F11)
+  done
+  xdotool "${keys[@]}"
+  handled || true
+  poll 60 eval '[ "$(wm_state)" != between ]' || true
+  state=$(wm_state)
+  xdotool key ctrl+q
+  wait_app_exit
+  check "quit $n after $presses presses ($state): status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
+  kept=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" windowList || true)
+  full=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" Fullscreen || true)
+  check "quit $n: the preferences keep what the screen showed ($full, $state)" \
+    "[ '$full' = \"\$([ '$state' = full ] && echo true || echo false)\" ]"
+  check "quit $n: and the windowed size ($kept)" \
+    "[ \"\$(awk '{print \$4, \$5}' <<<\"\$kept\")\" = '463 336' ]"
+done
 
 [ "$failed" = 0 ] || exit 1
 echo "all passed"

@@ -259,6 +259,39 @@ TEST(WindowFrame, AChangeOfFullScreenWaitsForTheWindowSystemToMakeIt) {
   EXPECT_EQ(bounds(), windowed);
 }
 
+// A report of the state before may reach the window after a change was
+// asked for: a window manager's answer to an earlier request, read late.
+// The change still waits for the state asked for, its asker is told once it
+// is made, and the frame stays the window system's meanwhile.
+TEST(WindowFrame, ALateReportOfTheStateBeforeLeavesAChangeWaiting) {
+  Window w;
+  w.SetBounds(60, 80, 463, 336);
+  ShowActive(w);
+  auto bounds = [&w] { return Bounds{w.Left(), w.Top(), w.Width(), w.Height()}; };
+  const Bounds windowed = bounds();
+  int changes = 0, done = 0;
+  w.FullScreenChanged.Bind([&] { ++changes; });
+  QWidget* frame = w.Widget()->window();
+  for (bool in : {true, false}) {
+    SCOPED_TRACE(in ? "in" : "out");
+    w.SetFullScreen(in, [&] { ++done; });
+    frame->overrideWindowState(in ? Qt::WindowNoState : Qt::WindowFullScreen);
+    EXPECT_TRUE(w.ChangingFullScreen());
+    EXPECT_EQ(w.FullScreen(), in);
+    const Bounds before = bounds();
+    w.SetBounds(10, 10, 500, 400);
+    EXPECT_EQ(bounds(), before);
+    EXPECT_EQ(changes + done, 0);
+    QCoreApplication::processEvents();  // the change asked for, made
+    EXPECT_FALSE(w.ChangingFullScreen());
+    EXPECT_EQ(w.FullScreen(), in);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(changes, 1);
+    done = changes = 0;
+  }
+  EXPECT_EQ(bounds(), windowed);
+}
+
 // Where the window system does not do full screen, asking for it would
 // only make the window say it is in full screen.
 TEST(WindowFrame, ADesktopWithoutFullScreenLeavesTheWindowAsItIs) {
@@ -276,4 +309,20 @@ TEST(WindowFrame, ADesktopWithoutFullScreenLeavesTheWindowAsItIs) {
   EXPECT_EQ(done, 0);
   Window::SetFullScreenAvailableForTests(std::nullopt);
   EXPECT_TRUE(w.FullScreenAvailable());  // the test platform does it
+
+  // Nor does a window in full screen leave it once the window manager is
+  // gone: nobody would give the windowed frame back.
+  w.SetFullScreen(true);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(w.FullScreen());
+  const Bounds full{w.Left(), w.Top(), w.Width(), w.Height()};
+  Window::SetFullScreenAvailableForTests(false);
+  w.SetFullScreen(false, [&] { ++done; });
+  EXPECT_TRUE(w.FullScreen());
+  EXPECT_FALSE(w.ChangingFullScreen());
+  QCoreApplication::processEvents();
+  Clock::Advance(5000);
+  EXPECT_TRUE(w.FullScreen());
+  EXPECT_EQ((Bounds{w.Left(), w.Top(), w.Width(), w.Height()}), full);
+  EXPECT_EQ(done, 0);
 }

@@ -251,6 +251,48 @@ TEST_F(MyWindowManagerTest, StoreBoundsKeepsNoFrameOfTheScreens) {
   EXPECT_EQ(MyWindowManager::WindowBoundsString(), "gameWindow 300 200 600 450");
 }
 
+// A window manager started while the window was in full screen does not
+// know its windowed frame, and gives back all of the available area on the
+// way out: such a frame, its decoration included, is never kept either.
+TEST_F(MyWindowManagerTest, StoreBoundsKeepsNoFrameThatFillsTheAvailableArea) {
+  MenuBar menus;
+  menus.Append(std::make_unique<MenuItem>("FileMenu", "&File", "", true));
+  window.SetMenuBar(&menus);
+  const int bar = window.MenuBarHeight();
+  window.Show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Decoration().has_value(); }));
+  const Window::Margins d = *window.Decoration();
+  // The content area of a frame that covers the available area exactly.
+  const Bounds filling{d.left, 22 + d.top + bar, 1440 - d.left - d.right,
+                       800 - d.top - bar - d.bottom};
+  window.SetBounds(100, 120, 500, 400);
+  MyWindowManager::StoreBounds(&window, "gameWindow");
+  const std::string kept = MyWindowManager::WindowBoundsString();
+  struct Case {
+    const char* name;
+    Bounds bounds;
+    bool keptAsIs;
+  };
+  const Case cases[] = {
+      {"filling the available area", filling, false},
+      {"reaching past it",
+       {filling.left - 1, filling.top - 1, filling.width + 3, filling.height + 3},
+       false},
+      {"a point narrower",
+       {filling.left + 1, filling.top, filling.width - 1, filling.height},
+       true},
+      {"a point shorter", {filling.left, filling.top, filling.width, filling.height - 1}, true},
+  };
+  for (const Case& c : cases) {
+    window.SetBounds(c.bounds.left, c.bounds.top, c.bounds.width, c.bounds.height);
+    ASSERT_EQ(Of(window), c.bounds) << c.name;
+    MyWindowManager::StoreBounds(&window, "gameWindow");
+    EXPECT_EQ(MyWindowManager::WindowBoundsString() != kept, c.keptAsIs) << c.name;
+    MyWindowManager::WindowBoundsFromString(kept);
+  }
+  window.SetMenuBar(nullptr);
+}
+
 TEST_F(MyWindowManagerTest, CheckWindowBoundsLeavesNativeFullScreenAlone) {
   window.Show();
   window.SetFullScreen(true);

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The window manager (openbox) killed while the game is in full screen, and
+# started again. Without it F11 changes nothing: the frame stays the
+# screen's and the File menu still offers to leave. The new one fills the
+# screen again, not knowing the windowed frame: F11 then gives the window
+# its windowed size back all the same, and a quit keeps full screen off and
+# the windowed bounds, never the screen's. The screenshots are kept in the
+# build folder.
+source "$(dirname "$0")/lib.sh"
+app=$1
+out=$(run_folder "$2")
+
+start_display || exit 1
+start_window_manager || { echo "openbox did not start"; exit 1; }
+start_app "$app" || { echo "window did not appear"; exit 1; }
+read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+read -r _ _ width height <<<"$(window_frame)"
+main=$(xwininfo -name Fenwix | awk '/Window id:/ {print $4}')
+main=$((main))
+
+has_size() {
+  local w h
+  read -r _ _ w h <<<"$(window_frame)"
+  [ "$w $h" = "$1 $2" ]
+}
+full_state() { xprop -name Fenwix _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN; }
+
+# The File menu, opened with its key, as a picture ($1). Keys are handled in
+# order: once the menu opened after a key shows, the key has been handled.
+popup() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -vx "$main" | head -1; }
+menu_still() {
+  cp "$out/restart_$2.png" "$out/restart_prev.png"
+  import -window "$1" "$out/restart_$2.png"
+  compare -metric AE "$out/restart_prev.png" "$out/restart_$2.png" null: 2>/dev/null
+}
+menu_shot() {
+  local id
+  xdotool key alt+f
+  poll 60 eval '[ -n "$(popup)" ]' || return 1
+  id=$(popup)
+  import -window "$id" "$out/restart_$1.png"
+  poll 60 menu_still "$id" "$1" || true
+  xdotool key Escape
+  poll 60 eval '[ -z "$(popup)" ]'
+}
+
+xdotool key F11
+poll 60 eval 'has_size $screen_w $screen_h && full_state' || true
+check "F11 fills the screen ($(window_frame))" "has_size $screen_w $screen_h"
+
+# Killed: it leaves the frame as it was. It is gone once its check window,
+# which the game asks for, is.
+check_window=$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')
+kill -KILL "$WM_PID"
+wait "$WM_PID" 2>/dev/null || true
+WM_PID=""
+poll 60 eval '! xwininfo -id "$check_window" >/dev/null 2>&1' || true
+# The keyboard went back to the pointer's window as its frame went: it is
+# given to the game again, as a click would.
+focused() { [ "$(($(xdotool getwindowfocus 2>/dev/null | tail -1)))" = "$main" ]; }
+poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true
+menu_shot menu_before
+xdotool key F11
+menu_shot menu_after
+import -window root "$out/restart_no_wm.png"
+check "without a window manager F11 leaves the screen the game's ($(window_frame))" \
+  "has_size $screen_w $screen_h"
+differs=$(compare -metric AE "$out/restart_menu_before.png" "$out/restart_menu_after.png" null: 2>&1 || true)
+check "and the File menu reads as before F11 ($differs pixels differ)" "[ '$differs' = 0 ]"
+
+# A new window manager takes the window as it finds it: in full screen.
+# The old one's marks stay on the root and the window, so it is there once
+# its check window is, and it has framed the game's window.
+start_window_manager || { echo "openbox did not start again"; exit 1; }
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+managed() {
+  xwininfo -id "$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')" >/dev/null 2>&1 &&
+    ! xwininfo -children -id "$main" | grep -q "Parent window id: $root"
+}
+poll 60 managed || true
+poll 60 eval 'has_size $screen_w $screen_h && full_state' || true
+check "the new window manager keeps full screen ($(window_frame))" \
+  "has_size $screen_w $screen_h && full_state"
+# It takes the window in, and the keyboard from it for a moment.
+poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true
+xdotool key F11
+poll 60 eval 'has_size $width $height && ! full_state' || true
+import -window root "$out/restart_windowed.png"
+check "F11 gives the window its windowed size back ($(window_frame), $width x $height before)" \
+  "has_size $width $height && ! full_state"
+
+xdotool key ctrl+q
+wait_app_exit
+check "Ctrl+Q quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
+kept=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" windowList || true)
+full=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" Fullscreen || true)
+check "the preferences keep full screen off ($full)" "[ '$full' = false ]"
+check "and the windowed size ($kept)" "[ \"\$(awk '{print \$4, \$5}' <<<\"\$kept\")\" = '463 336' ]"
+
+[ "$failed" = 0 ] || exit 1
+echo "all passed"
