@@ -226,8 +226,9 @@ class GameCanvas : public Canvas {
     int32_t w = 0, h = 0;
     std::array<int32_t, 4> x{}, y{};
     std::array<Side, 4> side{};
-    // Every corner on a side: the triangles cover all the picture holds
-    // outside the turned board.
+    // Every corner on a side of its own, in the order the sides come round
+    // the picture: the triangles cover all the picture holds outside the
+    // turned board.
     bool coverOutside = false;
   };
   TurnedCorners CornersOf(int32_t w, int32_t h) const;
@@ -287,20 +288,22 @@ class GameCanvas : public Canvas {
   // device pixels of the context.
   struct TurnedFrame {
     const ::Graphics* g = nullptr;
-    PixelRect board;                 // the board picture's place, the grid's size
-    PixelRect shown;                 // the part of the context the window shows
-    PixelRect drawn;                 // of the board, what is drawn: within the scale's reach, shown
-    std::array<double, 4> x{}, y{};  // the turned board's corners
-    TurnedCorners corners;           // in the board picture's pixels
+    PixelRect board;        // the board picture's place, the grid's size
+    PixelRect shown;        // the part of the context the window shows
+    PixelRect drawn;        // of the board, what is drawn: within the scale's reach, shown
+    TurnedCorners corners;  // in the board picture's pixels
+    // What the black corners leave of the board picture: the turned board,
+    // each corner pushed onto the side it lies on, as the triangles take it.
+    std::array<double, 4> x{}, y{};
     // The backdrop and its top-left corner.
     const Picture* back = nullptr;
     uint64_t backGeneration = 0;
     int32_t backX = 0, backY = 0;
     std::vector<Cell> piece, guide;  // as PieceCells gives them
     std::vector<PixelRect> blocks;   // every block drawn
-    // How far the turned board reaches across the rows from top to bottom:
-    // the least and most x of its left edge and of its right one, none
-    // (out of every range) where no row crosses it.
+    // How far that reaches across the rows from top to bottom: the least
+    // and most x of its left edge and of its right one, none (out of every
+    // range) where no row crosses it.
     struct Extent {
       bool any = false;   // some of the rows cross it
       bool full = false;  // all of them do

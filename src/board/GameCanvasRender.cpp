@@ -146,11 +146,36 @@ GameCanvas::TurnedFrame GameCanvas::TurnedFrameIn(::Graphics& g) {
   frame.board = board;
   frame.shown = ShownArea(g);
   frame.drawn = Intersection(BoardDrawnRect(g), frame.shown);
-  for (size_t k = 0; k < 4; ++k) {
-    frame.x[k] = board.x + grid->Xedge[k];
-    frame.y[k] = board.y + grid->Yedge[k];
-  }
   frame.corners = CornersOf(board.w, board.h);
+  // Each corner where the triangles take it: on its side, in whole pixels.
+  const TurnedCorners& corners = frame.corners;
+  for (size_t k = 0; k < 4; ++k) {
+    double x = grid->Xedge[k], y = grid->Yedge[k];
+    switch (corners.side[k]) {
+      case TurnedCorners::kOnTop:
+        x = corners.x[k];
+        y = 0;
+        break;
+      case TurnedCorners::kOnLeft:
+        x = 0;
+        y = corners.y[k];
+        break;
+      case TurnedCorners::kOnRight:
+        x = corners.w;
+        y = corners.y[k];
+        break;
+      case TurnedCorners::kOnBottom:
+        x = corners.x[k];
+        y = corners.h;
+        break;
+      case TurnedCorners::kOnNoSide:
+        break;
+    }
+    frame.x[k] = board.x + x;
+    frame.y[k] = board.y + y;
+  }
+  // Made before the frame is drawn: its place and age decide what may be
+  // kept of the last frame.
   RenderTurnBackdrop();
   if (pBackFade) {
     frame.back = pBackFade.get();
@@ -641,9 +666,9 @@ bool GameCanvas::CopyTurnedBackdrop(::Graphics& g, const TurnedFrame& frame, Pic
   // Every corner must start a black triangle; then the triangles cover all
   // that lies outside the turned board.
   if (!frame.corners.coverOutside) return false;
-  // Rows in bands; each band copies the turned board's extent over its
-  // rows, two pixels wider on each side than the edges, so every pixel the
-  // triangles leave has the backdrop.
+  // Rows in bands; each band copies the extent of what the triangles leave
+  // over its rows, two pixels wider on each side, so every pixel they do
+  // not paint has the backdrop, also along an edge that is nearly level.
   constexpr int32_t kBand = 16, kMargin = 2;
   const PixelRect& drawn = frame.drawn;
   for (int32_t top = drawn.y; top < drawn.y + drawn.h; top += kBand) {
@@ -900,7 +925,6 @@ GameCanvas::TurnedCorners GameCanvas::CornersOf(int32_t w, int32_t h) const {
   TurnedCorners corners;
   corners.w = w;
   corners.h = h;
-  corners.coverOutside = true;
   for (size_t k = 0; k < 4; ++k) {
     const int32_t x = ToInt32(grid->Xedge[k]), y = ToInt32(grid->Yedge[k]);
     corners.x[k] = x;
@@ -918,7 +942,29 @@ GameCanvas::TurnedCorners GameCanvas::CornersOf(int32_t w, int32_t h) const {
       side = TurnedCorners::kOnBottom;
     }
     corners.side[k] = side;
-    if (side == TurnedCorners::kOnNoSide) corners.coverOutside = false;
+  }
+  // Clockwise round the picture, as the corners come round the turned board.
+  auto next = [](TurnedCorners::Side side) {
+    switch (side) {
+      case TurnedCorners::kOnTop:
+        return TurnedCorners::kOnRight;
+      case TurnedCorners::kOnRight:
+        return TurnedCorners::kOnBottom;
+      case TurnedCorners::kOnBottom:
+        return TurnedCorners::kOnLeft;
+      case TurnedCorners::kOnLeft:
+        return TurnedCorners::kOnTop;
+      case TurnedCorners::kOnNoSide:
+        break;
+    }
+    return TurnedCorners::kOnNoSide;
+  };
+  corners.coverOutside = true;
+  for (size_t k = 0; k < 4; ++k) {
+    const TurnedCorners::Side side = corners.side[k];
+    if (side == TurnedCorners::kOnNoSide || corners.side[(k + 1) % 4] != next(side)) {
+      corners.coverOutside = false;
+    }
   }
   return corners;
 }
