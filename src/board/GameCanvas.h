@@ -349,6 +349,7 @@ class GameCanvas : public Canvas {
   struct Turned {
     bool valid = false;
     uint64_t changes = 0;  // the context's count right after the frame
+    bool screen = false;   // a stopped game's screen was shown over the board
     TurnedFrame frame;
   } turned_;
   std::vector<PixelRect> turnedOnlyDamage_;  // of the frame being drawn

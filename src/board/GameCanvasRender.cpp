@@ -112,11 +112,13 @@ bool GameCanvas::CanDrawTurnedOnly(::Graphics& g, std::vector<PixelRect>& backgr
   turnedOnlyBoard_.clear();
   // Over the same backdrop at the same place, only the blocks and the
   // strips the outline swept change; the rest keeps the last frame. A
-  // stopped game's screen covers the whole board anew.
+  // stopped game's screen covers the whole board anew, and where the last
+  // frame showed one, all of it goes.
   const bool sameBack = now.back && now.back == last.back &&
                         now.backGeneration == last.backGeneration && now.backX == last.backX &&
                         now.backY == last.backY;
-  if (sameBack && IsRunning() && now.corners.coverOutside && last.corners.coverOutside) {
+  if (sameBack && !turned_.screen && IsRunning() && now.corners.coverOutside &&
+      last.corners.coverOutside) {
     std::vector<PixelRect> changed = TurnedChanges(now, last);
     int64_t area = 0;
     for (const PixelRect& r : changed) area += static_cast<int64_t>(r.w) * r.h;
@@ -417,6 +419,7 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
   turned_.valid = composedTurned;
   if (composedTurned) {
     turned_.changes = g->Changes();
+    turned_.screen = source != nullptr;
     turned_.frame = std::move(*turnedFrame_);
   }
   turnedFrame_.reset();

@@ -409,3 +409,83 @@ TEST_F(EveryFrameTest, AWholeTurnedFramePaintsAllOfTheCanvasThatShows) {
     board->grid->Rotate(0);
   }
 }
+
+namespace {
+
+// A quarter turn of twenty frames in a window laid out as the game lays
+// out its own (sizes in points), and what may happen meanwhile: a pause
+// (with the window repainted, as when it loses the focus), a resume, and
+// wheel moves drawn straight before a frame, with no paint between.
+struct TurnCase {
+  int width, height, scale, field;
+  double by;
+  int pauseAt, resumeAt;  // after these frames; 0: never
+  bool repaintOnPause;
+  std::vector<int> movesBefore;
+};
+
+}  // namespace
+
+TEST_F(EveryFrameTest, EveryFrameOfATurnWithPauseResumeAndMoves) {
+  // clang-format off
+  const TurnCase cases[] = {
+      {1333, 999, 2, 20, 90, 5, 12, false, {3, 15}},
+      {1600, 1200, 1, 16, -90, 5, 14, true, {2, 17}},
+      {1001, 501, 2, 20, 90, 9, 11, false, {4, 13, 16}},
+  };
+  // clang-format on
+  for (const TurnCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at scale " << c.scale
+                                    << ", board " << c.field << ", by " << c.by);
+    RetinaSupport::lastRetinaMultiple = 0;
+    Canvas::SetBackingScaleForTests(c.scale);
+    window.SetSize(c.width, c.height);
+    const WindowLayout layout(c.width, c.height);
+    board->SetBounds(4, 35, layout.canvasWidth, layout.canvasHeight);
+    board->BoardWidth = board->BoardHeight = layout.side;
+    board->UpdateToDimensions();
+    StartGame(c.field, 3, 17);
+    board->ShowGhost = true;
+    // A few rows: most frames of the turn redraw only what it moved.
+    for (int32_t r = c.field - 4; r < c.field; ++r) {
+      for (int32_t col = 0; col < c.field; ++col) {
+        if ((col + 3 * r) % 4 != 0) board->mBlockField(col, r) = 1 + (2 * col + r) % 6;
+      }
+    }
+    board->SetPiece(GameCanvas::kCorner3, c.field / 2, 2);
+    handlers.running = true;
+    board->ReDrawBoard();
+    ExpectSameAsFromScratch("before the turn");
+    board->SetBounds(layout.turningLeft, 35, layout.turningWidth, layout.canvasHeight);
+    board->IsRotated = !board->IsRotated;
+    handlers.turning = true;
+    bool left = true;
+    for (int i = 1; i <= 20; ++i) {
+      const std::string frame = "frame " + std::to_string(i);
+      if (std::find(c.movesBefore.begin(), c.movesBefore.end(), i) != c.movesBefore.end()) {
+        EXPECT_TRUE(left ? board->MoveLeft() : board->MoveRight());
+        left = !left;
+      }
+      board->grid->Rotate(c.by * i / 20);
+      board->ReDrawBoard();
+      if (!ExpectSameAsFromScratch(frame)) break;
+      if (i == c.pauseAt) {
+        handlers.running = false;
+        board->ReDrawBoard();
+        if (c.repaintOnPause) board->Refresh();
+        if (!ExpectSameAsFromScratch("paused after " + frame)) break;
+      }
+      if (i == c.resumeAt) {
+        handlers.running = true;
+        board->ReDrawBoard();
+        if (!ExpectSameAsFromScratch("resumed after " + frame)) break;
+      }
+    }
+    handlers.turning = false;
+    board->grid->Rotate(0);
+    c.by > 0 ? board->RotateBoardRight() : board->RotateBoardLeft();
+    board->SetBounds(4, 35, layout.canvasWidth, layout.canvasHeight);
+    board->UpdateToDimensions();
+    ExpectSameAsFromScratch("after the turn");
+  }
+}
