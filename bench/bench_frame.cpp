@@ -7,7 +7,8 @@
 //               delivers it, the move, the paint and the flush;
 //   Turn        a whole quarter turn: the "t" key, the canvas widened, one
 //               frame per tick, the last frame, the narrow canvas again;
-//               its time is given per frame shown, a twentieth of a turn;
+//               its time is given per flush, divided by the flushes the
+//               turn made (21 or 22: the key's, a frame a tick, the end's);
 //   Turn (new)  the same in a game just started, the board empty but for
 //               the falling piece;
 //   Turn frame  one frame in the middle of a turn, on the turn's own timer.
@@ -25,15 +26,16 @@
 // caches and the core colder and costs about half as much again as one
 // drawn straight after another. The time asleep is not in the wall time.
 //
-// Beside each, its floor: the pixels the frame changed in the window,
-// copied span by span from one window-sized image into another, the
-// processor's caches emptied first, as the frames of a large window find
-// them. The program's own allocator settings hold: the game sets none.
+// Beside each, its floor: the pixels the frame changed in the window, each
+// run of changed pixels in a row copied from one window-sized image into
+// another, the processor's caches emptied first, as the frames of a large
+// window find them; main / floor says how far a frame is from the copy it
+// needs. The program's own allocator settings hold: the game sets none.
 //
-// Times per frame: the main thread's processor time (the CPU column), the
-// whole process's (the `process` counter: Qt's worker threads too) and the
-// wall time. The tables take the median of the repetitions and show their
-// spread.
+// Times per frame, a turn's per flush: the main thread's processor time
+// (the CPU column), the whole process's (the `process` counter: Qt's worker
+// threads too) and the wall time. The tables take the median of the
+// repetitions and show their spread.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -169,12 +171,16 @@ class Frames {
   winGame& Window() { return *win_; }
   GameCanvas& Board() const { return *win_->GameView; }
 
-  // Lets Qt paint what was drawn, as the event loop does after a handler.
+  // Lets Qt paint what was drawn, as the event loop does after a handler,
+  // and counts the window's flush.
   void Flush() {
     watch_.seen = false;
     for (int i = 0; i < 1000 && !watch_.seen; ++i) QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+    if (watch_.seen) ++flushes;
   }
+  // The window's flushes so far.
+  int flushes = 0;
 
   // The piece one column aside and back: an arrow key through the event
   // loop. The piece does not fall meanwhile, the game's clock standing.
@@ -288,18 +294,18 @@ class Frames {
 
 using Step = void (Frames::*)();
 
-// Whether a step is a whole turn, given per frame shown.
+// Whether a step is a whole turn, given per flush.
 bool IsTurn(Step step) {
   return step == &Frames::Turn || step == &Frames::TurnInNewGame;
 }
 
-// The pixels one flush changed in the window: per row, the first and the
-// last pixel that differ, and how many differ in all.
+// The pixels one flush changed in the window: each run of changed pixels
+// in a row, and how many differ in all.
 struct Changes {
-  struct Span {
-    int y, x0, x1;
+  struct Run {
+    int y, x0, x1;  // x1 the last changed pixel
   };
-  std::vector<Span> spans;
+  std::vector<Run> runs;
   size_t pixels = 0;
 };
 
@@ -309,14 +315,13 @@ Changes Compare(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y) {
     const auto* p = reinterpret_cast<const uint32_t*>(a.constScanLine(y));
     const auto* q = reinterpret_cast<const uint32_t*>(b.constScanLine(y));
-    int first = -1, last = -1;
     for (int x = 0; x < a.width(); ++x) {
       if (p[x] == q[x]) continue;
-      if (first < 0) first = x;
-      last = x;
-      ++c.pixels;
+      const int x0 = x;
+      while (x + 1 < a.width() && p[x + 1] != q[x + 1]) ++x;
+      c.runs.push_back({y, x0, x});
+      c.pixels += static_cast<size_t>(x - x0 + 1);
     }
-    if (first >= 0) c.spans.push_back({y, first, last});
   }
   return c;
 }
@@ -339,7 +344,11 @@ Recorded Record(const Size& size, Step step) {
   QImage before = frames.Shown();
   r.width = before.width();
   r.height = before.height();
+  int flushes = frames.flushes;
   auto look = [&] {
+    // Only where the window was flushed: a step of the turn may not be.
+    if (frames.flushes == flushes) return;
+    flushes = frames.flushes;
     QImage after = frames.Shown();
     r.flushes.push_back(Compare(before, after));
     before = std::move(after);
@@ -374,7 +383,7 @@ void EvictCaches() {
   benchmark::DoNotOptimize(sum);
 }
 
-// The floor of a step: its flushes' changed spans copied from one image of
+// The floor of a step: its flushes' changed runs copied from one image of
 // the window's size into another, the caches emptied before each flush.
 void CopyChanges(benchmark::State& state, const Recorded& r) {
   if (r.flushes.empty()) {
@@ -392,9 +401,9 @@ void CopyChanges(benchmark::State& state, const Recorded& r) {
       state.PauseTiming();
       EvictCaches();
       state.ResumeTiming();
-      for (const Changes::Span& s : c.spans) {
-        const size_t at = static_cast<size_t>(s.y) * w + static_cast<size_t>(s.x0);
-        std::memcpy(to.data() + at, from.data() + at, static_cast<size_t>(s.x1 - s.x0 + 1) * 4);
+      for (const Changes::Run& run : c.runs) {
+        const size_t at = static_cast<size_t>(run.y) * w + static_cast<size_t>(run.x0);
+        std::memcpy(to.data() + at, from.data() + at, static_cast<size_t>(run.x1 - run.x0 + 1) * 4);
       }
       pixels += c.pixels;
       ++flushes;
@@ -403,6 +412,7 @@ void CopyChanges(benchmark::State& state, const Recorded& r) {
     benchmark::ClobberMemory();
   }
   state.counters["pixels"] = flushes ? static_cast<double>(pixels) * perStep / flushes : 0;
+  state.counters["flushes"] = static_cast<double>(perStep);
 }
 
 // Runs steps of one kind, timing the main thread, the whole process and
@@ -420,10 +430,12 @@ void RunFrames(benchmark::State& state, const Size& size, Step step, Step like =
   const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
   const double wall0 = Seconds(CLOCK_MONOTONIC);
   window.asleep = 0;
+  const int flushes0 = window.flushes;
   for (auto _ : state) (window.*step)();
   const double steps = static_cast<double>(state.iterations());
   state.counters["process"] = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1e6 / steps;
   state.counters["wall"] = (Seconds(CLOCK_MONOTONIC) - wall0 - window.asleep) * 1e6 / steps;
+  state.counters["flushes"] = (window.flushes - flushes0) / steps;
 }
 
 struct Kind {
@@ -499,29 +511,38 @@ void UseTwoScreens() {
 }
 
 // The frames beside their floors: the main thread's time, the whole
-// process's and the wall time per frame, each the median of the
-// repetitions with their spread; a turn's per frame shown, a twentieth of
-// the whole turn. Then the goals for a turn's frames at scale 2.
+// process's and the wall time per flush, each the median of the
+// repetitions with their spread; a turn's is the whole turn's divided by
+// the flushes it made, and its floor's by the flushes recorded. Then the
+// goals for a turn's frames at scale 2.
 class FrameReporter : public RatioReporter {
  public:
   FrameReporter() : RatioReporter({}, "floor") {}
 
   void PrintFrames() const {
-    std::printf("\nper frame, in microseconds: medians of the repetitions (spread)\n");
-    std::printf("%-11s %-12s %16s %16s %16s %12s %10s %9s %8s\n", "frame", "window", "main thread",
-                "process", "wall", "floor", "pixels", "main/flr", "goal");
+    std::printf("\nper flush, in microseconds: medians of the repetitions (spread)\n");
+    std::printf("%-11s %-12s %16s %16s %16s %12s %10s %9s %7s %8s\n", "frame", "window",
+                "main thread", "process", "wall", "floor", "pixels", "main/flr", "flushes", "goal");
     std::vector<std::string> qt;
     for (const Kind& kind : kKinds) {
-      const double per = IsTurn(kind.step) ? kTurnTicks : 1;
+      const bool turn = IsTurn(kind.step);
       for (const Size& size : kSizes) {
         const std::string job = std::string(kind.name) + "/" + size.Name();
         Spread main = Time(job, "", "ours");
         Spread process = Counter(job, "", "ours", "process");
         Spread wall = Counter(job, "", "ours", "wall");
         Spread floor = Time(job, "", "floor");
-        const Spread pixels = Counter(job, "", "floor", "pixels");
+        Spread pixels = Counter(job, "", "floor", "pixels");
         if (!main.seen) continue;
-        for (Spread* s : {&main, &process, &wall, &floor}) s->median /= per;
+        // A turn's flushes as it made them while timed, and as recorded for
+        // its floor.
+        const double flushes = turn ? Counter(job, "", "ours", "flushes").median : 1;
+        const double recorded = turn ? Counter(job, "", "floor", "flushes").median : 1;
+        if (flushes <= 0) continue;
+        for (Spread* s : {&main, &process, &wall}) s->median /= flushes;
+        if (recorded > 0) {
+          for (Spread* s : {&floor, &pixels}) s->median /= recorded;
+        }
         auto cell = [](const Spread& s) {
           char text[32];
           std::snprintf(text, sizeof text, "%.1f (%.0f%%)", s.median, s.spread * 100);
@@ -539,10 +560,12 @@ class FrameReporter : public RatioReporter {
           std::snprintf(goalText, sizeof goalText, "%.0f%s", goal,
                         main.median > goal ? "  goal missed" : "");
         }
-        std::printf("%-11s %-12s %16s %16s %16s %12.1f %10.0f %8.1fx %8s\n", kind.name,
+        char flushText[16] = "";
+        if (turn) std::snprintf(flushText, sizeof flushText, "%.1f", flushes);
+        std::printf("%-11s %-12s %16s %16s %16s %12.1f %10.0f %8.1fx %7s %8s\n", kind.name,
                     size.Name().c_str(), cell(main).c_str(), cell(process).c_str(),
-                    cell(wall).c_str(), floor.median, pixels.median / per,
-                    floor.median > 0 ? main.median / floor.median : 0, goalText);
+                    cell(wall).c_str(), floor.median, pixels.median,
+                    floor.median > 0 ? main.median / floor.median : 0, flushText, goalText);
         const Spread area = Time(job, "", "qt area");
         const Spread areaProcess = Counter(job, "", "qt area", "process");
         const Spread pixel = Time(job, "", "qt pixel");
@@ -556,9 +579,9 @@ class FrameReporter : public RatioReporter {
     }
     std::printf(
         "(Move: an arrow key through the event loop to the flush; Turn: a whole turn from "
-        "its key to the narrow canvas again, per frame shown, on a board half filled; Turn "
-        "(new): the same in a game just started; Turn frame: one frame amid a turn. Frames "
-        "a tick apart. %s None has the sound device.)\n",
+        "its key to the narrow canvas again, per flush (the flushes column: those of a turn), "
+        "on a board half filled; Turn (new): the same in a game just started; Turn frame: one "
+        "frame amid a turn. Frames a tick apart. %s None has the sound device.)\n",
         QGuiApplication::platformName() == "xcb"
             ? "The flush goes to the X server; the key is posted, not read from it."
             : "The flush stops in Qt's offscreen platform: none has the X connection.");

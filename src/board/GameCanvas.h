@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,9 +217,24 @@ class GameCanvas : public Canvas {
   static PicturePtr Remade(PicturePtr& spare, int32_t width, int32_t height, size_t room);
   // The largest side of the turned board's picture over a quarter turn.
   int32_t TurnedSide() const;
-  // Black outside the turned board, whose picture (w × h) lies at device
-  // pixel (ox, oy) of g.
-  void DrawTurnedCorners(::Graphics& g, int32_t ox, int32_t oy, int32_t w, int32_t h);
+  // Black outside the turned board in its picture of w × h pixels: each
+  // corner of the turned board cut to whole pixels, and the side of the
+  // picture it lies on, which chooses the triangle drawn black between it
+  // and the corner before. A corner on no side has no triangle.
+  struct TurnedCorners {
+    enum Side : uint8_t { kOnNoSide, kOnTop, kOnLeft, kOnRight, kOnBottom };
+    int32_t w = 0, h = 0;
+    std::array<int32_t, 4> x{}, y{};
+    std::array<Side, 4> side{};
+    // Every corner on a side of its own, in the order the sides come round
+    // the picture: the triangles cover all the picture holds outside the
+    // turned board.
+    bool coverOutside = false;
+  };
+  TurnedCorners CornersOf(int32_t w, int32_t h) const;
+  // The triangles, the picture lying at device pixel (ox, oy) of g.
+  static void DrawTurnedCorners(::Graphics& g, int32_t ox, int32_t oy,
+                                const TurnedCorners& corners);
   bool IsTurning() const;
   void LearnBackingScale(::Graphics& g);
 
@@ -251,6 +267,9 @@ class GameCanvas : public Canvas {
   // board lies in it, whether a frame may redraw only the piece's cells, and
   // the frame itself, whole or only inside the given rectangles.
   bool FitsInPlace(const ::Graphics& g) const;
+  // Where DrawBoard puts a picture of w × h device pixels, centred in a
+  // context of width × height points: its rectangle in device pixels.
+  PixelRect PictureRect(double width, double height, int32_t w, int32_t h) const;
   PixelRect BoardRectIn(const ::Graphics& g) const;
   // Where a board picture of the grid's size is drawn into g, as drawn
   // (smaller by a pixel where the scale halves an odd size).
@@ -263,13 +282,44 @@ class GameCanvas : public Canvas {
   std::vector<PixelRect> PieceDamage(const std::vector<Cell>& piece,
                                      const std::vector<Cell>& guide) const;
   void ComposeInPlace(::Graphics& g, bool pieceOnly);
-  // The turned board composed the same way, where the window shows it.
-  void ComposeTurnedInPlace(::Graphics& g);
-  // The backdrop of a turned frame within area of the board (lying at
-  // board's place in g), only where the black corners will not cover it;
-  // false, and nothing copied, where they may not cover all the rest.
-  bool CopyTurnedBackdrop(::Graphics& g, const PixelRect& board, const PixelRect& area,
-                          Picture& back, int32_t backX, int32_t backY);
+  // A frame of the turned board composed straight into a context, as
+  // RenderBoard draws it, where the window shows it: its geometry, worked
+  // out once a frame and handed to what draws, copies and reports it. In
+  // device pixels of the context.
+  struct TurnedFrame {
+    const ::Graphics* g = nullptr;
+    PixelRect board;        // the board picture's place, the grid's size
+    PixelRect shown;        // the part of the context the window shows
+    PixelRect drawn;        // of the board, what is drawn: within the scale's reach, shown
+    TurnedCorners corners;  // in the board picture's pixels
+    // What the black corners leave of the board picture: the turned board,
+    // each corner pushed onto the side it lies on, as the triangles take it.
+    std::array<double, 4> x{}, y{};
+    // The backdrop and its top-left corner.
+    const Picture* back = nullptr;
+    uint64_t backGeneration = 0;
+    int32_t backX = 0, backY = 0;
+    std::vector<Cell> piece, guide;  // as PieceCells gives them
+    std::vector<PixelRect> blocks;   // every block drawn
+    // How far that reaches across the rows from top to bottom: the least
+    // and most x of its left edge and of its right one, none (out of every
+    // range) where no row crosses it.
+    struct Extent {
+      bool any = false;   // some of the rows cross it
+      bool full = false;  // all of them do
+      double loMin = 1e300, loMax = -1e300, hiMin = 1e300, hiMax = -1e300;
+    };
+    Extent Across(double top, double bottom) const;
+  };
+  TurnedFrame TurnedFrameIn(::Graphics& g);
+  // The frame about to be drawn into g, worked out on the first ask.
+  const TurnedFrame& FrameFor(::Graphics& g);
+  std::optional<TurnedFrame> turnedFrame_;
+  void ComposeTurnedInPlace(::Graphics& g, const TurnedFrame& frame);
+  // The backdrop of a turned frame, only where the black corners will not
+  // cover it; false, and nothing copied, where they may not cover all the
+  // rest.
+  bool CopyTurnedBackdrop(::Graphics& g, const TurnedFrame& frame, Picture& back);
   // The board's pixels of area, the board lying at (ox, oy) of g, over
   // back lying at (backX, backY) of the board, with the piece's and the
   // guide's cells as PieceCells gives them.
@@ -293,47 +343,29 @@ class GameCanvas : public Canvas {
   Composed Snapshot(const ::Graphics& g) const;
   std::vector<PixelRect> pieceOnlyDamage_;  // of the frame being drawn
 
-  // What a turned frame shows, in the context's device pixels: the turned
-  // board's outline, the backdrop's place and the blocks drawn.
-  struct TurnedShape {
-    PixelRect board;                 // the board's rectangle
-    std::array<double, 4> x{}, y{};  // the outline's corners
-    const Picture* back = nullptr;
-    uint64_t backGeneration = 0;
-    int32_t backX = 0, backY = 0;
-    std::vector<PixelRect> blocks;
-  };
-  TurnedShape TurnedShapeIn(const ::Graphics& g) const;
-  // Whether the black corners cover all of the board's rectangle outside
-  // the outline.
-  bool CornersCoverOutside(const TurnedShape& shape) const;
   // The last turned frame composed into a context: a frame of a turn that
   // follows it repaints only where either board lies, and over the same
   // backdrop only what the turn moved.
   struct Turned {
     bool valid = false;
-    const ::Graphics* g = nullptr;
     uint64_t changes = 0;  // the context's count right after the frame
-    PixelRect shown, drawn;
-    TurnedShape shape;
+    bool screen = false;   // a stopped game's screen was shown over the board
+    TurnedFrame frame;
   } turned_;
-  PixelRect turnedDrawn_;                    // where ComposeTurnedInPlace drew, device pixels
   std::vector<PixelRect> turnedOnlyDamage_;  // of the frame being drawn
   // Of the turned board, only these need drawing (empty: all of it).
   std::vector<PixelRect> turnedOnlyBoard_;
   // Whether the next turned frame may repaint only the two boards' places;
   // then where the black background must be drawn again.
   bool CanDrawTurnedOnly(::Graphics& g, std::vector<PixelRect>& background);
-  // Where a turned frame of shape now may differ from the last one within
-  // area: the blocks of both, the strips between their outlines and what
-  // lies outside last, where the last frame drew.
-  std::vector<PixelRect> TurnedChanges(const TurnedShape& now, const PixelRect& area,
-                                       const PixelRect& last) const;
-  // The turn's backdrop's place in a board picture lying at boardX, boardY
-  // of a context w x h device pixels: fixed in the context, so that it
-  // does not shift as the turned board's outline changes size.
-  void TurnBackdropAt(int32_t w, int32_t h, int32_t boardX, int32_t boardY, int32_t& x,
-                      int32_t& y) const;
+  // Where the turned frame now may differ from the last one, within where
+  // it draws: the blocks of both, the strips between their outlines and
+  // what lies outside where the last one drew.
+  std::vector<PixelRect> TurnedChanges(const TurnedFrame& now, const TurnedFrame& last) const;
+  // The turn's backdrop's top-left corner in a context of w × h device
+  // pixels: centred in it, so that it does not shift as the turned board's
+  // outline changes size.
+  void TurnBackdropAt(int32_t w, int32_t h, int32_t& x, int32_t& y) const;
 
   // Where the last render drew the falling piece and its guide, so that a
   // move restores only those places from BoardBuffer. Valid while neither

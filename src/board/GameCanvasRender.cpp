@@ -76,6 +76,7 @@ void GameCanvas::ReDrawBoard(::Graphics* g) {
   // boards lie: the rest of the canvas is the last frame's, black and the
   // handlers' drawing.
   std::optional<::Graphics::ChangeBatch> turnedBatch;
+  turnedFrame_.reset();
   turnedOnlyDamage_.clear();
   turnedOnlyBoard_.clear();
   std::vector<PixelRect> background;
@@ -100,33 +101,34 @@ void GameCanvas::ReDrawBoard(::Graphics* g) {
 bool GameCanvas::CanDrawTurnedOnly(::Graphics& g, std::vector<PixelRect>& background) {
   // The canvas must still hold the last turned frame, untouched since, at
   // the same place in the window.
-  if (!turned_.valid || turned_.g != &g || turned_.changes != g.Changes()) return false;
+  const TurnedFrame& last = turned_.frame;
+  if (!turned_.valid || last.g != &g || turned_.changes != g.Changes()) return false;
   if (IsAnimating() || !IsTurning() || !FitsInPlace(g)) return false;
-  const PixelRect shown = ShownArea(g);
-  if (!(shown == turned_.shown)) return false;
-  const PixelRect now = Intersection(BoardDrawnRect(g), shown);
+  const TurnedFrame& now = FrameFor(g);
+  if (!(now.shown == last.shown)) return false;
   // Black where the last board lay and this one will not.
-  background = Around(turned_.drawn, now);
+  background = Around(last.drawn, now.drawn);
   turnedOnlyDamage_ = background;
   turnedOnlyBoard_.clear();
   // Over the same backdrop at the same place, only the blocks and the
   // strips the outline swept change; the rest keeps the last frame. A
-  // stopped game's screen covers the whole board anew.
-  const TurnedShape shape = TurnedShapeIn(g);
-  const int32_t side = TurnedSide();
-  const bool sameBack = pBackFade && pBackFade->Width() >= side && pBackFade->Height() >= side &&
-                        shape.back == turned_.shape.back &&
-                        shape.backGeneration == turned_.shape.backGeneration &&
-                        shape.backX == turned_.shape.backX && shape.backY == turned_.shape.backY;
-  if (sameBack && IsRunning() && CornersCoverOutside(shape) && CornersCoverOutside(turned_.shape)) {
-    std::vector<PixelRect> changed = TurnedChanges(shape, now, turned_.drawn);
+  // stopped game's screen covers the whole board anew, and where the last
+  // frame showed one, all of it goes.
+  const bool sameBack = now.back && now.back == last.back &&
+                        now.backGeneration == last.backGeneration && now.backX == last.backX &&
+                        now.backY == last.backY;
+  if (sameBack && !turned_.screen && IsRunning() && now.corners.coverOutside &&
+      last.corners.coverOutside) {
+    std::vector<PixelRect> changed = TurnedChanges(now, last);
     int64_t area = 0;
     for (const PixelRect& r : changed) area += static_cast<int64_t>(r.w) * r.h;
     // Where most of the board changes, drawing it whole is as quick.
-    if (area * 10 < static_cast<int64_t>(now.w) * now.h * 6) turnedOnlyBoard_ = std::move(changed);
+    if (area * 10 < static_cast<int64_t>(now.drawn.w) * now.drawn.h * 6) {
+      turnedOnlyBoard_ = std::move(changed);
+    }
   }
   if (turnedOnlyBoard_.empty()) {
-    turnedOnlyDamage_.push_back(now);
+    turnedOnlyDamage_.push_back(now.drawn);
   } else {
     turnedOnlyDamage_.insert(turnedOnlyDamage_.end(), turnedOnlyBoard_.begin(),
                              turnedOnlyBoard_.end());
@@ -134,25 +136,59 @@ bool GameCanvas::CanDrawTurnedOnly(::Graphics& g, std::vector<PixelRect>& backgr
   return true;
 }
 
-GameCanvas::TurnedShape GameCanvas::TurnedShapeIn(const ::Graphics& g) const {
-  TurnedShape shape;
+const GameCanvas::TurnedFrame& GameCanvas::FrameFor(::Graphics& g) {
+  if (!turnedFrame_ || turnedFrame_->g != &g) turnedFrame_ = TurnedFrameIn(g);
+  return *turnedFrame_;
+}
+
+GameCanvas::TurnedFrame GameCanvas::TurnedFrameIn(::Graphics& g) {
+  TurnedFrame frame;
+  frame.g = &g;
   const PixelRect board = BoardRectIn(g);
-  shape.board = board;
+  frame.board = board;
+  frame.shown = ShownArea(g);
+  frame.drawn = Intersection(BoardDrawnRect(g), frame.shown);
+  frame.corners = CornersOf(board.w, board.h);
+  // Each corner where the triangles take it: on its side, in whole pixels.
+  const TurnedCorners& corners = frame.corners;
   for (size_t k = 0; k < 4; ++k) {
-    shape.x[k] = board.x + grid->Xedge[k];
-    shape.y[k] = board.y + grid->Yedge[k];
+    double x = grid->Xedge[k], y = grid->Yedge[k];
+    switch (corners.side[k]) {
+      case TurnedCorners::kOnTop:
+        x = corners.x[k];
+        y = 0;
+        break;
+      case TurnedCorners::kOnLeft:
+        x = 0;
+        y = corners.y[k];
+        break;
+      case TurnedCorners::kOnRight:
+        x = corners.w;
+        y = corners.y[k];
+        break;
+      case TurnedCorners::kOnBottom:
+        x = corners.x[k];
+        y = corners.h;
+        break;
+      case TurnedCorners::kOnNoSide:
+        break;
+    }
+    frame.x[k] = board.x + x;
+    frame.y[k] = board.y + y;
   }
-  shape.back = pBackFade.get();
-  shape.backGeneration = pBackFade ? pBackFade->Generation() : 0;
+  // Made before the frame is drawn: its place and age decide what may be
+  // kept of the last frame.
+  RenderTurnBackdrop();
   if (pBackFade) {
+    frame.back = pBackFade.get();
+    frame.backGeneration = pBackFade->Generation();
     const PixelRect whole = WholeOf(g);
-    TurnBackdropAt(whole.w, whole.h, board.x, board.y, shape.backX, shape.backY);
-    shape.backX += board.x;
-    shape.backY += board.y;
+    TurnBackdropAt(whole.w, whole.h, frame.backX, frame.backY);
   }
+  PieceCells(frame.piece, frame.guide);
   auto add = [&](const Cell& cell) {
     const PixelRect r = CellRect(cell);
-    if (!Empty(r)) shape.blocks.push_back({board.x + r.x, board.y + r.y, r.w, r.h});
+    if (!Empty(r)) frame.blocks.push_back({board.x + r.x, board.y + r.y, r.w, r.h});
   };
   const int32_t lastRow = grid->GetUboundVert();
   const int32_t lastColumn = grid->GetUboundHoriz();
@@ -161,67 +197,53 @@ GameCanvas::TurnedShape GameCanvas::TurnedShapeIn(const ::Graphics& g) const {
       if (mBlockField.Contains(c, r) && mBlockField(c, r) > 0) add({c, r});
     }
   }
-  std::vector<Cell> piece, guide;
-  PieceCells(piece, guide);
-  for (const Cell& cell : piece) add(cell);
-  for (const Cell& cell : guide) add(cell);
-  return shape;
+  for (const Cell& cell : frame.piece) add(cell);
+  for (const Cell& cell : frame.guide) add(cell);
+  return frame;
 }
 
-bool GameCanvas::CornersCoverOutside(const TurnedShape& shape) const {
-  // As CopyTurnedBackdrop asks: every corner of the outline on an edge of
-  // the board's rectangle, where DrawTurnedCorners starts its triangles.
-  const PixelRect& b = shape.board;
-  for (size_t k = 0; k < 4; ++k) {
-    const int32_t x = ToInt32(shape.x[k] - b.x), y = ToInt32(shape.y[k] - b.y);
-    if (!(y == 0 || x == 0 || x > b.w - 4 || y > b.h - 4)) return false;
+GameCanvas::TurnedFrame::Extent GameCanvas::TurnedFrame::Across(double top, double bottom) const {
+  Extent e;
+  const double ymin = std::min({y[0], y[1], y[2], y[3]});
+  const double ymax = std::max({y[0], y[1], y[2], y[3]});
+  if (ymax < top || ymin > bottom) return e;
+  e.any = true;
+  e.full = ymin <= top && ymax >= bottom;
+  // The edges' x at the ends of the rows and at the corners between: the
+  // outline is straight in between.
+  double rows[6] = {std::max(top, ymin), std::min(bottom, ymax)};
+  size_t count = 2;
+  for (double at : y) {
+    if (at > top && at < bottom) rows[count++] = at;
   }
-  return true;
+  for (size_t i = 0; i < count; ++i) {
+    const double row = rows[i];
+    double lo = 1e300, hi = -1e300;
+    for (size_t k = 0; k < 4; ++k) {
+      const double ax = x[k], ay = y[k];
+      const double bx = x[(k + 1) % 4], by = y[(k + 1) % 4];
+      if (row < std::min(ay, by) || row > std::max(ay, by)) continue;
+      const double x1 = ay == by ? ax : ax + (bx - ax) * (row - ay) / (by - ay);
+      const double x2 = ay == by ? bx : x1;
+      lo = std::min({lo, x1, x2});
+      hi = std::max({hi, x1, x2});
+    }
+    if (lo > hi) continue;
+    e.loMin = std::min(e.loMin, lo);
+    e.loMax = std::max(e.loMax, lo);
+    e.hiMin = std::min(e.hiMin, hi);
+    e.hiMax = std::max(e.hiMax, hi);
+  }
+  return e;
 }
 
-std::vector<PixelRect> GameCanvas::TurnedChanges(const TurnedShape& now, const PixelRect& area,
-                                                 const PixelRect& last) const {
+std::vector<PixelRect> GameCanvas::TurnedChanges(const TurnedFrame& now,
+                                                 const TurnedFrame& last) const {
   // Bands of rows, each a few rectangles of its whole height: the screen
   // copies each rectangle on its own, and many small ones cost more than
   // the pixels they spare.
   constexpr int32_t kBand = 32, kMargin = 3, kJoin = 32;
-  struct Extent {
-    bool any = false, full = false;
-    double loMin = 1e300, loMax = -1e300, hiMin = 1e300, hiMax = -1e300;
-  };
-  // Where the outline's left and right edges lie over rows top to bottom:
-  // at the ends and at its corners between.
-  auto extent = [](const TurnedShape& s, double top, double bottom) {
-    Extent e;
-    const double ymin = std::min({s.y[0], s.y[1], s.y[2], s.y[3]});
-    const double ymax = std::max({s.y[0], s.y[1], s.y[2], s.y[3]});
-    if (ymax < top || ymin > bottom) return e;
-    e.any = true;
-    e.full = ymin <= top && ymax >= bottom;
-    std::vector<double> rows = {std::max(top, ymin), std::min(bottom, ymax)};
-    for (double y : s.y) {
-      if (y > top && y < bottom) rows.push_back(y);
-    }
-    for (double y : rows) {
-      double lo = 1e300, hi = -1e300;
-      for (size_t k = 0; k < 4; ++k) {
-        const double ax = s.x[k], ay = s.y[k];
-        const double bx = s.x[(k + 1) % 4], by = s.y[(k + 1) % 4];
-        if (y < std::min(ay, by) || y > std::max(ay, by)) continue;
-        const double x1 = ay == by ? ax : ax + (bx - ax) * (y - ay) / (by - ay);
-        const double x2 = ay == by ? bx : x1;
-        lo = std::min({lo, x1, x2});
-        hi = std::max({hi, x1, x2});
-      }
-      if (lo > hi) continue;
-      e.loMin = std::min(e.loMin, lo);
-      e.loMax = std::max(e.loMax, lo);
-      e.hiMin = std::min(e.hiMin, hi);
-      e.hiMax = std::max(e.hiMax, hi);
-    }
-    return e;
-  };
-
+  const PixelRect& area = now.drawn;
   std::vector<PixelRect> changed;
   std::vector<std::pair<int32_t, int32_t>> spans;
   auto span = [&](double from, double to) {
@@ -238,8 +260,8 @@ std::vector<PixelRect> GameCanvas::TurnedChanges(const TurnedShape& now, const P
     const int32_t bottom = std::min(top + kBand, area.y + area.h);
     spans.clear();
     // The strips the outline swept: inside one outline, outside the other.
-    const Extent a = extent(turned_.shape, top - kMargin, bottom + kMargin);
-    const Extent b = extent(now, top - kMargin, bottom + kMargin);
+    const TurnedFrame::Extent a = last.Across(top - kMargin, bottom + kMargin);
+    const TurnedFrame::Extent b = now.Across(top - kMargin, bottom + kMargin);
     if (a.any || b.any) {
       const double leftTo = std::max(a.loMax, b.loMax), rightFrom = std::min(a.hiMin, b.hiMin);
       if (a.full && b.full && rightFrom - leftTo > 2 * kMargin + 1) {
@@ -250,14 +272,15 @@ std::vector<PixelRect> GameCanvas::TurnedChanges(const TurnedShape& now, const P
       }
     }
     // The blocks where they were and where they are.
-    blocks(turned_.shape.blocks, top, bottom);
+    blocks(last.blocks, top, bottom);
     blocks(now.blocks, top, bottom);
     // What the last frame left to the background.
-    if (top < last.y || bottom > last.y + last.h) {
+    const PixelRect& drew = last.drawn;
+    if (top < drew.y || bottom > drew.y + drew.h) {
       spans.push_back({area.x, area.x + area.w});
     } else {
-      spans.push_back({area.x, last.x});
-      spans.push_back({last.x + last.w, area.x + area.w});
+      spans.push_back({area.x, drew.x});
+      spans.push_back({drew.x + drew.w, area.x + area.w});
     }
     std::sort(spans.begin(), spans.end());
     int32_t from = 0, to = 0;
@@ -282,10 +305,9 @@ std::vector<PixelRect> GameCanvas::TurnedChanges(const TurnedShape& now, const P
   return changed;
 }
 
-void GameCanvas::TurnBackdropAt(int32_t w, int32_t h, int32_t boardX, int32_t boardY, int32_t& x,
-                                int32_t& y) const {
-  x = ToInt32(w / 2.0 - pBackFade->Width() / 2.0) - boardX;
-  y = ToInt32(h / 2.0 - pBackFade->Height() / 2.0) - boardY;
+void GameCanvas::TurnBackdropAt(int32_t w, int32_t h, int32_t& x, int32_t& y) const {
+  x = ToInt32(w / 2.0 - pBackFade->Width() / 2.0);
+  y = ToInt32(h / 2.0 - pBackFade->Height() / 2.0);
 }
 
 bool GameCanvas::IsTurning() const {
@@ -333,7 +355,7 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
     if (render) bBlurredBuffer = false;
     if (FitsInPlace(*g)) {
       if ((render || Buffer.Stale()) && IsTurning()) {
-        ComposeTurnedInPlace(*g);
+        ComposeTurnedInPlace(*g, FrameFor(*g));
         composed = true;
         composedTurned = true;
       } else if (render || Buffer.Stale()) {
@@ -359,8 +381,9 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
 
   if (source) {
     const double rm = retinaMultiple;
-    xBoardAt = ToInt32(g->Width() / 2.0 - (source->Width() / rm) / 2.0);
-    yBoardAt = ToInt32(g->Height() / 2.0 - (source->Height() / rm) / 2.0);
+    const PixelRect at = PictureRect(g->Width(), g->Height(), source->Width(), source->Height());
+    xBoardAt = at.x / retinaMultiple;
+    yBoardAt = at.y / retinaMultiple;
     // Of a canvas reaching past the window, only the part inside is drawn.
     const PixelRect shown = ShownArea(*g);
     const bool clip = !(shown == WholeOf(*g));
@@ -395,12 +418,11 @@ void GameCanvas::DrawBoard(::Graphics* g, bool forced, const PicturePtr& picture
   }
   turned_.valid = composedTurned;
   if (composedTurned) {
-    turned_.g = g;
     turned_.changes = g->Changes();
-    turned_.shown = ShownArea(*g);
-    turned_.drawn = turnedDrawn_;
-    turned_.shape = TurnedShapeIn(*g);
+    turned_.screen = source != nullptr;
+    turned_.frame = std::move(*turnedFrame_);
   }
+  turnedFrame_.reset();
   turnedOnlyBoard_.clear();
 }
 
@@ -422,23 +444,23 @@ PixelRect GameCanvas::ShownArea(::Graphics& g) {
   return Intersection(all, VisibleArea());
 }
 
-PixelRect GameCanvas::BoardDrawnRect(const ::Graphics& g) const {
-  // Where DrawBoard puts a board picture of the grid's size, at the size
-  // it is drawn, in device pixels.
+PixelRect GameCanvas::PictureRect(double width, double height, int32_t w, int32_t h) const {
   const double rm = retinaMultiple;
-  const int32_t x = ToInt32(g.Width() / 2.0 - (grid->Width / rm) / 2.0);
-  const int32_t y = ToInt32(g.Height() / 2.0 - (grid->Height / rm) / 2.0);
-  return {x * retinaMultiple, y * retinaMultiple, ToInt32(grid->Width / rm) * retinaMultiple,
-          ToInt32(grid->Height / rm) * retinaMultiple};
+  const int32_t x = ToInt32(width / 2.0 - (w / rm) / 2.0);
+  const int32_t y = ToInt32(height / 2.0 - (h / rm) / 2.0);
+  return {x * retinaMultiple, y * retinaMultiple, w, h};
 }
 
 PixelRect GameCanvas::BoardRectIn(const ::Graphics& g) const {
-  // Where a board picture of the grid's size would be drawn, as DrawBoard
-  // places one, in device pixels.
+  return PictureRect(g.Width(), g.Height(), grid->Width, grid->Height);
+}
+
+PixelRect GameCanvas::BoardDrawnRect(const ::Graphics& g) const {
   const double rm = retinaMultiple;
-  const int32_t x = ToInt32(g.Width() / 2.0 - (grid->Width / rm) / 2.0);
-  const int32_t y = ToInt32(g.Height() / 2.0 - (grid->Height / rm) / 2.0);
-  return {x * retinaMultiple, y * retinaMultiple, grid->Width, grid->Height};
+  PixelRect r = BoardRectIn(g);
+  r.w = ToInt32(r.w / rm) * retinaMultiple;
+  r.h = ToInt32(r.h / rm) * retinaMultiple;
+  return r;
 }
 
 GameCanvas::Composed GameCanvas::Snapshot(const ::Graphics& g) const {
@@ -615,35 +637,25 @@ void GameCanvas::ComposeInPlace(::Graphics& g, bool pieceOnly) {
   DrawMode = 0;
 }
 
-void GameCanvas::ComposeTurnedInPlace(::Graphics& g) {
+void GameCanvas::ComposeTurnedInPlace(::Graphics& g, const TurnedFrame& frame) {
   // As RenderBoard draws the turned board, straight into its place: the
   // backdrop centred, the cells at their turned centres and black outside
   // the turned board, only where the window shows the canvas.
-  const PixelRect board = BoardRectIn(g);
+  const PixelRect& board = frame.board;
   xBoardAt = board.x / retinaMultiple;
   yBoardAt = board.y / retinaMultiple;
-  RenderTurnBackdrop();
-  const PixelRect shown = ShownArea(g);
-  const PixelRect drawn = BoardDrawnRect(g);
-  const PixelRect area = Intersection({0, 0, drawn.w, drawn.h},
-                                      {shown.x - board.x, shown.y - board.y, shown.w, shown.h});
-  turnedDrawn_ = {board.x + area.x, board.y + area.y, area.w, area.h};
-  if (!Empty(area)) {
-    int32_t backX = 0, backY = 0;
-    if (pBackFade) {
-      const PixelRect whole = WholeOf(g);
-      TurnBackdropAt(whole.w, whole.h, board.x, board.y, backX, backY);
-    }
-    std::vector<Cell> piece, guide;
-    PieceCells(piece, guide);
+  const PixelRect& drawn = frame.drawn;
+  if (!Empty(drawn)) {
+    const PixelRect area = {drawn.x - board.x, drawn.y - board.y, drawn.w, drawn.h};
     // Only where this frame differs from the last, when that is known.
     if (!turnedOnlyBoard_.empty()) g.SetClip(turnedOnlyBoard_);
     // The backdrop only where the black corners will not cover it.
     Picture* back = pBackFade.get();
-    if (back && CopyTurnedBackdrop(g, board, area, *back, backX, backY)) back = nullptr;
-    ComposeArea(g, board.x, board.y, area, back, backX, backY, piece, guide);
-    if (turnedOnlyBoard_.empty()) g.SetClip({{board.x + area.x, board.y + area.y, area.w, area.h}});
-    DrawTurnedCorners(g, board.x, board.y, board.w, board.h);
+    if (back && CopyTurnedBackdrop(g, frame, *back)) back = nullptr;
+    ComposeArea(g, board.x, board.y, area, back, frame.backX - board.x, frame.backY - board.y,
+                frame.piece, frame.guide);
+    if (turnedOnlyBoard_.empty()) g.SetClip({drawn});
+    DrawTurnedCorners(g, board.x, board.y, frame.corners);
     g.ClearClip();
   }
   // A turned render leaves BoardBuffer as it was.
@@ -653,46 +665,25 @@ void GameCanvas::ComposeTurnedInPlace(::Graphics& g) {
   DrawMode = 0;
 }
 
-bool GameCanvas::CopyTurnedBackdrop(::Graphics& g, const PixelRect& board, const PixelRect& area,
-                                    Picture& back, int32_t backX, int32_t backY) {
-  const int32_t w = board.w, h = board.h;
-  // Every corner must start a black triangle, as DrawTurnedCorners draws
-  // them; then the triangles cover all that lies outside the turned board.
-  for (int k = 0; k < 4; ++k) {
-    const int32_t x = ToInt32(grid->Xedge[k]), y = ToInt32(grid->Yedge[k]);
-    if (!(y == 0 || x == 0 || x > w - 4 || y > h - 4)) return false;
-  }
-  // Rows in bands; each band copies the turned board's extent over its
-  // rows, two pixels wider on each side than the edges, so every pixel the
-  // triangles leave has the backdrop.
+bool GameCanvas::CopyTurnedBackdrop(::Graphics& g, const TurnedFrame& frame, Picture& back) {
+  // Every corner must start a black triangle; then the triangles cover all
+  // that lies outside the turned board.
+  if (!frame.corners.coverOutside) return false;
+  // Rows in bands; each band copies the extent of what the triangles leave
+  // over its rows, two pixels wider on each side, so every pixel they do
+  // not paint has the backdrop, also along an edge that is nearly level.
   constexpr int32_t kBand = 16, kMargin = 2;
-  for (int32_t top = area.y; top < area.y + area.h; top += kBand) {
-    const int32_t bottom = std::min(top + kBand, area.y + area.h);
-    double lo = 1e300, hi = -1e300;
-    for (int k = 0; k < 4; ++k) {
-      const double ax = grid->Xedge[k], ay = grid->Yedge[k];
-      const double bx = grid->Xedge[(k + 1) % 4], by = grid->Yedge[(k + 1) % 4];
-      if (std::max(ay, by) < top || std::min(ay, by) > bottom) continue;
-      double t0 = 0, t1 = 1;
-      if (ay != by) {
-        t0 = (top - ay) / (by - ay);
-        t1 = (bottom - ay) / (by - ay);
-        if (t0 > t1) std::swap(t0, t1);
-        t0 = std::clamp(t0, 0.0, 1.0);
-        t1 = std::clamp(t1, 0.0, 1.0);
-      }
-      for (double t : {t0, t1}) {
-        const double x = ax + (bx - ax) * t;
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
-      }
-    }
-    if (lo > hi) continue;  // the band lies outside the turned board
-    const int32_t x0 = std::max(area.x, static_cast<int32_t>(std::floor(lo)) - kMargin);
-    const int32_t x1 = std::min(area.x + area.w, static_cast<int32_t>(std::ceil(hi)) + kMargin);
+  const PixelRect& drawn = frame.drawn;
+  for (int32_t top = drawn.y; top < drawn.y + drawn.h; top += kBand) {
+    const int32_t bottom = std::min(top + kBand, drawn.y + drawn.h);
+    const TurnedFrame::Extent e = frame.Across(top, bottom);
+    if (!e.any) continue;  // the band lies outside the turned board
+    const int32_t x0 = std::max(drawn.x, static_cast<int32_t>(std::floor(e.loMin)) - kMargin);
+    const int32_t x1 =
+        std::min(drawn.x + drawn.w, static_cast<int32_t>(std::ceil(e.hiMax)) + kMargin);
     if (x1 <= x0) continue;
-    g.DrawPictureInDevicePixels(&back, board.x + x0, board.y + top, x0 - backX, top - backY,
-                                x1 - x0, bottom - top);
+    g.DrawPictureInDevicePixels(&back, x0, top, x0 - frame.backX, top - frame.backY, x1 - x0,
+                                bottom - top);
   }
   return true;
 }
@@ -875,11 +866,10 @@ void GameCanvas::RenderBoard() {
       if (pBackFade) {
         // Where a frame composed in the canvas puts it.
         const double rm = retinaMultiple;
-        const int32_t boardX = ToInt32(Width() / 2.0 - (grid->Width / rm) / 2.0) * retinaMultiple;
-        const int32_t boardY = ToInt32(Height() / 2.0 - (grid->Height / rm) / 2.0) * retinaMultiple;
+        const PixelRect board = PictureRect(Width(), Height(), grid->Width, grid->Height);
         int32_t x = 0, y = 0;
-        TurnBackdropAt(ToInt32(Width() * rm), ToInt32(Height() * rm), boardX, boardY, x, y);
-        bg.DrawPicture(pBackFade, x, y);
+        TurnBackdropAt(ToInt32(Width() * rm), ToInt32(Height() * rm), x, y);
+        bg.DrawPicture(pBackFade, x - board.x, y - board.y);
       }
     }
     const int32_t lastRow = grid->GetUboundVert();
@@ -916,7 +906,7 @@ void GameCanvas::RenderBoard() {
     NotePieceArea(cell.c, cell.r);
   }
 
-  if (turning) DrawTurnedCorners(bg, 0, 0, bg.Width(), bg.Height());
+  if (turning) DrawTurnedCorners(bg, 0, 0, CornersOf(bg.Width(), bg.Height()));
   const PicturePtr& kept = BoardBuffer.Held();
   pieceAreasBuffer_ = buffer.get();
   pieceAreasGeneration_ = buffer->Generation();
@@ -934,25 +924,82 @@ void GameCanvas::NotePieceArea(int32_t column, int32_t row) {
   pieceAreas_.push_back({x, y, BlockWidth + 4, BlockHeight + 4});
 }
 
-void GameCanvas::DrawTurnedCorners(::Graphics& g, int32_t ox, int32_t oy, int32_t w, int32_t h) {
+GameCanvas::TurnedCorners GameCanvas::CornersOf(int32_t w, int32_t h) const {
+  TurnedCorners corners;
+  corners.w = w;
+  corners.h = h;
+  for (size_t k = 0; k < 4; ++k) {
+    const int32_t x = ToInt32(grid->Xedge[k]), y = ToInt32(grid->Yedge[k]);
+    corners.x[k] = x;
+    corners.y[k] = y;
+    // The first side that applies: the turned board's top and left corners
+    // lie less than a pixel inside, its right and bottom ones a few.
+    TurnedCorners::Side side = TurnedCorners::kOnNoSide;
+    if (y == 0) {
+      side = TurnedCorners::kOnTop;
+    } else if (x == 0) {
+      side = TurnedCorners::kOnLeft;
+    } else if (x > w - 4) {
+      side = TurnedCorners::kOnRight;
+    } else if (y > h - 4) {
+      side = TurnedCorners::kOnBottom;
+    }
+    corners.side[k] = side;
+  }
+  // Clockwise round the picture, as the corners come round the turned board.
+  auto next = [](TurnedCorners::Side side) {
+    switch (side) {
+      case TurnedCorners::kOnTop:
+        return TurnedCorners::kOnRight;
+      case TurnedCorners::kOnRight:
+        return TurnedCorners::kOnBottom;
+      case TurnedCorners::kOnBottom:
+        return TurnedCorners::kOnLeft;
+      case TurnedCorners::kOnLeft:
+        return TurnedCorners::kOnTop;
+      case TurnedCorners::kOnNoSide:
+        break;
+    }
+    return TurnedCorners::kOnNoSide;
+  };
+  corners.coverOutside = true;
+  for (size_t k = 0; k < 4; ++k) {
+    const TurnedCorners::Side side = corners.side[k];
+    if (side == TurnedCorners::kOnNoSide || corners.side[(k + 1) % 4] != next(side)) {
+      corners.coverOutside = false;
+    }
+  }
+  return corners;
+}
+
+void GameCanvas::DrawTurnedCorners(::Graphics& g, int32_t ox, int32_t oy,
+                                   const TurnedCorners& corners) {
   g.AntiAlias = false;
   g.ForeColor = Color::RGB(0, 0, 0);
   auto fill = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3) {
     g.FillPolygonInDevicePixels({0, ox + x1, oy + y1, ox + x2, oy + y2, ox + x3, oy + y3});
   };
-  int32_t px = ToInt32(grid->Xedge[3]);
-  int32_t py = ToInt32(grid->Yedge[3]);
-  for (int k = 0; k < 4; ++k) {
-    const int32_t x = ToInt32(grid->Xedge[k]);
-    const int32_t y = ToInt32(grid->Yedge[k]);
-    if (y == 0) {
-      fill(0, 0, x, y, px, py);
-    } else if (x == 0) {
-      fill(0, h, x, y, px, h);
-    } else if (x > w - 4) {
-      fill(w, 0, w, y, px, py);
-    } else if (y > h - 4) {
-      fill(w, h, x, h, w, py);
+  // Each triangle joins a corner, the one before it and the picture's
+  // corner between them.
+  const int32_t w = corners.w, h = corners.h;
+  int32_t px = corners.x[3], py = corners.y[3];
+  for (size_t k = 0; k < 4; ++k) {
+    const int32_t x = corners.x[k], y = corners.y[k];
+    switch (corners.side[k]) {
+      case TurnedCorners::kOnTop:
+        fill(0, 0, x, y, px, py);
+        break;
+      case TurnedCorners::kOnLeft:
+        fill(0, h, x, y, px, h);
+        break;
+      case TurnedCorners::kOnRight:
+        fill(w, 0, w, y, px, py);
+        break;
+      case TurnedCorners::kOnBottom:
+        fill(w, h, x, h, w, py);
+        break;
+      case TurnedCorners::kOnNoSide:
+        break;
     }
     px = x;
     py = y;

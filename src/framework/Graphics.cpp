@@ -296,7 +296,9 @@ void Graphics::ClearClip() {
 void Graphics::ApplyClip() {
   if (!painter_) return;
   if (!clip_) {
-    painter_->setClipping(false);
+    // Not setClipping(false): a region of several rectangles set after that
+    // would not clip at all (Qt 6.4's raster engine).
+    painter_->setClipRegion(QRegion(), Qt::NoClip);
     return;
   }
   // The region is in device pixels: set it with the scale undone, and the

@@ -2,6 +2,7 @@
 // what a board rendering the same state from scratch shows.
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -64,6 +65,33 @@ QImage Shown(const QImage& backing) {
   return image;
 }
 
+// A colour nothing draws: what a whole frame leaves of it, it did not paint.
+constexpr uint32_t kMarker = 0xFFFF00FFu;
+
+void FillWithMarker(Canvas& canvas) {
+  Graphics& g = canvas.Graphics();
+  g.ForeColor = Color::RGB(255, 0, 255);
+  g.FillRect(0, 0, g.Width(), g.Height());
+}
+
+// Pixels of area that differ between two images, or that hold the marker,
+// and the first of them.
+struct Count {
+  int pixels = 0, x = -1, y = -1;
+};
+template <typename Differs>
+Count CountIn(const QImage& image, const PixelRect& area, Differs differs) {
+  Count count;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      if (!differs(row[x], x, y)) continue;
+      if (count.pixels++ == 0) count.x = x, count.y = y;
+    }
+  }
+  return count;
+}
+
 class EveryFrameTest : public BoardTest {
  protected:
   void SetUp() override {
@@ -93,13 +121,16 @@ class EveryFrameTest : public BoardTest {
   }
 
   // Renders the game's present state on the reference board, from scratch,
-  // and compares what the two canvases show.
-  void ExpectSameAsFromScratch(const std::string& what) {
+  // and compares what the two canvases show where the window shows them.
+  // The reference draws a whole frame over a canvas of the marker colour:
+  // none of it may be left. False after a failure.
+  bool ExpectSameAsFromScratch(const std::string& what) {
     board->PaintNow();
     TestBoard& r = *reference;
     refHandlers.running = handlers.running;
     refHandlers.turning = handlers.turning;
     r.SetBounds(board->Left(), board->Top(), board->Width(), board->Height());
+    r.PaintNow();  // a paint the new bounds asked for, before the frame compared
     r.FieldWidth = board->FieldWidth;
     r.FieldHeight = board->FieldHeight;
     r.BoardWidth = board->BoardWidth;
@@ -131,11 +162,23 @@ class EveryFrameTest : public BoardTest {
     r.Buffer = nullptr;
     r.BoardBuffer = nullptr;
     r.ClearBlockCache();
+    FillWithMarker(r);
     r.ReDrawBoard();
-    r.PaintNow();
-    const QImage got = Shown(board->BackingImage());
-    const QImage want = Shown(r.BackingImage());
-    ASSERT_EQ(got.size(), want.size()) << what;
+    // Read where they lie: copies of canvases this large would cost more
+    // than drawing them.
+    const QImage& got = board->BackingImage();
+    const QImage& want = r.BackingImage();
+    if (got.size() != want.size()) {
+      ADD_FAILURE() << what << ": the canvases differ in size";
+      return false;
+    }
+    const PixelRect shown = board->VisibleArea();
+    const Count left = CountIn(want, shown, [](uint32_t p, int, int) { return p == kMarker; });
+    if (left.pixels > 0) {
+      ADD_FAILURE() << what << ": a whole frame left " << left.pixels
+                    << " pixels of the marker, the first at " << left.x << "," << left.y;
+      return false;
+    }
     const int backing = ToInt32(r.BackingScale());
     if (!r.IsAnimating() && !refHandlers.turning && r.grid->Width == r.BoardWidth * backing &&
         r.grid->Height == r.BoardHeight * backing) {
@@ -143,25 +186,25 @@ class EveryFrameTest : public BoardTest {
       // it must show what the board picture, rendered whole, holds, where
       // that is drawn unscaled and nothing is drawn over it.
       const QImage picture = Shown(r.Buffer->ImageForReading());
-      ASSERT_EQ(
-          want.copy(r.xBoardAt * backing, r.yBoardAt * backing, picture.width(), picture.height()),
-          picture)
-          << what << ": the canvas differs from the board picture";
-    }
-    if (got == want) return;
-    int differ = 0, fx = -1, fy = -1;
-    for (int y = 0; y < got.height(); ++y) {
-      for (int x = 0; x < got.width(); ++x) {
-        if (got.pixel(x, y) == want.pixel(x, y)) continue;
-        if (differ++ == 0) fx = x, fy = y;
+      if (Shown(want.copy(r.xBoardAt * backing, r.yBoardAt * backing, picture.width(),
+                          picture.height())) != picture) {
+        ADD_FAILURE() << what << ": the canvas differs from the board picture";
+        return false;
       }
     }
+    const Count differ = CountIn(got, shown, [&want](uint32_t p, int x, int y) {
+      const uint32_t q = reinterpret_cast<const uint32_t*>(want.constScanLine(y))[x];
+      return (p | 0xFF000000u) != (q | 0xFF000000u);
+    });
+    if (differ.pixels == 0) return true;
     // Kept for looking at: what the game showed and what it should have.
     std::filesystem::path folder = TestResources().parent_path().parent_path() / "screenshots";
     std::filesystem::create_directories(folder);
-    got.save(QString::fromStdString((folder / "every-frame-got.png").string()));
-    want.save(QString::fromStdString((folder / "every-frame-want.png").string()));
-    FAIL() << what << ": " << differ << " pixels differ, the first at " << fx << "," << fy;
+    Shown(got).save(QString::fromStdString((folder / "every-frame-got.png").string()));
+    Shown(want).save(QString::fromStdString((folder / "every-frame-want.png").string()));
+    ADD_FAILURE() << what << ": " << differ.pixels << " pixels differ, the first at " << differ.x
+                  << "," << differ.y;
+    return false;
   }
 
   void Turn(Random& rnd) {
@@ -177,10 +220,10 @@ class EveryFrameTest : public BoardTest {
     for (int i = 1; i <= frames; ++i) {
       board->grid->Rotate(by * i / frames);
       board->ReDrawBoard();
-      ExpectSameAsFromScratch("turn frame " + std::to_string(i));
+      if (!ExpectSameAsFromScratch("turn frame " + std::to_string(i))) break;
       if (i == 1 && rnd.InRange(0, 1) == 0 && board->Running()) {
         board->MoveLeft();  // the wheel still moves the piece meanwhile
-        ExpectSameAsFromScratch("move while turning");
+        if (!ExpectSameAsFromScratch("move while turning")) break;
       }
     }
     handlers.turning = false;
@@ -202,7 +245,7 @@ class EveryFrameTest : public BoardTest {
     board->ShowGhost = true;
     board->ReDrawBoard();
     ExpectSameAsFromScratch("start");
-    for (int step = 0; step < 120 && !HasFatalFailure(); ++step) {
+    for (int step = 0; step < 120 && !HasFailure(); ++step) {
       const int pick = rnd.InRange(0, 99);
       std::string what;
       if (board->IsAnimating()) {
@@ -291,4 +334,158 @@ TEST_F(EveryFrameTest, ARandomGameAtScaleOne) {
 
 TEST_F(EveryFrameTest, ARandomGameAtScaleTwo) {
   PlayRandomGame(2);
+}
+
+namespace {
+
+// The board laid out in a window of width x height points as the game lays
+// out its own, and where the canvas lies while the board turns: widened
+// about its centre past both sides of the window.
+struct WindowLayout {
+  int canvasWidth, canvasHeight, side, turningLeft, turningWidth;
+  WindowLayout(int width, int height) {
+    canvasWidth = ToInt32(std::min(width - 120.0, width * 0.8));
+    canvasHeight = height - 35;
+    side = ToInt32(std::min(static_cast<double>(canvasWidth), height - 35.0));
+    turningWidth = canvasWidth + 2 * (width - canvasWidth);
+    turningLeft = ToInt32(4 + canvasWidth / 2.0 - turningWidth / 2.0);
+  }
+};
+
+}  // namespace
+
+TEST_F(EveryFrameTest, AWholeTurnedFramePaintsAllOfTheCanvasThatShows) {
+  // Each frame of a turn either way drawn whole over a canvas of the
+  // marker colour: none of it may be left where the window shows the
+  // canvas, and the board is the board picture rendered whole. Odd sizes
+  // at scale 2, and the largest window, 3200 x 2400 device pixels.
+  // clang-format off
+  const struct { int width, height, scale, field; } rows[] = {
+      {801, 603, 2, 16}, {1600, 1200, 2, 20}, {777, 555, 2, 24}, {1001, 751, 2, 20},
+      {640, 481, 1, 16},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    RetinaSupport::lastRetinaMultiple = 0;
+    Canvas::SetBackingScaleForTests(row.scale);
+    window.SetSize(row.width, row.height);
+    const WindowLayout layout(row.width, row.height);
+    board->SetBounds(4, 35, layout.canvasWidth, layout.canvasHeight);
+    board->BoardWidth = board->BoardHeight = layout.side;
+    board->UpdateToDimensions();
+    StartGame(row.field, 3, 17);
+    for (int32_t r = row.field / 2; r < row.field; ++r) board->FillRow(r, 1 + r % 6, {r % 5});
+    board->ReDrawBoard();
+    board->SetBounds(layout.turningLeft, 35, layout.turningWidth, layout.canvasHeight);
+    // Each angle on its own: a fault at one does not hide those at others.
+    auto frameAt = [&](double angle) {
+      board->grid->Rotate(angle);
+      SCOPED_TRACE(testing::Message()
+                   << row.width << " x " << row.height << " at scale " << row.scale << ", board "
+                   << row.field << ", at " << board->grid->Rotation);
+      FillWithMarker(*board);
+      board->ReDrawBoard();
+      const QImage& frame = board->BackingImage();
+      const PixelRect shown = board->VisibleArea();
+      const Count left = CountIn(frame, shown, [](uint32_t p, int, int) { return p == kMarker; });
+      ASSERT_EQ(left.pixels, 0) << "the first at " << left.x << "," << left.y;
+      const QImage picture = board->Buffer->ImageForReading();
+      const int x0 = board->xBoardAt * row.scale, y0 = board->yBoardAt * row.scale;
+      const PixelRect drawn = {x0, y0, picture.width() / row.scale * row.scale,
+                               picture.height() / row.scale * row.scale};
+      const PixelRect both = {
+          std::max(drawn.x, shown.x), std::max(drawn.y, shown.y),
+          std::min(drawn.x + drawn.w, shown.x + shown.w) - std::max(drawn.x, shown.x),
+          std::min(drawn.y + drawn.h, shown.y + shown.h) - std::max(drawn.y, shown.y)};
+      const Count differ = CountIn(frame, both, [&](uint32_t p, int x, int y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(picture.constScanLine(y - y0));
+        return (p | 0xFF000000u) != (line[x - x0] | 0xFF000000u);
+      });
+      ASSERT_EQ(differ.pixels, 0) << "the first at " << differ.x << "," << differ.y;
+    };
+    for (double by : {90.0, -90.0}) {
+      for (int i = 1; i <= 20; ++i) frameAt(by * i / 20);
+    }
+    board->grid->Rotate(0);
+  }
+}
+
+namespace {
+
+// A quarter turn of twenty frames in a window laid out as the game lays
+// out its own (sizes in points), and what may happen meanwhile: a pause
+// (with the window repainted, as when it loses the focus), a resume, and
+// wheel moves drawn straight before a frame, with no paint between.
+struct TurnCase {
+  int width, height, scale, field;
+  double by;
+  int pauseAt, resumeAt;  // after these frames; 0: never
+  bool repaintOnPause;
+  std::vector<int> movesBefore;
+};
+
+}  // namespace
+
+TEST_F(EveryFrameTest, EveryFrameOfATurnWithPauseResumeAndMoves) {
+  // clang-format off
+  const TurnCase cases[] = {
+      {1333, 999, 2, 20, 90, 5, 12, false, {3, 15}},
+      {1600, 1200, 1, 16, -90, 5, 14, true, {2, 17}},
+      {1001, 501, 2, 20, 90, 9, 11, false, {4, 13, 16}},
+  };
+  // clang-format on
+  for (const TurnCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at scale " << c.scale
+                                    << ", board " << c.field << ", by " << c.by);
+    RetinaSupport::lastRetinaMultiple = 0;
+    Canvas::SetBackingScaleForTests(c.scale);
+    window.SetSize(c.width, c.height);
+    const WindowLayout layout(c.width, c.height);
+    board->SetBounds(4, 35, layout.canvasWidth, layout.canvasHeight);
+    board->BoardWidth = board->BoardHeight = layout.side;
+    board->UpdateToDimensions();
+    StartGame(c.field, 3, 17);
+    board->ShowGhost = true;
+    // A few rows: most frames of the turn redraw only what it moved.
+    for (int32_t r = c.field - 4; r < c.field; ++r) {
+      for (int32_t col = 0; col < c.field; ++col) {
+        if ((col + 3 * r) % 4 != 0) board->mBlockField(col, r) = 1 + (2 * col + r) % 6;
+      }
+    }
+    board->SetPiece(GameCanvas::kCorner3, c.field / 2, 2);
+    handlers.running = true;
+    board->ReDrawBoard();
+    ExpectSameAsFromScratch("before the turn");
+    board->SetBounds(layout.turningLeft, 35, layout.turningWidth, layout.canvasHeight);
+    board->IsRotated = !board->IsRotated;
+    handlers.turning = true;
+    bool left = true;
+    for (int i = 1; i <= 20; ++i) {
+      const std::string frame = "frame " + std::to_string(i);
+      if (std::find(c.movesBefore.begin(), c.movesBefore.end(), i) != c.movesBefore.end()) {
+        EXPECT_TRUE(left ? board->MoveLeft() : board->MoveRight());
+        left = !left;
+      }
+      board->grid->Rotate(c.by * i / 20);
+      board->ReDrawBoard();
+      if (!ExpectSameAsFromScratch(frame)) break;
+      if (i == c.pauseAt) {
+        handlers.running = false;
+        board->ReDrawBoard();
+        if (c.repaintOnPause) board->Refresh();
+        if (!ExpectSameAsFromScratch("paused after " + frame)) break;
+      }
+      if (i == c.resumeAt) {
+        handlers.running = true;
+        board->ReDrawBoard();
+        if (!ExpectSameAsFromScratch("resumed after " + frame)) break;
+      }
+    }
+    handlers.turning = false;
+    board->grid->Rotate(0);
+    c.by > 0 ? board->RotateBoardRight() : board->RotateBoardLeft();
+    board->SetBounds(4, 35, layout.canvasWidth, layout.canvasHeight);
+    board->UpdateToDimensions();
+    ExpectSameAsFromScratch("after the turn");
+  }
 }

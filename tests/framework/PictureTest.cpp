@@ -293,6 +293,51 @@ TEST(Graphics, AClipLetsDrawingThroughOnlyInItsRectangles) {
   EXPECT_GT(g.Changes(), changes);
 }
 
+TEST(Graphics, AClipSetAgainAfterOneWasClearedStillClips) {
+  // The painter stays open between the clips, as it does between frames
+  // drawn without a paint between them: Qt's painter once dropped a region
+  // of several rectangles set after its clip was switched off.
+  using Rects = std::vector<PixelRect>;
+  const Rects one = {{1, 1, 3, 3}}, two = {{0, 0, 2, 10}, {7, 2, 3, 3}};
+  // clang-format off
+  const struct { Rects before; Rects after; } rows[] = {
+      {one, two}, {two, two}, {{}, two}, {two, one}, {{}, one}, {one, one},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.before.size() << " then " << row.after.size());
+    auto p = Picture::Make(10, 10);
+    Graphics& g = p->Graphics();
+    g.ForeColor = Color::RGB(0, 0, 0);
+    g.SetClip(row.before);
+    g.FillRect(0, 0, 10, 10);
+    g.ClearClip();
+    g.FillRect(5, 9, 1, 1);  // unclipped
+    g.SetClip(row.after);
+    g.ForeColor = Color::RGB(255, 0, 0);
+    g.FillRect(0, 0, 10, 10);
+    g.FillPolygon({0, 0, 0, 10, 0, 10, 10});
+    g.ClearClip();
+    auto in = [](const Rects& rects, int x, int y) {
+      for (const PixelRect& r : rects) {
+        if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return true;
+      }
+      return false;
+    };
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 10; ++x) {
+        Color want = Color::RGB(255, 255, 255);
+        if (in(row.after, x, y)) {
+          want = Color::RGB(255, 0, 0);
+        } else if (in(row.before, x, y) || (x == 5 && y == 9)) {
+          want = Color::RGB(0, 0, 0);
+        }
+        ASSERT_EQ(p->RGBSurface().Pixel(x, y), want) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(Graphics, ATranslucentFillOfManyRowsIsQtsFillInOne) {
   // clang-format off
   const struct { int scale; double x, y, w, h; bool antiAlias; } rows[] = {
