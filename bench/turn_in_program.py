@@ -11,10 +11,19 @@ of the main thread and of all threads, while turning. With two programs it
 runs them in turn, A B then B A, at every size of every round, and prints
 the medians side by side.
 
+With --fresh N it measures the first N turns of every start one by one,
+with no warm-up turns, over --rounds fresh starts of each program: per turn
+the frames, the longest gap between frames, the page faults and the main
+thread's processor time, and per start what starting cost (the time from
+the key to the game's first frame, the main thread's processor time and
+page faults over the second after it) and the resident memory before the
+start (on the start screen or the paused kept game), a second after it and
+at its peak.
+
     bench/turn_in_program.py --program A=build/bench/Fenwix/bin/fenwix \\
         [--program B=/other/build/Fenwix/bin/fenwix] \\
         [--sizes 3200x2400@2,1600x1200@2,3200x2400@1,1600x1200@1] \\
-        [--turns 12] [--rounds 3] [--screen running|filled|start]
+        [--turns 12] [--rounds 3] [--screen running|filled|start] [--fresh 4]
 
 Frames are counted where they reach the screen: a small library preloaded
 into the program (bench/support/flush_log.c, built here with cc) writes a
@@ -48,6 +57,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "e2e"))
 import write_prefs  # noqa: E402
 
 PREFS_FILE = "data/org.fenwix.Fenwix/org.fenwix.Fenwix"
+# How long after a start's first frame its cost is counted: the falling
+# piece's first steps and whatever the game makes meanwhile.
+START_SPAN = 1.0
 LOG_BYTES = 64 << 20  # the size of the preloaded library's mapped log
 
 
@@ -183,6 +195,14 @@ def counters(pid):
     return {"time": time.monotonic(), "threads": threads, "faults": faults}
 
 
+def resident(pid):
+    """Resident memory and its peak, in MB."""
+    with open(f"/proc/{pid}/status") as f:
+        text = f.read()
+    kb = lambda key: int(re.search(rf"^{key}:\s*(\d+) kB", text, re.M).group(1))
+    return kb("VmRSS") / 1024, kb("VmHWM") / 1024
+
+
 def difference(a, b):
     """Per thread: ms of processor time, voluntary and involuntary switches
     between two samples; a thread born since counts from 0."""
@@ -253,6 +273,9 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
             raise RuntimeError(f"the window is {shown_w} device pixels wide, not {width}")
         fell = lambda: [e for e in (flushes.read() or flushes.done())
                         if e[0] > t + 0.3 and not big(e)]
+        start_figures = {}
+        if screen in ("running", "filled"):
+            start_figures["rss idle MB"] = resident(app.pid)[0]
         if screen == "running":
             # Any key opens the new-game page, Return starts the game; the
             # falling piece then flushes small areas.
@@ -260,19 +283,33 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
             key("space")
             if not poll(first_after(t, False), 30):
                 raise RuntimeError("no new-game page")
+            before_start = counters(app.pid)
             t = time.monotonic()
             key("Return")
-            if not poll(fell, 30):
+            shown = poll(first_after(t, False), 30)
+            if not shown or not poll(fell, 30):
                 raise RuntimeError("the game did not start")
         elif screen == "filled":
             # The kept game comes back paused; Ctrl+P resumes it.
             for _ in range(3):
+                before_start = counters(app.pid)
                 t = time.monotonic()
                 key("ctrl+p")
-                if poll(fell, 10):
+                shown = poll(first_after(t, False), 10)
+                if shown and poll(fell, 10):
                     break
             else:
                 raise RuntimeError("the kept game did not resume")
+        if start_figures:
+            # What starting costs the main thread, whatever the game makes
+            # meanwhile, and what the program then holds while it plays.
+            poll(lambda: time.monotonic() > shown[0] + START_SPAN, START_SPAN + 1, 0.02)
+            after_start = counters(app.pid)
+            main = lambda c: c["threads"][app.pid][1]
+            start_figures["shown ms"] = 1000 * (shown[0] - t)
+            start_figures["start main ms"] = main(after_start) - main(before_start)
+            start_figures["start faults"] = after_start["faults"] - before_start["faults"]
+            start_figures["rss MB"] = resident(app.pid)[0]
         results = []
         warm = []
         def settled(seconds):
@@ -341,9 +378,12 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
                     "faults": after["faults"] - before["faults"],
                     "threads": threads,
                     "main": threads.get(app.pid),
+                    "main_ms": threads.get(app.pid, ("", 0))[1],
                     "lost_threads": len(lost),
                 })
         results[0]["warm-up"] = warm
+        start_figures["peak rss MB"] = resident(app.pid)[1]
+        results[0]["start"] = start_figures
         return results
     finally:
         app.send_signal(signal.SIGTERM)
@@ -403,6 +443,37 @@ def load():
         return " ".join(f.read().split()[:3])
 
 
+FRESH = [("frames", "frames", 1), ("longest gap ms", "longest_gap", 1000),
+         ("page faults", "faults", 1), ("main ms", "main_ms", 1)]
+STARTS = ["shown ms", "start main ms", "start faults", "rss idle MB", "rss MB", "peak rss MB"]
+
+
+def fresh_report(runs, programs, sizes, turns):
+    """Turn by turn after a fresh start: every start's figure, then the
+    median (and the worst, for frames and gaps) of each program."""
+    for size in sizes:
+        print(f"\n{size[0]}x{size[1]}@{size[2]}, turns 1-{turns} after a fresh start")
+        for n in range(turns):
+            for label, key, factor in FRESH:
+                cells = []
+                for name, _ in programs:
+                    values = [factor * r[n][key] for r in runs[(name, size)]]
+                    worst = min(values) if key == "frames" else max(values)
+                    cells.append(f"{name}: {' '.join(f'{v:.0f}' for v in values)} "
+                                 f"(median {statistics.median(values):.0f}, worst {worst:.0f})")
+                print(f"  turn {n + 1} {label:>15}: " + "   ".join(cells))
+        for label in STARTS:
+            cells = []
+            for name, _ in programs:
+                values = [r[0]["start"][label] for r in runs[(name, size)]
+                          if label in r[0]["start"]]
+                if not values:
+                    continue
+                cells.append(f"{name}: {' '.join(f'{v:.0f}' for v in values)} "
+                             f"(median {statistics.median(values):.0f})")
+            print(f"  start {label:>15}: " + "   ".join(cells))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--program", action="append", required=True,
@@ -413,7 +484,12 @@ def main():
     parser.add_argument("--warmup", type=int, default=3)
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--screen", choices=["running", "filled", "start"], default="running")
+    parser.add_argument("--fresh", type=int, metavar="N",
+                        help="measure turns 1 to N of every start one by one, with no warm-up; "
+                             "--rounds is then the number of fresh starts of each program")
     args = parser.parse_args()
+    if args.fresh:
+        args.turns, args.warmup = args.fresh, 0
     programs = [p.split("=", 1) for p in args.program]
     sizes = []
     for s in args.sizes.split(","):
@@ -427,8 +503,19 @@ def main():
         for size in sizes:
             order = programs if r % 2 == 0 else list(reversed(programs))
             for name, path in order:
-                result = summary(run_once(os.path.abspath(path), *size, args.turns, args.warmup,
-                                          args.screen, shim, folder))
+                turns = run_once(os.path.abspath(path), *size, args.turns, args.warmup,
+                                 args.screen, shim, folder)
+                result = summary(turns)
+                if args.fresh:
+                    runs.setdefault((name, size), []).append(turns)
+                    start = turns[0]["start"]
+                    print(f"round {r + 1} {size[0]}x{size[1]}@{size[2]} {name}: " +
+                          "; ".join(f"turn {i + 1}: {t['frames']} frames, gap "
+                                    f"{1000 * t['longest_gap']:.0f} ms, {t['faults']} faults, "
+                                    f"main {t['main_ms']:.0f} ms" for i, t in enumerate(turns)) +
+                          "; start: " + ", ".join(f"{k} {start[k]:.0f}" for k in STARTS if k in start) +
+                          f" (load {load()})", flush=True)
+                    continue
                 runs.setdefault((name, size), []).append(result)
                 print(f"round {r + 1} {size[0]}x{size[1]}@{size[2]} {name}: " +
                       ", ".join(f"{c} {result[c]:.1f}" for c in COLUMNS) +
@@ -441,6 +528,10 @@ def main():
                 print("    switches/s by thread: " +
                       ", ".join(f"{k} {v[1]:.0f} ({v[0]:.0f} ms/s)" for k, v in busy), flush=True)
     print(f"\nload at end: {load()}")
+    if args.fresh:
+        fresh_report(runs, programs, sizes, args.fresh)
+        shutil.rmtree(folder, ignore_errors=True)
+        return
     print(f"\nmedians of {args.rounds} runs of {args.turns} turns each ({args.screen} game)")
     print(f"{'size':>14} {'program':>8} " + " ".join(f"{c:>17}" for c in COLUMNS))
     for size in sizes:

@@ -124,6 +124,11 @@ class GameCanvas : public Canvas {
   virtual void DoNextPieceIsEleminator();
   virtual int32_t GetSoundPan() const;
   virtual void UpdateToDimensions();
+  // Makes now, while nothing moves, what a turn's frames draw from, so that
+  // the first turn of a game runs as smoothly as the rest: the backdrop of
+  // the board at every angle, and the straight board's back cut from it,
+  // which looks just as before.
+  virtual void PrepareTurn();
   virtual bool IsAnimating() const;
   virtual void AnimationDo();
   // Ends a running row blink at once, as its last step would end it: the

@@ -793,13 +793,26 @@ int32_t GameCanvas::TurnedSide() const {
 }
 
 void GameCanvas::RenderTurnBackdrop() {
-  // Made at once for the widest angle of a quarter turn, so a turn makes it
-  // at most once, on its first frame, rather than again whenever the
-  // turned board outgrows it.
+  // Made at once for the widest angle of a quarter turn, rather than again
+  // whenever the turned board outgrows it.
   const int32_t side = TurnedSide();
-  if (!pBackFade || pBackFade->Width() < side || pBackFade->Height() < side) {
-    RenderBackdrop(side, side);
-  }
+  if (pBackFade && pBackFade->Width() >= side && pBackFade->Height() >= side) return;
+  // Larger than the backdrop the straight board has (or would have) by
+  // whole pairs of tiles: centred on the board, its tiles then lie where
+  // that one's lie, and the straight board looks the same over either.
+  auto grown = [side](int32_t now) { return now + 128 * ((std::max(0, side - now) + 127) / 128); };
+  const int32_t w = pBackFade ? pBackFade->Width() - 100 : grid->SourceWidth;
+  const int32_t h = pBackFade ? pBackFade->Height() - 100 : grid->SourceHeight;
+  RenderBackdrop(grown(w), grown(h));
+}
+
+void GameCanvas::PrepareTurn() {
+  // At the scale the canvas shows now, as its next frame will learn it.
+  LearnBackingScale(Graphics());
+  if (!grid) UpdateToDimensions();
+  if (IsTurning()) return;  // a turn under way has made its own
+  RenderTurnBackdrop();
+  BoardBack();
 }
 
 void GameCanvas::RenderBackdrop(int32_t width, int32_t height) {

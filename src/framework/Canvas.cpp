@@ -4,8 +4,10 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "framework/Window.h"
+#include "framework/internal/PixelMemory.h"
 #include "framework/internal/Widgets.h"
 
 namespace {
@@ -14,7 +16,7 @@ constexpr int kDotsPerMeter72 = 2835;
 }  // namespace
 
 void Canvas::ReleaseStorage(void* holder) {
-  delete static_cast<std::shared_ptr<Storage>*>(holder);
+  delete static_cast<std::shared_ptr<PixelMemory>*>(holder);
 }
 
 Canvas::Canvas(::Window& window) : Control(window, new CanvasWidget(*this, window.Widget())) {
@@ -70,17 +72,21 @@ void Canvas::EnsureBacking() {
   if (graphics_) graphics_->End();
   backing_.reset();
   const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
-  if (!storage_ || storage_->size < pixels) {
+  if (!storage_ || storage_->Size() < pixels) {
     storage_.reset();  // the old memory goes first, unless an image still holds it
-    storage_ = std::make_shared<Storage>();
-    storage_->pixels = std::make_unique_for_overwrite<uint32_t[]>(pixels);
-    storage_->size = pixels;
+    storage_ = PixelMemory::Allocate(pixels);
+    if (!storage_) throw std::bad_alloc();
   }
-  backing_ = std::make_unique<QImage>(
-      reinterpret_cast<uchar*>(storage_->pixels.get()), w, h, static_cast<qsizetype>(w) * 4,
-      opaque_ ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied, ReleaseStorage,
-      new std::shared_ptr<Storage>(storage_));
+  BindBacking(w, h, scale);
   backing_->fill(Qt::transparent);
+  needsPaintEvent_ = true;
+}
+
+void Canvas::BindBacking(int w, int h, double scale) {
+  backing_ = std::make_unique<QImage>(
+      reinterpret_cast<uchar*>(storage_->Pixels()), w, h, static_cast<qsizetype>(w) * 4,
+      opaque_ ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied, ReleaseStorage,
+      new std::shared_ptr<PixelMemory>(storage_));
   backing_->setDotsPerMeterX(kDotsPerMeter72);
   backing_->setDotsPerMeterY(kDotsPerMeter72);
   backing_->setDevicePixelRatio(scale);
@@ -107,7 +113,36 @@ void Canvas::EnsureBacking() {
       if (!region.isEmpty()) widget_->update(region);
     });
   }
-  needsPaintEvent_ = true;
+}
+
+void Canvas::ReserveBacking(int width, int height) {
+  const double scale = BackingScale();
+  const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+  const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (storage_ && storage_->Size() >= pixels) return;
+  std::shared_ptr<PixelMemory> memory = PixelMemory::Allocate(pixels);
+  if (!memory) return;  // the canvas grows as it did, when it does
+  // Written now, so its pages are the process's before anything waits
+  // for them.
+  std::fill_n(memory->Pixels(), pixels, 0u);
+  if (!backing_) {
+    storage_ = std::move(memory);
+    return;
+  }
+  // The image moves into the new memory as it is.
+  if (graphics_) graphics_->End();
+  const int bw = backing_->width(), bh = backing_->height();
+  const double bs = backing_->devicePixelRatio();
+  std::copy_n(reinterpret_cast<const uint32_t*>(backing_->constBits()),
+              static_cast<size_t>(bw) * static_cast<size_t>(bh), memory->Pixels());
+  backing_.reset();
+  storage_ = std::move(memory);
+  BindBacking(bw, bh, bs);
+}
+
+size_t Canvas::BackingCapacity() const {
+  return storage_ ? storage_->Size() : 0;
 }
 
 ::Graphics& Canvas::Graphics() {

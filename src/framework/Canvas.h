@@ -7,6 +7,7 @@
 #include "framework/Graphics.h"
 #include "framework/Picture.h"
 
+class PixelMemory;
 class QImage;
 
 // A control that draws itself. It keeps a backing image at the screen's
@@ -40,6 +41,14 @@ class Canvas : public Control {
   void Invalidate() override;
   void SetBounds(int left, int top, int width, int height) override;
 
+  // Makes the backing's memory large enough for the canvas at width x
+  // height points, and touches all of it now: growing to that size later
+  // then neither allocates nor faults on new pages. What the canvas holds
+  // stays. Memory already that large is kept as it is.
+  void ReserveBacking(int width, int height);
+  // Device pixels the backing's memory holds.
+  size_t BackingCapacity() const;
+
   // Tests draw at a fixed scale; 0 follows the screen again.
   static void SetBackingScaleForTests(double scale);
 
@@ -54,12 +63,11 @@ class Canvas : public Control {
   // The image's memory, kept when the canvas shrinks: a canvas that grows
   // and shrinks again (the board during a turn) is not made anew each time.
   // Shared with every copy of an image made on it, which may outlive it.
-  struct Storage {
-    std::unique_ptr<uint32_t[]> pixels;
-    size_t size = 0;
-  };
-  std::shared_ptr<Storage> storage_;
+  std::shared_ptr<PixelMemory> storage_;
   static void ReleaseStorage(void* holder);
+  // The backing image of that size on storage_, its drawing context bound
+  // to it.
+  void BindBacking(int w, int h, double scale);
   std::unique_ptr<QImage> backing_;
   std::unique_ptr<::Graphics> graphics_;
   bool needsPaintEvent_ = true;

@@ -2,10 +2,10 @@
 
 #include <QImage>
 #include <algorithm>
-#include <new>
 
 #include "framework/Graphics.h"
 #include "framework/RGBSurface.h"
+#include "framework/internal/PixelMemory.h"
 
 namespace {
 
@@ -13,6 +13,9 @@ namespace {
 constexpr int kDotsPerMeter72 = 2835;
 constexpr int64_t kMaxPixels = int64_t{1} << 28;
 constexpr int kMaxSide = 1 << 15;
+// From this size on a picture's pixels are the framework's own memory,
+// which it lays out for a quick first touch (PixelMemory).
+constexpr int64_t kOwnMemoryFrom = int64_t{1} << 18;
 
 bool SizeAllowed(int width, int height) {
   return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
@@ -26,13 +29,31 @@ Picture::Picture(int width, int height) : width_(width), height_(height) {}
 Picture::~Picture() = default;
 
 void Picture::ReleaseStorage(void* holder) {
-  delete static_cast<std::shared_ptr<Storage>*>(holder);
+  delete static_cast<std::shared_ptr<PixelMemory>*>(holder);
+}
+
+std::unique_ptr<QImage> Picture::ImageOn(const std::shared_ptr<PixelMemory>& storage, int width,
+                                         int height) {
+  auto image = std::make_unique<QImage>(reinterpret_cast<uchar*>(storage->Pixels()), width, height,
+                                        static_cast<qsizetype>(width) * 4, QImage::Format_RGB32,
+                                        ReleaseStorage, new std::shared_ptr<PixelMemory>(storage));
+  if (image->isNull()) return nullptr;
+  return image;
 }
 
 std::shared_ptr<Picture> Picture::MakeUnfilled(int width, int height) {
   if (!SizeAllowed(width, height)) return nullptr;
-  auto image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
-  if (image->isNull()) return nullptr;
+  std::shared_ptr<PixelMemory> storage;
+  std::unique_ptr<QImage> image;
+  if (int64_t{width} * height >= kOwnMemoryFrom) {
+    storage = PixelMemory::Allocate(static_cast<size_t>(width) * static_cast<size_t>(height));
+    if (!storage) return nullptr;
+    image = ImageOn(storage, width, height);
+    if (!image) return nullptr;
+  } else {
+    image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
+    if (image->isNull()) return nullptr;
+  }
 #ifndef NDEBUG
   image->fill(0xFFFF00FFu);
 #endif
@@ -40,6 +61,7 @@ std::shared_ptr<Picture> Picture::MakeUnfilled(int width, int height) {
   image->setDotsPerMeterY(kDotsPerMeter72);
   std::shared_ptr<Picture> p(new Picture(width, height));
   p->image_ = std::move(image);
+  p->storage_ = std::move(storage);
   return p;
 }
 
@@ -110,21 +132,16 @@ bool Picture::Reshape(int width, int height, size_t room) {
   // The memory is reused only while no copy of the image shares it: the
   // picture's own reference and its image's.
   const bool own = storage_ && image_ && image_->isDetached() &&
-                   image_->constBits() == reinterpret_cast<const uchar*>(storage_->pixels.get()) &&
+                   image_->constBits() == reinterpret_cast<const uchar*>(storage_->Pixels()) &&
                    storage_.use_count() == 2;
-  std::shared_ptr<Storage> storage = own ? storage_ : nullptr;
-  if (!storage || storage->size < pixels) {
+  std::shared_ptr<PixelMemory> storage = own ? storage_ : nullptr;
+  if (!storage || storage->Size() < pixels) {
     const size_t size = std::max(pixels, std::min(room, static_cast<size_t>(kMaxPixels)));
-    storage = std::make_shared<Storage>();
-    storage->pixels.reset(new (std::nothrow) uint32_t[size]);
-    if (!storage->pixels) return false;
-    storage->size = size;
+    storage = PixelMemory::Allocate(size);
+    if (!storage) return false;
   }
-  auto image =
-      std::make_unique<QImage>(reinterpret_cast<uchar*>(storage->pixels.get()), width, height,
-                               static_cast<qsizetype>(width) * 4, QImage::Format_RGB32,
-                               ReleaseStorage, new std::shared_ptr<Storage>(storage));
-  if (image->isNull()) return false;
+  auto image = ImageOn(storage, width, height);
+  if (!image) return false;
 #ifndef NDEBUG
   image->fill(0xFFFF00FFu);
 #endif

@@ -6,6 +6,7 @@
 #include <vector>
 
 class Graphics;
+class PixelMemory;
 class RGBSurface;
 class QImage;
 
@@ -101,14 +102,14 @@ class Picture : public std::enable_shared_from_this<Picture> {
 
   int width_;
   int height_;
-  // The pixels of a reshaped picture, shared with its image and every copy
-  // of it, which may outlive it.
-  struct Storage {
-    std::unique_ptr<uint32_t[]> pixels;
-    size_t size = 0;
-  };
-  std::shared_ptr<Storage> storage_;
+  // The pixels of a large or reshaped picture, shared with its image and
+  // every copy of it, which may outlive it; none where the image holds its
+  // own.
+  std::shared_ptr<PixelMemory> storage_;
   static void ReleaseStorage(void* holder);
+  // An image of that size on storage of its own, unset.
+  static std::unique_ptr<QImage> ImageOn(const std::shared_ptr<PixelMemory>& storage, int width,
+                                         int height);
   std::unique_ptr<QImage> image_;
   std::shared_ptr<Picture> mask_;
   std::unique_ptr<::Graphics> graphics_;

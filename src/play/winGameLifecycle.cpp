@@ -33,6 +33,8 @@ void winGame::Event_Open() {
   const bool restored = StateLoad();
   if (restored) btnPause->SetEnabled(true);
   GameClock->SetMode(Timer::kModeOff);
+  // Nobody plays the start-up game: a turn is prepared once play starts.
+  tmrPrepareTurn->SetMode(Timer::kModeOff);
   if (!restored) {
     bStartupOverlay = true;
     btnPause->SetEnabled(false);

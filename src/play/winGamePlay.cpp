@@ -57,6 +57,8 @@ void winGame::NewGame(bool loadSounds) {
   GameView->ReDrawBoard();
   tmrAutoHideCursor->SetMode(Timer::kModeSingle);
   GameView->SetFocus();
+  // Once the new board is on the screen.
+  tmrPrepareTurn->SetMode(Timer::kModeSingle);
 }
 
 void winGame::PauseGame() {
@@ -81,6 +83,7 @@ void winGame::ResumeGame() {
   cScoreBoard->Refresh();
   GameView->ReDrawBoard();
   GameView->SetFocus();
+  tmrPrepareTurn->SetMode(Timer::kModeSingle);
 }
 
 bool winGame::IsGameRunning() {

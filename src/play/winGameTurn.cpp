@@ -37,6 +37,12 @@ void winGame::ToggleRotate() {
 }
 
 void winGame::DoVisualRotate(double angle) {
+  // What a start or a new size has not made yet is made before the first
+  // frame rather than inside it.
+  if (tmrPrepareTurn->Mode() != Timer::kModeOff) {
+    tmrPrepareTurn->SetMode(Timer::kModeOff);
+    PrepareBoardTurn();
+  }
   // Armed first: the board counts as turning from here on, also for the
   // handlers that the canvas's widening below runs at once.
   iRotateFrameTick = 0;
@@ -48,7 +54,7 @@ void winGame::DoVisualRotate(double angle) {
   // The canvas reaches past both sides of the window, so the turned
   // board's corners are not cut off; the board stays where it was.
   const int32_t w = GameView->Width();
-  const int32_t newW = w + 2 * (Width() - w);
+  const int32_t newW = TurnCanvasWidth();
   GameView->SetBounds(ToInt32(GameView->Left() + w / 2.0 - newW / 2.0), GameView->Top(), newW,
                       GameView->Height());
 
@@ -77,6 +83,48 @@ void winGame::DoVisualRotate(double angle) {
   }
 
   EventManager::HandleEvent("rb", 0, -1);
+}
+
+int32_t winGame::TurnCanvasWidth() const {
+  const int32_t w = GameView->Width();
+  return w + 2 * (Width() - w);
+}
+
+void winGame::PrepareBoardTurn() {
+  preparedWidth_ = Width();
+  preparedHeight_ = Height();
+  preparedScale_ = GameView->BackingScale();
+  GameView->ReserveBacking(TurnCanvasWidth(), GameView->Height());
+  GameView->PrepareTurn();
+  // The score board's caches at their sizes, written once so their memory
+  // is there; a turn draws them anew.
+  const int32_t scoreW = cScoreBoard->Width(), scoreH = cScoreBoard->Height();
+  if (!pAnimRotScoreBoardCache || pAnimRotScoreBoardCache->Width() != scoreW ||
+      pAnimRotScoreBoardCache->Height() != scoreH) {
+    pAnimRotScoreBoardCache = Picture::Make(scoreW, scoreH);
+  }
+  const int32_t scale = ToInt32(GameView->BackingScale());
+  if (scale > 1 &&
+      (!pAnimRotScoreBoardPixels || pAnimRotScoreBoardPixels->Width() != scoreW * scale ||
+       pAnimRotScoreBoardPixels->Height() != scoreH * scale)) {
+    pAnimRotScoreBoardPixels = Picture::Make(scoreW * scale, scoreH * scale);
+  }
+}
+
+void winGame::PrepareBoardTurnAfterResize() {
+  if (!IsGameRunning() || tmrAnimateRotate->Mode() != Timer::kModeOff) return;
+  if (Width() == preparedWidth_ && Height() == preparedHeight_ &&
+      GameView->BackingScale() == preparedScale_) {
+    return;
+  }
+  // Once the size has settled: a window dragged larger would otherwise
+  // make it all again at every step.
+  tmrPrepareTurn->SetMode(Timer::kModeSingle);
+}
+
+void winGame::tmrPrepareTurn_Action() {
+  if (!IsGameRunning() || tmrAnimateRotate->Mode() != Timer::kModeOff) return;
+  PrepareBoardTurn();
 }
 
 void winGame::tmrAnimateRotate_Action() {

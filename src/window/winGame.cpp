@@ -382,6 +382,7 @@ void winGame::MakeTimers() {
   tmrAnimateDrop = make(10, [this] { tmrAnimateDrop_Action(); });
   // Ten ticks, rounded up to whole milliseconds.
   tmrHighscoreAfterClear = make(167, [this] { tmrHighscoreAfterClear_Action(); });
+  tmrPrepareTurn = make(200, [this] { tmrPrepareTurn_Action(); });
 }
 
 void winGame::BindWindowEvents() {

@@ -168,6 +168,9 @@ class winGame : public Window {
   std::unique_ptr<Timer> tmrAnimateDrop;
   // Shows the highscores of a game whose final clear has been scored.
   std::unique_ptr<Timer> tmrHighscoreAfterClear;
+  // Makes what a turn needs once play has started or resumed, or the
+  // window has settled at a new size while it runs.
+  std::unique_ptr<Timer> tmrPrepareTurn;
 
   // --- Operations ---
   virtual void UpdateScore();
@@ -330,6 +333,7 @@ class winGame : public Window {
   void tmrAnimateRotate_Action();
   void tmrAnimateDrop_Action();
   void tmrHighscoreAfterClear_Action();
+  void tmrPrepareTurn_Action();
 
  private:
   void MakeControls();
@@ -340,6 +344,17 @@ class winGame : public Window {
   // the canvas back in its place.
   void FinishBoardTurn();
   void KeepScoreBoardPixels();
+  // Makes what a turn's frames need before the turn: the widened canvas's
+  // memory, the board's turn pictures and the score board's caches.
+  void PrepareBoardTurn();
+  // Arms tmrPrepareTurn while play runs, unless what a turn needs was made
+  // for the window's present size.
+  void PrepareBoardTurnAfterResize();
+  // The board canvas's width while it turns.
+  int32_t TurnCanvasWidth() const;
+  // The window's size and scale the last preparation was made for.
+  int32_t preparedWidth_ = 0, preparedHeight_ = 0;
+  double preparedScale_ = 0;
   // The pause button's icon and look follow the play state.
   void RefreshPauseButton();
   // Game time runs only between game cycles of a running game.

@@ -45,6 +45,7 @@ void winGame::AlignControls() {
                         ToInt32((h - 35) / 2.0 - (cOverlay->Height() / 2) + 35), cOverlay->Width(),
                         cOverlay->Height());
   }
+  PrepareBoardTurnAfterResize();
 }
 
 void winGame::RenderBackdrop() {

@@ -9,6 +9,7 @@
 
 #include "framework/Canvas.h"
 #include "framework/Window.h"
+#include "framework/internal/PixelMemory.h"
 
 namespace {
 
@@ -90,6 +91,42 @@ TEST(Canvas, BackingFollowsTheScale) {
     EXPECT_EQ(
         QColor(c->BackingImage().pixel(static_cast<int>(30 * s) - 1, static_cast<int>(10 * s) - 1)),
         QColor(0, 255, 0));
+  }
+}
+
+TEST(Canvas, ReservedMemoryKeepsTheDrawingAndLetsTheCanvasGrowWithoutMakingMore) {
+  for (double s : {1.0, 2.0}) {
+    SCOPED_TRACE(s);
+    ScaleGuard scale(s);
+    Window w;
+    w.SetSize(900, 700);
+    auto* c = w.Add<Canvas>();
+    c->SetOpaque(true);
+    c->SetBounds(10, 10, 400, 300);
+    c->Graphics().ForeColor = Color::RGB(255, 0, 0);
+    c->Graphics().FillRect(399, 299, 1, 1);
+    const size_t wide = static_cast<size_t>(800 * s) * static_cast<size_t>(300 * s);
+    ASSERT_LT(c->BackingCapacity(), wide);
+    c->ReserveBacking(800, 300);
+    EXPECT_GE(c->BackingCapacity(), wide);
+    // What the canvas held is still there, and drawing goes on into it.
+    const int last = static_cast<int>(400 * s) - 1, bottom = static_cast<int>(300 * s) - 1;
+    EXPECT_EQ(c->BackingImage().size(), QSize(static_cast<int>(400 * s), bottom + 1));
+    EXPECT_EQ(QColor(c->BackingImage().pixel(last, bottom)), QColor(255, 0, 0));
+    c->Graphics().ForeColor = Color::RGB(0, 0, 255);
+    c->Graphics().FillRect(0, 0, 1, 1);
+    EXPECT_EQ(QColor(c->BackingImage().pixel(0, 0)), QColor(0, 0, 255));
+    // Growing to that size, and back, makes no memory; nor does a smaller
+    // reservation.
+    const uint64_t made = PixelMemory::AllocationsForTests();
+    const uchar* memory = c->BackingImage().constBits();
+    c->ReserveBacking(600, 200);
+    c->SetBounds(0, 10, 800, 300);
+    EXPECT_EQ(c->BackingImage().size(), QSize(static_cast<int>(800 * s), bottom + 1));
+    EXPECT_EQ(c->BackingImage().constBits(), memory);
+    c->SetBounds(10, 10, 400, 300);
+    EXPECT_EQ(c->BackingImage().constBits(), memory);
+    EXPECT_EQ(PixelMemory::AllocationsForTests(), made);
   }
 }
 

@@ -77,6 +77,30 @@ TEST(Picture, AReshapedPictureKeepsItsMemoryUnlessACopyOfItsImageSharesIt) {
   EXPECT_EQ(p->Width(), 10);
 }
 
+TEST(Picture, AWindowSizedPictureIsAPictureLikeAnyOther) {
+  // Large enough to be laid out in huge pages.
+  auto p = Picture::Make(2400, 1800);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->RGBSurface().Pixel(0, 0), Color::RGB(255, 255, 255));
+  EXPECT_EQ(p->RGBSurface().Pixel(2399, 1799), Color::RGB(255, 255, 255));
+  Graphics& g = p->Graphics();
+  g.ForeColor = Color::RGB(0, 128, 0);
+  g.FillRect(2390, 1790, 10, 10);
+  EXPECT_EQ(p->RGBSurface().Pixel(2399, 1799), Color::RGB(0, 128, 0));
+  // It shrinks and grows again within its memory.
+  const uchar* memory = p->ImageForReading().constBits();
+  ASSERT_TRUE(p->Reshape(1000, 1000));
+  ASSERT_TRUE(p->Reshape(1800, 2400));
+  EXPECT_EQ(p->ImageForReading().constBits(), memory);
+  // A copy of its image outlives it.
+  p->Graphics().ForeColor = Color::RGB(0, 128, 0);
+  p->Graphics().FillRect(0, 0, 1, 1);
+  const QImage copy = p->ImageForReading();
+  p.reset();
+  EXPECT_EQ(copy.size(), QSize(1800, 2400));
+  EXPECT_EQ(copy.pixel(0, 0), qRgb(0, 128, 0));
+}
+
 TEST(Picture, DrawnThroughHalfGreyMaskBlendsHalfAndLeavesTargetMask) {
   auto src = Picture::Make(4, 4);
   src->Graphics().ForeColor = Color::RGB(0, 0, 0);
