@@ -12,31 +12,12 @@ start_app "$app" || { echo "window did not appear"; exit 1; }
 main=$(xwininfo -name Fenwix | awk '/Window id:/ {print $4}')
 main=$((main))
 
-# The File menu, opened with its key, as a picture ($1).
-popup() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -vx "$main" | head -1; }
-# The menu may still be drawing: the picture is the one two shots agree on.
-menu_still() {
-  cp "$out/no_wm_$2.png" "$out/no_wm_prev.png"
-  import -window "$1" "$out/no_wm_$2.png"
-  compare -metric AE "$out/no_wm_prev.png" "$out/no_wm_$2.png" null: 2>/dev/null
-}
-menu_shot() {
-  local id
-  xdotool key alt+f
-  poll 60 eval '[ -n "$(popup)" ]' || return 1
-  id=$(popup)
-  import -window "$id" "$out/no_wm_$1.png"
-  poll 60 menu_still "$id" "$1" || true
-  xdotool key Escape
-  poll 60 eval '[ -z "$(popup)" ]'
-}
-
 frame=$(window_frame)
-menu_shot menu_before
+menu_shot no_wm_menu_before
 xdotool key F11
 # Keys are handled in order: once the menu opened after F11 shows, F11 has
 # been handled.
-menu_shot menu_after
+menu_shot no_wm_menu_after
 import -window root "$out/no_wm_after_f11.png"
 check "F11 leaves the window as it is ($(window_frame))" "[ \"\$(window_frame)\" = '$frame' ]"
 differs=$(compare -metric AE "$out/no_wm_menu_before.png" "$out/no_wm_menu_after.png" null: 2>&1 || true)

@@ -25,25 +25,6 @@ has_size() {
 }
 full_state() { xprop -name Fenwix _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN; }
 
-# The File menu, opened with its key, as a picture ($1). Keys are handled in
-# order: once the menu opened after a key shows, the key has been handled.
-popup() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -vx "$main" | head -1; }
-menu_still() {
-  cp "$out/restart_$2.png" "$out/restart_prev.png"
-  import -window "$1" "$out/restart_$2.png"
-  compare -metric AE "$out/restart_prev.png" "$out/restart_$2.png" null: 2>/dev/null
-}
-menu_shot() {
-  local id
-  xdotool key alt+f
-  poll 60 eval '[ -n "$(popup)" ]' || return 1
-  id=$(popup)
-  import -window "$id" "$out/restart_$1.png"
-  poll 60 menu_still "$id" "$1" || true
-  xdotool key Escape
-  poll 60 eval '[ -z "$(popup)" ]'
-}
-
 xdotool key F11
 poll 60 eval 'has_size $screen_w $screen_h && full_state' || true
 check "F11 fills the screen ($(window_frame))" "has_size $screen_w $screen_h"
@@ -59,9 +40,9 @@ poll 60 eval '! xwininfo -id "$check_window" >/dev/null 2>&1' || true
 # given to the game again, as a click would.
 focused() { [ "$(($(xdotool getwindowfocus 2>/dev/null | tail -1)))" = "$main" ]; }
 poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true
-menu_shot menu_before
+menu_shot restart_menu_before
 xdotool key F11
-menu_shot menu_after
+menu_shot restart_menu_after
 import -window root "$out/restart_no_wm.png"
 check "without a window manager F11 leaves the screen the game's ($(window_frame))" \
   "has_size $screen_w $screen_h"

@@ -279,3 +279,25 @@ stop_window_manager() {
   [ -n "${WM_PID:-}" ] && end_process "$WM_PID"
   WM_PID=""
 }
+
+# A menu of the program's window $main, opened, as a picture: popup is the
+# open menu's window; menu_shot presses alt+$2 (f by default), saves what
+# opens as $out/$1.png once two shots of it agree (it may still be
+# drawing), and closes it again. Keys are handled in order: once the menu
+# shows, every key before it has been handled.
+popup() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -vx "$main" | head -1; }
+menu_still() {
+  cp "$out/$2.png" "$out/$2_prev.png"
+  import -window "$1" "$out/$2.png"
+  compare -metric AE "$out/$2_prev.png" "$out/$2.png" null: 2>/dev/null
+}
+menu_shot() {
+  local id
+  xdotool key "alt+${2:-f}"
+  poll 60 eval '[ -n "$(popup)" ]' || return 1
+  id=$(popup)
+  import -window "$id" "$out/$1.png"
+  poll 60 menu_still "$id" "$1" || true
+  xdotool key Escape
+  poll 60 eval '[ -z "$(popup)" ]'
+}
