@@ -352,6 +352,19 @@ struct WindowLayout {
   }
 };
 
+// The window at that size and backing scale, and the board in it as the
+// game lays it out before a turn.
+WindowLayout LayOut(Window& window, GameCanvas& board, int width, int height, int scale) {
+  RetinaSupport::lastRetinaMultiple = 0;
+  Canvas::SetBackingScaleForTests(scale);
+  window.SetSize(width, height);
+  const WindowLayout layout(width, height);
+  board.SetBounds(4, 35, layout.canvasWidth, layout.canvasHeight);
+  board.BoardWidth = board.BoardHeight = layout.side;
+  board.UpdateToDimensions();
+  return layout;
+}
+
 }  // namespace
 
 TEST_F(EveryFrameTest, AWholeTurnedFramePaintsAllOfTheCanvasThatShows) {
@@ -366,13 +379,7 @@ TEST_F(EveryFrameTest, AWholeTurnedFramePaintsAllOfTheCanvasThatShows) {
   };
   // clang-format on
   for (const auto& row : rows) {
-    RetinaSupport::lastRetinaMultiple = 0;
-    Canvas::SetBackingScaleForTests(row.scale);
-    window.SetSize(row.width, row.height);
-    const WindowLayout layout(row.width, row.height);
-    board->SetBounds(4, 35, layout.canvasWidth, layout.canvasHeight);
-    board->BoardWidth = board->BoardHeight = layout.side;
-    board->UpdateToDimensions();
+    const WindowLayout layout = LayOut(window, *board, row.width, row.height, row.scale);
     StartGame(row.field, 3, 17);
     for (int32_t r = row.field / 2; r < row.field; ++r) board->FillRow(r, 1 + r % 6, {r % 5});
     board->ReDrawBoard();
@@ -437,13 +444,7 @@ TEST_F(EveryFrameTest, EveryFrameOfATurnWithPauseResumeAndMoves) {
   for (const TurnCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at scale " << c.scale
                                     << ", board " << c.field << ", by " << c.by);
-    RetinaSupport::lastRetinaMultiple = 0;
-    Canvas::SetBackingScaleForTests(c.scale);
-    window.SetSize(c.width, c.height);
-    const WindowLayout layout(c.width, c.height);
-    board->SetBounds(4, 35, layout.canvasWidth, layout.canvasHeight);
-    board->BoardWidth = board->BoardHeight = layout.side;
-    board->UpdateToDimensions();
+    const WindowLayout layout = LayOut(window, *board, c.width, c.height, c.scale);
     StartGame(c.field, 3, 17);
     board->ShowGhost = true;
     // A few rows: most frames of the turn redraw only what it moved.
