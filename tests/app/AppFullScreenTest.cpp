@@ -56,7 +56,27 @@ void MoveTo(winGame& w, int x, int y) {
   w.Event_MouseMove(x, y);
 }
 
-using FullScreen = AppTest;
+struct FullScreen : AppTest {
+  // A start in known windowed bounds, then the menu's full screen; gives
+  // those bounds.
+  Bounds StartInFullScreen() {
+    Start();
+    Win().SetBounds(60, 80, 500, 380);
+    const Bounds windowed = Of(Win());
+    Win().ChooseMenuItem(*Item("FileFullscreen"));
+    QCoreApplication::processEvents();
+    return windowed;
+  }
+  // F11, or the File menu's item.
+  void AskBy(bool byKey) {
+    if (byKey) {
+      drive->Key(Qt::Key_F11);
+    } else {
+      Win().ChooseMenuItem(*Item("FileFullscreen"));
+    }
+    QCoreApplication::processEvents();
+  }
+};
 
 TEST_F(FullScreen, TheMenuAndF11EnterAndLeaveItKeepingTheWindowedBounds) {
   Start();
@@ -168,12 +188,7 @@ TEST_F(FullScreen, WithoutFullScreenOnTheDesktopTheWindowStaysAndSaysSo) {
   const Bounds windowed = Of(Win());
   for (bool byKey : {true, false}) {
     SCOPED_TRACE(byKey ? "F11" : "menu");
-    if (byKey) {
-      drive->Key(Qt::Key_F11);
-    } else {
-      Win().ChooseMenuItem(*Item("FileFullscreen"));
-    }
-    QCoreApplication::processEvents();
+    AskBy(byKey);
     EXPECT_FALSE(Win().FullScreen());
     EXPECT_FALSE(PV::Fullscreen);
     EXPECT_EQ(Of(Win()), windowed);
@@ -245,11 +260,7 @@ TEST_F(FullScreen, AQuitSoonAfterF11KeepsWhatTheScreenShows) {
 // keeps that frame.
 TEST_F(FullScreen, AWindowedFrameThatDoesNotComeBackIsAskedForAgain) {
   SetScreensForTests({{0, 0, 1024, 768, 0, 0, 1024, 768}});
-  Start();
-  Win().SetBounds(60, 80, 500, 380);
-  const Bounds windowed = Of(Win());
-  Win().ChooseMenuItem(*Item("FileFullscreen"));
-  QCoreApplication::processEvents();
+  const Bounds windowed = StartInFullScreen();
   ASSERT_TRUE(modOSXLion::IsFullScreen(&Win()));
   ASSERT_EQ(Stored(), windowed);
   // The new window manager's way out: the frame, decoration and all, on the
@@ -271,11 +282,7 @@ TEST_F(FullScreen, AWindowedFrameThatDoesNotComeBackIsAskedForAgain) {
 // the windowed frame back, so nothing changes, and the game, its menu and
 // what it keeps say full screen, as the screen does.
 TEST_F(FullScreen, F11WithoutTheWindowManagerInFullScreenChangesNothing) {
-  Start();
-  Win().SetBounds(60, 80, 500, 380);
-  const Bounds windowed = Of(Win());
-  Win().ChooseMenuItem(*Item("FileFullscreen"));
-  QCoreApplication::processEvents();
+  const Bounds windowed = StartInFullScreen();
   ASSERT_TRUE(modOSXLion::IsFullScreen(&Win()));
   const Bounds full = Of(Win());
   Window::SetFullScreenAvailableForTests(false);
@@ -283,12 +290,7 @@ TEST_F(FullScreen, F11WithoutTheWindowManagerInFullScreenChangesNothing) {
   modOSXLion::NSWindowDelegate_AddObserver(&Win(), Listen);
   for (bool byKey : {true, false}) {
     SCOPED_TRACE(byKey ? "F11" : "menu");
-    if (byKey) {
-      drive->Key(Qt::Key_F11);
-    } else {
-      Win().ChooseMenuItem(*Item("FileFullscreen"));
-    }
-    QCoreApplication::processEvents();
+    AskBy(byKey);
     Clock::Advance(5000);
     EXPECT_TRUE(modOSXLion::IsFullScreen(&Win()));
     EXPECT_TRUE(PV::Fullscreen);
@@ -306,11 +308,7 @@ TEST_F(FullScreen, F11WithoutTheWindowManagerInFullScreenChangesNothing) {
 // The player asked to leave: the next start is windowed, in the windowed
 // bounds, however soon the quit came.
 TEST_F(FullScreen, AQuitOnTheWayOutKeepsTheWindowedBoundsAndLeavesFullScreenOff) {
-  Start();
-  Win().SetBounds(60, 80, 500, 380);
-  const Bounds windowed = Of(Win());
-  Win().ChooseMenuItem(*Item("FileFullscreen"));
-  QCoreApplication::processEvents();
+  const Bounds windowed = StartInFullScreen();
   ASSERT_TRUE(PV::Fullscreen);
   Win().ChooseMenuItem(*Item("FileFullscreen"));
   ASSERT_TRUE(Win().LeavingFullScreen());
@@ -323,11 +321,7 @@ TEST_F(FullScreen, AQuitOnTheWayOutKeepsTheWindowedBoundsAndLeavesFullScreenOff)
 }
 
 TEST_F(FullScreen, AWindowClosedInFullScreenComesBackWindowedThenFullScreen) {
-  Start();
-  Win().SetBounds(60, 80, 500, 380);
-  const Bounds windowed = Of(Win());
-  Win().ChooseMenuItem(*Item("FileFullscreen"));
-  QCoreApplication::processEvents();
+  const Bounds windowed = StartInFullScreen();
   ASSERT_TRUE(Win().FullScreen());
   Quit(QuitBy::CloseBox);
   // Leaving full screen on the way out changed neither the setting nor the
@@ -356,11 +350,7 @@ TEST_F(FullScreen, AWindowClosedInFullScreenComesBackWindowedThenFullScreen) {
 // The window manager may enter or leave full screen on its own (its key or
 // button): the window hears it as it hears its own toggle, after the fact.
 TEST_F(FullScreen, AChangeTheWindowManagerMadeIsAnnouncedAndFollowed) {
-  Start();
-  Win().SetBounds(60, 80, 500, 380);
-  const Bounds windowed = Of(Win());
-  Win().ChooseMenuItem(*Item("FileFullscreen"));
-  QCoreApplication::processEvents();
+  const Bounds windowed = StartInFullScreen();
   Win().ChooseMenuItem(*Item("FileFullscreen"));
   QCoreApplication::processEvents();
   ASSERT_EQ(Stored(), windowed);

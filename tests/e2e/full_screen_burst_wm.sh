@@ -31,10 +31,8 @@ whole_and_toggles() {
   done
 }
 
-start_display || exit 1
-start_window_manager || { echo "openbox did not start"; exit 1; }
-start_app "$app" || { echo "window did not appear"; exit 1; }
-read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+start_under_window_manager "$app"
+read -r screen_w screen_h < <(screen_size)
 read -r _ _ width height <<<"$(window_frame)"
 bar=$((height - 336))
 
@@ -139,17 +137,21 @@ next() {
   seed=$(((seed * 1103515245 + 12345) % 2147483648))
   drawn=$((seed / 65536 % $1))
 }
-n=0
-for _ in $(seq 6); do
-  n=$((n + 1))
+# The next burst; sets presses.
+burst() {
+  local keys=(key F11)
   next 19
   presses=$((3 + drawn))
-  keys=(key F11)
   for _ in $(seq 2 "$presses"); do
     next 151
     keys+=(sleep "$(printf '0.%03d' "$drawn")" key F11)
   done
   xdotool "${keys[@]}"
+}
+n=0
+for _ in $(seq 6); do
+  n=$((n + 1))
+  burst
   state=$(settled) || state="never settled"
   shot "after_$n"
   check "burst $n of $presses presses: the window settles whole ($state)" "[ '$state' = full ] || [ '$state' = windowed ]"
@@ -180,11 +182,7 @@ done
 is_state full || xdotool key F11
 poll 60 is_state full || true
 check "F11 fills the screen for the quit" "is_state full"
-xdotool key ctrl+q
-wait_app_exit
-check "Ctrl+Q quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
-kept=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" windowList || true)
-full=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" Fullscreen || true)
+quit_and_read_kept
 check "the preferences keep full screen on ($full)" "[ '$full' = true ]"
 check "and the windowed size ($kept)" \
   "[ \"\$(awk '{print \$4, \$5}' <<<\"\$kept\")\" = '463 336' ]"
@@ -203,22 +201,11 @@ for n in 1 2 3; do
     poll 60 is_state windowed || true
     check "the start after quit $n is windowed ($(wm_state))" "is_state windowed"
   fi
-  next 19
-  presses=$((3 + drawn))
-  keys=(key F11)
-  for _ in $(seq 2 "$presses"); do
-    next 151
-    keys+=(sleep "$(printf '0.%03d' "$drawn")" key F11)
-  done
-  xdotool "${keys[@]}"
+  burst
   handled || true
   poll 60 eval '[ "$(wm_state)" != between ]' || true
   state=$(wm_state)
-  xdotool key ctrl+q
-  wait_app_exit
-  check "quit $n after $presses presses ($state): status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
-  kept=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" windowList || true)
-  full=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" Fullscreen || true)
+  quit_and_read_kept "quit $n after $presses presses ($state):"
   check "quit $n: the preferences keep what the screen showed ($full, $state)" \
     "[ '$full' = \"\$([ '$state' = full ] && echo true || echo false)\" ]"
   check "quit $n: and the windowed size ($kept)" \

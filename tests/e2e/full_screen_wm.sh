@@ -8,9 +8,7 @@ source "$(dirname "$0")/lib.sh"
 app=$1
 out=$(run_folder "$2")
 
-start_display || exit 1
-start_window_manager || { echo "openbox did not start"; exit 1; }
-start_app "$app" || { echo "window did not appear"; exit 1; }
+start_under_window_manager "$app"
 
 # Whether the frame is $1 x $2.
 has_size() {
@@ -36,7 +34,7 @@ shot windowed
 part windowed "463x336+$x+$((y + bar))" windowed_content
 part windowed "160x$bar+$x+$y" windowed_bar
 
-read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+read -r screen_w screen_h < <(screen_size)
 xdotool key F11
 until_size "$screen_w" "$screen_h" || true
 read -r _ _ w h <<<"$(window_frame)"
@@ -103,10 +101,7 @@ read -r _ _ w h <<<"$(window_frame)"
 check "a second time out it is 463 x 336 again ($w x $((h - bar)))" \
   "[ $w = 463 ] && [ $h = $height ]"
 
-xdotool key ctrl+q
-wait_app_exit
-check "Ctrl+Q quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
-kept=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" windowList || true)
+quit_and_read_kept
 check "the preferences keep the windowed size ($kept)" \
   "[ \"\$(awk '{print \$4, \$5}' <<<\"\$kept\")\" = '463 336' ]"
 

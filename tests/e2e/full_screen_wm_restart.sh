@@ -10,10 +10,8 @@ source "$(dirname "$0")/lib.sh"
 app=$1
 out=$(run_folder "$2")
 
-start_display || exit 1
-start_window_manager || { echo "openbox did not start"; exit 1; }
-start_app "$app" || { echo "window did not appear"; exit 1; }
-read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+start_under_window_manager "$app"
+read -r screen_w screen_h < <(screen_size)
 read -r _ _ width height <<<"$(window_frame)"
 main=$(xwininfo -name Fenwix | awk '/Window id:/ {print $4}')
 main=$((main))
@@ -70,11 +68,7 @@ import -window root "$out/restart_windowed.png"
 check "F11 gives the window its windowed size back ($(window_frame), $width x $height before)" \
   "has_size $width $height && ! full_state"
 
-xdotool key ctrl+q
-wait_app_exit
-check "Ctrl+Q quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
-kept=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" windowList || true)
-full=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" Fullscreen || true)
+quit_and_read_kept
 check "the preferences keep full screen off ($full)" "[ '$full' = false ]"
 check "and the windowed size ($kept)" "[ \"\$(awk '{print \$4, \$5}' <<<\"\$kept\")\" = '463 336' ]"
 

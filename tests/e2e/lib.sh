@@ -275,6 +275,30 @@ start_window_manager() {
     ! kill -0 $WM_PID 2>/dev/null" && kill -0 "$WM_PID" 2>/dev/null
 }
 
+# A display, openbox on it and the game $1 shown on it; the test ends where
+# one of them does not come.
+start_under_window_manager() {
+  start_display || exit 1
+  start_window_manager || { echo "openbox did not start"; exit 1; }
+  start_app "$1" || { echo "window did not appear"; exit 1; }
+}
+
+# The root window's width and height.
+screen_size() {
+  xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}'
+}
+
+# Ctrl+Q, checked to end the game with status 0 ($1 names the quit); then
+# $kept is the game window's bounds the preferences keep and $full their
+# full screen setting.
+quit_and_read_kept() {
+  xdotool key ctrl+q
+  wait_app_exit
+  check "${1:-Ctrl+Q} quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
+  kept=$("$(dirname "${BASH_SOURCE[0]}")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" windowList || true)
+  full=$("$(dirname "${BASH_SOURCE[0]}")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" Fullscreen || true)
+}
+
 stop_window_manager() {
   [ -n "${WM_PID:-}" ] && end_process "$WM_PID"
   WM_PID=""

@@ -10,7 +10,7 @@ out=$(run_folder "$2")
 
 start_display || exit 1
 start_window_manager || { echo "openbox did not start"; exit 1; }
-read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+read -r screen_w screen_h < <(screen_size)
 
 # The whole frame as the window manager draws it, "left top right bottom":
 # the window less the decoration it reports (_NET_FRAME_EXTENTS gives left,
@@ -48,10 +48,7 @@ look() {
 
 start_app "$app" || { echo "window did not appear"; exit 1; }
 look frame_first_start "a first start"
-xdotool key ctrl+q
-wait_app_exit
-check "Ctrl+Q quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
-kept=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" windowList || true)
+quit_and_read_kept
 echo "bounds kept: $kept"
 
 start_app "$app" || { echo "window did not appear again"; exit 1; }
