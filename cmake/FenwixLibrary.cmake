@@ -67,9 +67,20 @@ function(fenwix_test name)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} testmain GTest::gtest GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # What nearly every test source includes, parsed once a program: a fifth
-  # off the test build.
-  target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> <algorithm> <filesystem>
-                            <functional> <memory> <string> <vector>)
+  # off the test build. Programs that reach the same Qt modules are compiled
+  # with the same definitions, so they share one.
+  set(qt ${ARG_DEPS})
+  list(FILTER qt INCLUDE REGEX "^Qt6::")
+  string(REPLACE "Qt6::" "" qt "Qt;${qt}")
+  string(JOIN "_" qt ${qt})
+  get_property(owner GLOBAL PROPERTY FENWIX_TEST_PCH_${qt})
+  if(owner)
+    target_precompile_headers(${name}_tests REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> <algorithm> <filesystem>
+                              <functional> <memory> <string> <vector>)
+    set_property(GLOBAL PROPERTY FENWIX_TEST_PCH_${qt} ${name}_tests)
+  endif()
   add_dependencies(${name}_tests fenwix_resources)
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                        PROPERTIES TIMEOUT 600)
