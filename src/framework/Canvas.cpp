@@ -13,6 +13,12 @@
 namespace {
 double gScaleOverride = 0;
 constexpr int kDotsPerMeter72 = 2835;
+
+// Device pixels of a side of that many points, at least one.
+int DevicePixels(int points, double scale) {
+  return std::max(1, static_cast<int>(std::lround(points * scale)));
+}
+
 }  // namespace
 
 void Canvas::ReleaseStorage(void* holder) {
@@ -63,8 +69,8 @@ PixelRect Canvas::VisibleArea() const {
 
 void Canvas::EnsureBacking() {
   double scale = BackingScale();
-  int w = std::max(1, static_cast<int>(std::lround(Width() * scale)));
-  int h = std::max(1, static_cast<int>(std::lround(Height() * scale)));
+  int w = DevicePixels(Width(), scale);
+  int h = DevicePixels(Height(), scale);
   if (backing_ && backing_->width() == w && backing_->height() == h &&
       backing_->devicePixelRatio() == scale) {
     return;
@@ -117,8 +123,8 @@ void Canvas::BindBacking(int w, int h, double scale) {
 
 void Canvas::ReserveBacking(int width, int height) {
   const double scale = BackingScale();
-  const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
-  const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+  const int w = DevicePixels(width, scale);
+  const int h = DevicePixels(height, scale);
   const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
   if (storage_ && storage_->Size() >= pixels) return;
   std::shared_ptr<PixelMemory> memory = PixelMemory::Allocate(pixels);

@@ -25,6 +25,15 @@ int FramePeriod() {
   return static_cast<int>((begins - now + 999) / 1000);
 }
 
+// Keeps picture while it is w × h, else puts a new one from make in its
+// place; true when it was kept.
+bool KeptAtSize(PicturePtr& picture, int32_t w, int32_t h,
+                std::shared_ptr<Picture> (*make)(int, int)) {
+  if (picture && picture->Width() == w && picture->Height() == h) return true;
+  picture = make(w, h);
+  return false;
+}
+
 }  // namespace
 
 void winGame::ToggleRotate() {
@@ -65,10 +74,7 @@ void winGame::DoVisualRotate(double angle) {
   // Kept from turn to turn while the score board keeps its size, white
   // again as a new picture is: a turn makes nothing it can reuse.
   const int32_t scoreW = cScoreBoard->Width(), scoreH = cScoreBoard->Height();
-  if (!pAnimRotScoreBoardCache || pAnimRotScoreBoardCache->Width() != scoreW ||
-      pAnimRotScoreBoardCache->Height() != scoreH) {
-    pAnimRotScoreBoardCache = Picture::Make(scoreW, scoreH);
-  } else {
+  if (KeptAtSize(pAnimRotScoreBoardCache, scoreW, scoreH, Picture::Make)) {
     pAnimRotScoreBoardCache->Graphics().ClearRect(0, 0, scoreW, scoreH);
   }
   if (pAnimRotScoreBoardCache) {
@@ -99,15 +105,10 @@ void winGame::PrepareBoardTurn() {
   // The score board's caches at their sizes, written once so their memory
   // is there; a turn draws them anew.
   const int32_t scoreW = cScoreBoard->Width(), scoreH = cScoreBoard->Height();
-  if (!pAnimRotScoreBoardCache || pAnimRotScoreBoardCache->Width() != scoreW ||
-      pAnimRotScoreBoardCache->Height() != scoreH) {
-    pAnimRotScoreBoardCache = Picture::Make(scoreW, scoreH);
-  }
+  KeptAtSize(pAnimRotScoreBoardCache, scoreW, scoreH, Picture::Make);
   const int32_t scale = ToInt32(GameView->BackingScale());
-  if (scale > 1 &&
-      (!pAnimRotScoreBoardPixels || pAnimRotScoreBoardPixels->Width() != scoreW * scale ||
-       pAnimRotScoreBoardPixels->Height() != scoreH * scale)) {
-    pAnimRotScoreBoardPixels = Picture::Make(scoreW * scale, scoreH * scale);
+  if (scale > 1) {
+    KeptAtSize(pAnimRotScoreBoardPixels, scoreW * scale, scoreH * scale, Picture::Make);
   }
 }
 
@@ -169,10 +170,7 @@ void winGame::KeepScoreBoardPixels() {
     pAnimRotScoreBoardPixels = nullptr;
     return;
   }
-  if (!pAnimRotScoreBoardPixels || pAnimRotScoreBoardPixels->Width() != w ||
-      pAnimRotScoreBoardPixels->Height() != h) {
-    pAnimRotScoreBoardPixels = Picture::MakeUnfilled(w, h);
-  }
+  KeptAtSize(pAnimRotScoreBoardPixels, w, h, Picture::MakeUnfilled);
   if (pAnimRotScoreBoardPixels) {
     pAnimRotScoreBoardPixels->Graphics().DrawPictureInDevicePixels(drawn, 0, 0, 0, 0, w, h);
   }

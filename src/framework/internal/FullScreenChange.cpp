@@ -33,15 +33,11 @@ FullScreenChange::Outcome FullScreenChange::Ask(bool on, Done done, bool& askToo
 
 FullScreenChange::Outcome FullScreenChange::Reported(const Report& report) {
   if (!changing_) {
-    if (report.full == made_) {
-      // A frame of a screen's size is full screen's on its way in or out,
-      // whatever the toolkit says yet.
-      if (!made_ && !report.screenSized) windowed_ = report.frame;
-      return {};
-    }
-    // The window system changed it on its own. It may have filled the
-    // screen before it said so: the windowed frame kept last stays then.
+    // A frame of a screen's size is full screen's on its way in or out,
+    // whatever the toolkit says yet: the windowed frame kept last stays.
     if (!made_ && !report.screenSized) windowed_ = report.frame;
+    if (report.full == made_) return {};
+    // The window system changed it on its own.
     wanted_ = report.full;
     changing_ = true;
     asked_ = false;
