@@ -177,6 +177,7 @@ TEST_F(HTTPSocketTest, CompressedBodyThatCannotBeDecompressedIsAFailedRequest) {
   ASSERT_LT(bomb.size(), 64u << 10);
   const std::string garbage = "these bytes are no gzip stream";
   const int32_t lost = HTTPSocket::kErrorLostConnection, large = HTTPSocket::kErrorTooLarge;
+  const std::string full(HTTPSocket::kMaxBodyBytes, 'z');
   auto encoded = [](const std::string& encoding, std::string body) {
     ScriptedAnswer a = ScriptedAnswer::Page(200, std::move(body));
     a.headers.emplace_back("Content-Encoding", encoding);
@@ -197,6 +198,8 @@ TEST_F(HTTPSocketTest, CompressedBodyThatCannotBeDecompressedIsAFailedRequest) {
       {"/deflate",      encoded("deflate", qCompress("zlib").mid(4).toStdString()),  200, 0,     "zlib"},
       {"/identity",     encoded("identity", "as it is"),                             200, 0,     "as it is"},
       {"/empty-gzip",   ScriptedAnswer::GzipEncoded(200, ""),                        200, 0,     ""},
+      {"/at-cap",       ScriptedAnswer::GzipEncoded(200, Gzip(full)),                200, 0,     full},
+      {"/past-cap",     ScriptedAnswer::GzipEncoded(200, Gzip(full + "z")),          0,   large, ""},
       {"/bomb",         ScriptedAnswer::GzipEncoded(200, bomb),                      0,   large, ""},
       {"/bomb-404",     ScriptedAnswer::GzipEncoded(404, bomb),                      0,   large, ""},
       {"/garbage",      ScriptedAnswer::GzipEncoded(200, garbage),                   0,   lost,  ""},
@@ -213,7 +216,7 @@ TEST_F(HTTPSocketTest, CompressedBodyThatCannotBeDecompressedIsAFailedRequest) {
     if (row.status != 0) {
       EXPECT_EQ(got.pages, 1);
       EXPECT_EQ(got.status, row.status);
-      EXPECT_EQ(got.content, row.content);
+      EXPECT_TRUE(got.content == row.content) << got.content.size() << " bytes";
     } else {
       EXPECT_EQ(got.errors, 1) << "a page of " << got.content.size() << " bytes";
       EXPECT_EQ(got.code, row.code);

@@ -8,6 +8,10 @@
 #include "framework/Picture.h"
 #include "framework/RGBSurface.h"
 #include "framework/Window.h"
+#include "framework/internal/PixelMemory.h"
+
+// Present only when AddressSanitizer's runtime is linked in.
+extern "C" int __asan_address_is_poisoned(const volatile void* address) __attribute__((weak));
 
 TEST(Picture, NewPictureIsWhiteAndNewMaskBlack) {
   auto p = Picture::Make(7, 5);
@@ -99,6 +103,36 @@ TEST(Picture, AWindowSizedPictureIsAPictureLikeAnyOther) {
   p.reset();
   EXPECT_EQ(copy.size(), QSize(1800, 2400));
   EXPECT_EQ(copy.pixel(0, 0), qRgb(0, 128, 0));
+}
+
+TEST(Picture, TheSanitizerSeesAnOverrunOfPixelsOfAnySize) {
+  if (!__asan_address_is_poisoned) GTEST_SKIP() << "not a sanitizer build";
+  // clang-format off
+  const size_t sizes[] = {
+      1000000,      // left to the allocator
+      1 << 20,      // 4 MB exactly: whole huge pages, no slack
+      1600000,      // huge pages with slack after the pixels
+      2400 * 1800,  // a window-sized canvas
+      3200 * 2400,
+  };
+  // clang-format on
+  for (size_t pixels : sizes) {
+    SCOPED_TRACE(pixels);
+    auto memory = PixelMemory::Allocate(pixels);
+    ASSERT_TRUE(memory);
+    const uint32_t* p = memory->Pixels();
+    EXPECT_FALSE(__asan_address_is_poisoned(p));
+    EXPECT_FALSE(__asan_address_is_poisoned(p + pixels - 1));
+    EXPECT_TRUE(__asan_address_is_poisoned(p + pixels));
+    EXPECT_TRUE(__asan_address_is_poisoned(p - 1));
+  }
+  // Freed mappings leave nothing poisoned for whatever is mapped there next.
+  for (int i = 0; i < 4; ++i) {
+    auto memory = PixelMemory::Allocate(1600000 + i * 100000);
+    ASSERT_TRUE(memory);
+    const uint32_t* p = memory->Pixels();
+    EXPECT_FALSE(__asan_address_is_poisoned(p + memory->Size() - 1));
+  }
 }
 
 TEST(Picture, DrawnThroughHalfGreyMaskBlendsHalfAndLeavesTargetMask) {

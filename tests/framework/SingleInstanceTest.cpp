@@ -813,9 +813,8 @@ TEST_F(SingleInstanceTest, AStartThatIsNeverAnsweredSaysThatItRunsAfterAWhile) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Fenwix is already running.\n");
     EXPECT_EQ(later.opened, 0);
     EXPECT_EQ(later.closed, 0);
-    const int64_t waited = Clock::NowMicros() - from;
-    EXPECT_GE(waited, 2000000);
-    EXPECT_LE(waited, 10000000);
+    // Asked every 50 ms for five seconds: virtual time counts it exactly.
+    EXPECT_EQ(Clock::NowMicros() - from, 5000000);
     if (turnsAway) {
       turnsAway->End();
       EXPECT_GT(turnsAway->Taken(), 2);
