@@ -108,13 +108,14 @@ check "Up turns it ($moved to $turned; blocks: $(blocks turned | paste -sd' ' -)
 # While the game runs, Tab and Shift+Tab leave the keyboard with it: the
 # space bar (the nudge key) and Return after them press no toolbar button,
 # so no page opens and the game goes on. The Right at the end moves the
-# piece one column off the wall; once that shows, every key before it has
+# piece one column to the right; once that shows, every key before it has
 # been handled, the two nudges too: the piece is at least two rows lower.
 top_row() { blocks "$1" 0 5 | cut -d, -f1 | sort -n | head -1; }
+left_column() { blocks "$1" 0 5 | cut -d, -f2 | sort -n | head -1; }
+turned_left=$(left_column turned)
 tabbed_seen() {
-  local cols
-  cols=$(blocks tabbed 0 5 | cut -d, -f2 | sort -n | uniq | paste -sd' ' -)
-  [ "$(shape_of "$(blocks tabbed 0 5)")" = "$turned" ] && [ "${cols%% *}" = 1 ]
+  [ "$(shape_of "$(blocks tabbed 0 5)")" = "$turned" ] &&
+    [ "$(left_column tabbed)" = $((turned_left + 1)) ]
 }
 xdotool key Tab space Return shift+Tab space Right
 until_shot tabbed tabbed_seen || true
