@@ -5,7 +5,9 @@
 #include "framework/Window.h"
 #include "framework/internal/Widgets.h"
 
-Control::Control(::Window& window, QWidget* widget) : widget_(widget), window_(&window) {}
+Control::Control(::Window& window, QWidget* widget) : widget_(widget), window_(&window) {
+  widget_->installEventFilter(window.widget_.get());
+}
 
 // The window destroys nested controls before their parents, so the widget
 // is never one that Qt already freed with its parent.

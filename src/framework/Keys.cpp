@@ -18,6 +18,7 @@ std::optional<std::string> TranslateKey(int qtKey, bool keypad, const std::strin
     case Qt::Key_Backspace:
       return chr(8);
     case Qt::Key_Tab:
+    case Qt::Key_Backtab:  // Shift+Tab
       return chr(9);
     case Qt::Key_PageUp:
       return chr(11);

@@ -1,11 +1,13 @@
 #include "framework/Slider.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSlider>
 #include <algorithm>
 
 #include "framework/Keys.h"
 #include "framework/Window.h"
+#include "framework/internal/Widgets.h"
 
 namespace {
 
@@ -35,6 +37,14 @@ class SliderWidget : public QSlider {
       return;
     }
     QSlider::keyPressEvent(e);  // ignores what it has no use for
+  }
+
+  void paintEvent(QPaintEvent* e) override {
+    QSlider::paintEvent(e);
+    Slider* s = Live();
+    if (!s || !s->UseFocusRing || !hasFocus()) return;
+    QPainter painter(this);
+    DrawFocusRing(*this, painter);
   }
 
   void focusInEvent(QFocusEvent* e) override {

@@ -7,7 +7,8 @@
 // wide. It takes the focus from a click as well as from Tab. The arrow keys
 // move it by LineStep, Page Up and Page Down by PageStep, Home and End to
 // the ends; KeyDown is raised first, and a handler answering true keeps
-// the key from the slider.
+// the key from the slider. With UseFocusRing it shows the framework's focus
+// ring while it has the focus.
 class Slider : public Control {
  public:
   explicit Slider(::Window& window);

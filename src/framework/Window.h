@@ -164,6 +164,10 @@ class Window {
   Event<void()> FullScreenChanged;
   Event<void()> Resizing;
   Event<void()> Resized;
+  // Every key typed in the window, before the focused control and the focus
+  // keys see it (Shift+Tab comes as Tab). Answering true takes it from
+  // them, and KeyDown is not raised for it.
+  Event<bool(const std::string& key)> KeyPreview;
   Event<bool(const std::string& key)> KeyDown;
   Event<bool(int x, int y)> MouseDown;
   Event<void(int x, int y)> MouseDrag;

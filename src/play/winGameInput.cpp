@@ -30,6 +30,25 @@ bool IsKey(const std::string& key, char lower) {
 
 }  // namespace
 
+bool winGame::Event_KeyPreview(const std::string& key) {
+  // While a game runs the keyboard is the game's, whatever control has the
+  // focus: the keys of play go to the game, and Tab moves no focus onto a
+  // button that the next key of play would press. The pages, the paused
+  // screen and the start screen keep the focus keys.
+  if (!IsGameRunning() || cOverlay->Visible()) return false;
+  const int32_t code = KeyCode(key);
+  auto is = [code](int32_t setting) { return setting != 0 && code == setting; };
+  using namespace PreferenceVariables;
+  const bool play = IsKey(key, 't') || is(iKeyMoveLeft) || is(iKeyMoveRight) || is(iKeyDropDown) ||
+                    is(iKeyStepDown) || is(iKeyRotateRight) || is(iKeyRotateLeft) ||
+                    is(iKeyEleminator);
+  if (play) {
+    Event_KeyDown(key);
+    return true;
+  }
+  return code == 9;
+}
+
 bool winGame::Event_KeyDown(const std::string& key) {
   if (bAnimatingBoard()) return false;
 

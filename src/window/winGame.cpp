@@ -357,6 +357,8 @@ void winGame::MakePageControls() {
   sldEffectVolume->SetLineStep(1);
   sldEffectVolume->SetPageStep(10);
   sldEffectVolume->SetLiveScroll(false);
+  // It takes the arrow keys, so it shows when it has them, as the boxes do.
+  sldEffectVolume->UseFocusRing = true;
   sldEffectVolume->LockLeft = true;
   sldEffectVolume->LockTop = true;
   onPage(sldEffectVolume, PageSettings, 15);
@@ -389,6 +391,7 @@ void winGame::BindWindowEvents() {
   Open.Bind([this] { Event_Open(); });
   Resized.Bind([this] { Event_Resized(); });
   Resizing.Bind([this] { Event_Resizing(); });
+  KeyPreview.Bind([this](const std::string& key) { return Event_KeyPreview(key); });
   KeyDown.Bind([this](const std::string& key) { return Event_KeyDown(key); });
   MouseDown.Bind([this](int x, int y) { return Event_MouseDown(x, y); });
   MouseMove.Bind([this](int x, int y) { Event_MouseMove(x, y); });

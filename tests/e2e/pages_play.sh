@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# A player's first run of the real program: the first start shows the about
-# page and Escape closes it; the toolbar's New Game... button and the setup
-# page's Start Game button start a game; the play keys move, turn and drop
-# the piece; Ctrl+P shows the paused screen; Ctrl+Q quits with status 0.
-# The screenshots are kept in the build folder.
+# A player's first run of the real program, under a window manager
+# (openbox): the first start shows the about page and Escape closes it; the
+# toolbar's New Game... button and the setup page's Start Game button start
+# a game; the play keys move, turn and drop the piece, also after Tab and
+# Shift+Tab, which give no toolbar button the keys of play; Ctrl+P shows the
+# paused screen; Ctrl+Q quits with status 0. The screenshots are kept in the
+# build folder.
 source "$(dirname "$0")/lib.sh"
 app=$1
 out=$(run_folder "$2")
 
 start_display || exit 1
+start_window_manager || { echo "openbox did not start"; exit 1; }
 # No PREFS_TOOL: this is the program's very first start.
 unset PREFS_TOOL
 # The test follows a falling piece: its clock runs slowly, so the piece
@@ -102,6 +105,29 @@ until_shot turned turned_seen || true
 turned=$(shape_of "$(blocks turned 0 5)")
 check "Up turns it ($moved to $turned; blocks: $(blocks turned | paste -sd' ' -))" turned_seen
 
+# While the game runs, Tab and Shift+Tab leave the keyboard with it: the
+# space bar (the nudge key) and Return after them press no toolbar button,
+# so no page opens and the game goes on. The Right at the end moves the
+# piece one column to the right; once that shows, every key before it has
+# been handled, the two nudges too: the piece is at least two rows lower.
+top_row() { blocks "$1" 0 5 | cut -d, -f1 | sort -n | head -1; }
+left_column() { blocks "$1" 0 5 | cut -d, -f2 | sort -n | head -1; }
+turned_left=$(left_column turned)
+tabbed_seen() {
+  [ "$(shape_of "$(blocks tabbed 0 5)")" = "$turned" ] &&
+    [ "$(left_column tabbed)" = $((turned_left + 1)) ]
+}
+xdotool key Tab space Return shift+Tab space Right
+until_shot tabbed tabbed_seen || true
+check "after Tab, Space, Return, Shift+Tab, Space no page shows ($(grey tabbed 175 240))" \
+  '! overlay_shown tabbed'
+check "nor the paused screen, and the game takes the keys ($(blocks tabbed | paste -sd' ' -))" \
+  "game_shown tabbed && tabbed_seen"
+turned_top=$(top_row turned)
+tabbed_top=$(top_row tabbed)
+check "the space bar nudged the piece (top row $turned_top to $tabbed_top)" \
+  "[ '$tabbed_top' -ge $((turned_top + 2)) ]"
+
 # The turned piece lies at the floor; nothing is left where it was seen.
 on_floor() {
   [ "$(shape_of "$(blocks dropped 0 5)")" = "$turned" ] &&
@@ -110,7 +136,7 @@ on_floor() {
 xdotool key d
 until_shot dropped on_floor || true
 check "d drops it to the floor ($(blocks dropped 0 5 | paste -sd' ' -))" on_floor
-before=$(blocks turned 0 5)
+before=$(blocks tabbed 0 5)
 left=$(comm -12 <(sort <<<"$before") <(blocks dropped 0 5 | sort) | paste -sd' ' -)
 check "and it is gone from where it was ($(paste -sd' ' - <<<"$before"); still there: ${left:-none})" \
   "[ -n \"\$before\" ] && [ -z \"\$left\" ]"

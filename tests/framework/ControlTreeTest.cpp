@@ -24,6 +24,11 @@ void ShowActive(Window& w) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(w.Widget()->window()));
 }
 
+// A key as the window system delivers it.
+void PressKey(Window& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(w.Widget()->window()->windowHandle(), key, modifiers);
+}
+
 }  // namespace
 
 TEST(ControlTree, NestingEitherWayKeepsWindowCoordinatesAndFreesEachWidgetOnce) {
@@ -133,6 +138,71 @@ TEST(ControlFocus, AClickGivesTheFocusOnlyToControlsThatTakeItFromAClick) {
   QTest::mouseClick(clickable->Widget(), Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_TRUE(clickable->HasFocus());
   EXPECT_EQ(windowClicks, 1);
+}
+
+TEST(KeyRouting, ThePreviewSeesEachKeyOnceBeforeTheFocusAndKeepsWhatItTakes) {
+  Window w;
+  w.SetBounds(100, 100, 300, 200);
+  auto* button = w.Add<Canvas>();
+  auto* other = w.Add<Canvas>();
+  auto* field = w.Add<TextField>();
+  button->SetBounds(10, 10, 40, 20);
+  other->SetBounds(60, 10, 40, 20);
+  field->SetBounds(10, 50, 200, 22);
+  for (Control* c : std::initializer_list<Control*>{button, other}) c->SetAcceptFocus(true);
+  std::vector<std::string> previewed, buttonKeys, windowKeys;
+  bool taking = true;
+  // Takes the space bar and Tab while `taking`.
+  w.KeyPreview.Bind([&](const std::string& key) {
+    previewed.push_back(key);
+    return taking && (key == " " || key == "\t");
+  });
+  button->KeyDown.Bind([&](const std::string& key) {
+    buttonKeys.push_back(key);
+    return key == " ";
+  });
+  w.KeyDown.Bind([&](const std::string& key) {
+    windowKeys.push_back(key);
+    return false;
+  });
+  ShowActive(w);
+  button->SetFocus();
+  ASSERT_TRUE(button->HasFocus());
+
+  // Taken: neither the focused control nor the focus keys see them.
+  PressKey(w, Qt::Key_Space);
+  PressKey(w, Qt::Key_Tab);
+  PressKey(w, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(button->HasFocus());
+  EXPECT_EQ(previewed, (std::vector<std::string>{" ", "\t", "\t"}));
+  EXPECT_TRUE(buttonKeys.empty());
+  EXPECT_TRUE(windowKeys.empty());
+
+  // Left: the control, then the window, and the preview only once.
+  previewed.clear();
+  PressKey(w, Qt::Key_X);
+  EXPECT_EQ(previewed, (std::vector<std::string>{"x"}));
+  EXPECT_EQ(buttonKeys, (std::vector<std::string>{"x"}));
+  EXPECT_EQ(windowKeys, (std::vector<std::string>{"x"}));
+  // Also with no control focused, and into a text field.
+  w.SetFocus();
+  PressKey(w, Qt::Key_Y);
+  EXPECT_EQ(previewed, (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(windowKeys, (std::vector<std::string>{"x", "y"}));
+  field->SetFocus();
+  PressKey(w, Qt::Key_A);
+  PressKey(w, Qt::Key_B);
+  EXPECT_EQ(field->Text(), "ab");
+  EXPECT_EQ(previewed, (std::vector<std::string>{"x", "y", "a", "b"}));
+
+  // A preview that takes nothing changes nothing: Tab moves the focus and
+  // the space bar goes to the focused control.
+  taking = false;
+  button->SetFocus();
+  PressKey(w, Qt::Key_Space);
+  EXPECT_EQ(buttonKeys, (std::vector<std::string>{"x", " "}));
+  PressKey(w, Qt::Key_Tab);
+  EXPECT_FALSE(button->HasFocus());
 }
 
 TEST(ControlPaint, AHiddenControlRaisesNoPaintUntilItIsShown) {

@@ -22,7 +22,7 @@ TEST(Keys, QtKeysBecomeOneCharacterKeyText) {
       {Qt::Key_Space, Qt::NoModifier, " ", 32},       {Qt::Key_D, Qt::NoModifier, "d", 100},
       {Qt::Key_D, Qt::ShiftModifier, "D", 68},        {Qt::Key_Shift, Qt::ShiftModifier, "", -1},
       {Qt::Key_Control, Qt::ControlModifier, "", -1}, {Qt::Key_F5, Qt::NoModifier, "", -1},
-      {Qt::Key_Period, Qt::ControlModifier, "", -1},
+      {Qt::Key_Period, Qt::ControlModifier, "", -1}, {Qt::Key_Backtab, Qt::ShiftModifier, "\t", 9},
       // Held with Alt, a key is the menu bar's; AltGr only picks a character.
       {Qt::Key_H, Qt::AltModifier, "h", -1},          {Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier, "D", -1},
       {Qt::Key_Left, Qt::AltModifier, "", -1},        {Qt::Key_Return, Qt::AltModifier, "\r", -1},

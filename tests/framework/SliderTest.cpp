@@ -104,6 +104,41 @@ TEST_F(VolumeSlider, TakesTheFocusFromAClick) {
   EXPECT_TRUE(slider->HasFocus());
 }
 
+TEST_F(VolumeSlider, ShowsTheFocusRingWhileFocusedWhenAskedTo) {
+  ASSERT_TRUE(ShowActive(w));
+  // The highlight along the top edge and down the left edge.
+  auto ringShown = [this] {
+    const QImage shot = slider->Widget()->grab().toImage();
+    const QColor ring = slider->Widget()->palette().color(QPalette::Highlight);
+    auto near = [&](int x, int y) {
+      const QColor c = shot.pixelColor(x, y);
+      return std::abs(c.red() - ring.red()) + std::abs(c.green() - ring.green()) +
+                 std::abs(c.blue() - ring.blue()) <
+             60;
+    };
+    return near(shot.width() / 2, 1) && near(1, shot.height() / 2);
+  };
+  // clang-format off
+  const struct { bool useRing, focused, shown; } rows[] = {
+      {false, false, false},
+      {false, true,  false},
+      {true,  false, false},
+      {true,  true,  true},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "ring " << row.useRing << ", focused " << row.focused);
+    slider->UseFocusRing = row.useRing;
+    if (row.focused) {
+      slider->SetFocus();
+    } else {
+      other->SetFocus();
+    }
+    ASSERT_EQ(slider->HasFocus(), row.focused);
+    EXPECT_EQ(ringShown(), row.shown);
+  }
+}
+
 TEST_F(VolumeSlider, ADragReportsOnLetGoUnlessLive) {
   w.Show();
   for (bool live : {false, true}) {

@@ -226,8 +226,9 @@ TEST_F(Play, TheDropKeyStartsAnAnimatedHardDropScoredByRows) {
   Clock::Advance(100);
   EXPECT_EQ(Board().mCurrentY, 10);
   EXPECT_TRUE(win->bAnimatingBoard());
-  // Keys do nothing while it falls.
-  EXPECT_FALSE(Left());
+  // Keys do nothing while it falls; the game keeps them all the same, so
+  // no control that has the focus gets them.
+  EXPECT_TRUE(Left());
   EXPECT_EQ(BoardAccess::X(Board()), 8);
   Clock::Advance(90);
   EXPECT_EQ(Board().mCurrentY, 19);
@@ -735,8 +736,8 @@ TEST_F(Clear, ScoresBlinksAndTurnsTheBoard) {
     Clock::Advance(400);  // the tick that fixes the bar
     ASSERT_TRUE(Board().IsAnimating());
     EXPECT_EQ(Board().score, 0);
-    // Keys and "t" wait for the blink.
-    EXPECT_FALSE(Letter('t'));
+    // Keys and "t" wait for the blink, kept by the game meanwhile.
+    EXPECT_TRUE(Letter('t'));
     FinishBlink();
     EXPECT_EQ(CuePlays("fr"), blinks + 5);
     EXPECT_EQ(Board().score, row.points);

@@ -121,8 +121,8 @@ TEST_F(SettingsPage, TheCheckboxesCarryTheirCaptionsAndStoreAtOnce) {
 }
 
 // The page from the keyboard: Tab walks the key displays, the boxes, the
-// slider and the buttons in the page's order, a focused box shows its ring,
-// and the space bar toggles a box just clicked instead of pressing OK.
+// slider and the buttons in the page's order, a focused box or slider shows
+// its ring, and the space bar toggles a box just clicked instead of pressing OK.
 TEST_F(SettingsPage, TabWalksThePageAndSpaceTogglesAClickedBox) {
   using namespace PreferenceVariables;
   StartGame();
@@ -154,16 +154,21 @@ TEST_F(SettingsPage, TabWalksThePageAndSpaceTogglesAClickedBox) {
            60;
   };
   EXPECT_FALSE(ringShown(win->chkSoundEffects));
+  EXPECT_FALSE(ringShown(win->sldEffectVolume));
   SystemClick(win->cKeyInput[0], 10, 10);
   for (size_t i = 0; i < order.size(); ++i) {
     SCOPED_TRACE(order[i].first);
     ASSERT_TRUE(Focused(order[i].second));
-    if (dynamic_cast<SmallCheckbox*>(order[i].second)) {
+    if (dynamic_cast<SmallCheckbox*>(order[i].second) || order[i].second == win->sldEffectVolume) {
       EXPECT_TRUE(ringShown(order[i].second));
     }
     if (i + 1 < order.size()) Key(Qt::Key_Tab, "\t");
   }
   EXPECT_FALSE(ringShown(win->chkSoundEffects));
+  EXPECT_FALSE(ringShown(win->sldEffectVolume));
+  // What a player sees of the focused slider.
+  win->sldEffectVolume->SetFocus();
+  SaveShot("page_settings_volume_focused");
 
   // As a new player tries it: a click on a box, then the space bar.
   const std::pair<SmallCheckbox*, bool*> boxes[] = {

@@ -1,5 +1,6 @@
 // The toolbar: what each button opens, the pause button's icon by play
-// state and scale, and its green tint while a game waits paused.
+// state and scale, its green tint while a game waits paused, and the
+// keyboard's way to the buttons, which a running game keeps for itself.
 
 #include "gamewindow/PagesTestSupport.h"
 
@@ -123,6 +124,107 @@ TEST_P(Toolbar, EachButtonOpensItsPage) {
   }
   // The highscores button always opens the list, never the name field.
   EXPECT_TRUE(win->highscores.size() == 1 && !win->highscores[0].add);
+}
+
+class ToolbarFocus : public PagesTest {
+ public:
+  // The toolbar button that has the keyboard focus, if any.
+  cButtonBlack* FocusedButton() {
+    for (cButtonBlack* b : {win->btnNewGame, win->btnPause, win->btnHighscoresSmall,
+                            win->btnSettings, win->btnInfo}) {
+      if (Focused(b)) return b;
+    }
+    return nullptr;
+  }
+  bool ShiftTab() { return Key(Qt::Key_Backtab, {}, Qt::ShiftModifier); }
+};
+
+TEST_F(ToolbarFocus, WhileAGameRunsThePlayKeysReachItWhateverHasTheFocus) {
+  struct Focus {
+    const char* name;
+    std::function<void(ToolbarFocus&)> move;
+    bool onBoard;  // the board keeps the focus
+  };
+  // clang-format off
+  const Focus focuses[] = {
+      {"Tab",                                [](ToolbarFocus& t) { t.Key(Qt::Key_Tab, "\t"); },                 true},
+      {"Shift+Tab",                          [](ToolbarFocus& t) { t.ShiftTab(); },                             true},
+      {"Tab, Tab, Shift+Tab",                [](ToolbarFocus& t) { t.Key(Qt::Key_Tab, "\t");
+                                                                   t.Key(Qt::Key_Tab, "\t"); t.ShiftTab(); }, true},
+      {"Tab once the window took the focus", [](ToolbarFocus& t) { t.win->SetFocus(); t.Key(Qt::Key_Tab, "\t"); }, false},
+      {"a toolbar button given the focus",   [](ToolbarFocus& t) { t.win->btnNewGame->SetFocus(); },          false},
+  };
+  const struct {
+    const char* name;
+    int qtKey;
+    const char* text;
+    int32_t dx, dy;
+  } keys[] = {
+      {"Space",  Qt::Key_Space,  " ",  0, 2},
+      {"Return", Qt::Key_Return, "\r", 0, 0},
+      {"Left",   Qt::Key_Left,   "",   -1, 0},
+      {"Right",  Qt::Key_Right,  "",   1, 0},
+  };
+  // clang-format on
+  for (const Focus& focus : focuses) {
+    for (const auto& key : keys) {
+      SCOPED_TRACE(testing::Message() << focus.name << ", then " << key.name);
+      win->HideOverlay();
+      StartGame();
+      ASSERT_TRUE(win->IsGameRunning());
+      BoardAccess::SetPiece(Board(), GameCanvas::kCorner3, 8, 5);
+      const int pages = win->newGamePages;
+      focus.move(*this);
+      if (focus.onBoard) {
+        EXPECT_TRUE(Focused(win->GameView));
+      }
+      if (std::string(focus.name).rfind("Tab", 0) == 0) {
+        EXPECT_EQ(FocusedButton(), nullptr);
+      }
+      Key(key.qtKey, key.text);
+      Clock::Advance(20);
+      EXPECT_FALSE(win->cOverlay->Visible());
+      EXPECT_EQ(win->newGamePages, pages);
+      EXPECT_TRUE(win->IsGameRunning());
+      EXPECT_EQ(BoardAccess::X(Board()), 8 + key.dx);
+      EXPECT_EQ(Board().mCurrentY, 5 + key.dy);
+    }
+  }
+}
+
+TEST_F(ToolbarFocus, OnTheStartAndPausedScreensTabReachesTheToolbarAndSpacePressesIt) {
+  struct Row {
+    const char* screen;
+    std::function<void(ToolbarFocus&)> reach;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"start screen",  [](ToolbarFocus&) {}},
+      {"paused screen", [](ToolbarFocus& t) { t.StartGame(); t.Click(t.win->btnPause, 12, 12); }},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.screen);
+    row.reach(*this);
+    ASSERT_FALSE(win->IsGameRunning());
+    const bool paused = win->bPaused;
+    win->GameView->SetFocus();
+    // From the board the chain wraps to its first button.
+    Key(Qt::Key_Tab, "\t");
+    EXPECT_EQ(FocusedButton(), win->btnNewGame);
+    Key(Qt::Key_Tab, "\t");
+    ShiftTab();
+    EXPECT_EQ(FocusedButton(), win->btnNewGame);
+    // The focus keys resume nothing and open nothing.
+    EXPECT_EQ(win->bPaused, paused);
+    EXPECT_FALSE(win->cOverlay->Visible());
+    const int pages = win->newGamePages;
+    Space();
+    EXPECT_EQ(win->newGamePages, pages + 1);
+    EXPECT_EQ(win->overlayPage->Value(), winGame::PageNewGameSetup);
+    EXPECT_FALSE(win->IsGameRunning());
+    win->HideOverlay();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, Toolbar, testing::Values(1, 2),

@@ -1,5 +1,6 @@
 #include "framework/internal/Widgets.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -157,12 +158,7 @@ void CanvasWidget::paintEvent(QPaintEvent* e) {
                       QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale));
   }
   painter.setClipping(false);
-  if (canvas_.UseFocusRing && hasFocus()) {
-    QPen pen(palette().color(QPalette::Highlight), 2);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(pen);
-    painter.drawRoundedRect(QRectF(1, 1, width() - 2, height() - 2), 3, 3);
-  }
+  if (canvas_.UseFocusRing && hasFocus()) DrawFocusRing(*this, painter);
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent* e) {
@@ -228,6 +224,9 @@ WindowWidget::WindowWidget(Window& window)
   // Only controls take the focus from a click; the window takes it only
   // when asked (Window::SetFocus).
   setFocusPolicy(Qt::NoFocus);
+  // The controls' widgets are watched as they are made (Control).
+  installEventFilter(this);
+  content_->installEventFilter(this);
   setAttribute(Qt::WA_DeleteOnClose, false);
   bar_->hide();
   content_->setGeometry(rect());
@@ -311,11 +310,31 @@ void WindowWidget::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
+bool WindowWidget::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::KeyPress || !Live()) return false;
+  // A key that nobody takes climbs from the focused widget to the window;
+  // it is offered once, where it starts.
+  QWidget* focus = QApplication::focusWidget();
+  if (watched != (focus ? focus : this)) return false;
+  std::string key;
+  if (!KeyTextOf(static_cast<QKeyEvent*>(e), key) || !window_.KeyPreview(key)) return false;
+  e->accept();
+  return true;
+}
+
 bool WindowWidget::focusNextPrevChild(bool next) {
   // TabIndex values are plain fields: the chain is set from them whenever
   // it is about to be followed.
   if (Live()) window_.ApplyTabOrder();
   return QWidget::focusNextPrevChild(next);
+}
+
+void DrawFocusRing(QWidget& widget, QPainter& painter) {
+  QPen pen(widget.palette().color(QPalette::Highlight), 2);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(QRectF(1, 1, widget.width() - 2, widget.height() - 2), 3, 3);
 }
 
 void ApplyMouseCursor(QWidget& widget, MouseCursor cursor) {

@@ -15,6 +15,11 @@ class Window;
 // Gives a widget the Qt cursor that stands for ours.
 void ApplyMouseCursor(QWidget& widget, MouseCursor cursor);
 
+// The framework's focus ring along the inside of a widget's edge, for a
+// control with UseFocusRing while it has the focus.
+class QPainter;
+void DrawFocusRing(QWidget& widget, QPainter& painter);
+
 // Adds up wheel movement until it makes whole steps of 120 units (one
 // notch of a wheel), so the small deltas of a touchpad do not each count as
 // a step. Steps are ours: down and right positive.
@@ -104,6 +109,8 @@ class WindowWidget : public QWidget {
   void changeEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   bool focusNextPrevChild(bool next) override;
+  // Watches the window's own widgets for KeyPreview.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   bool Live() const;
