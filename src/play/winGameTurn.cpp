@@ -15,6 +15,14 @@ namespace {
 
 constexpr int32_t kTurnTicks = 20;
 
+// What a turn needs is made in pieces a frame apart, each writing about a
+// huge page: finding one can take the system several milliseconds on a
+// busy machine, and a window-sized backdrop is dozens of them.
+constexpr size_t kPrepareStepBytes = size_t{2} << 20;
+constexpr int kPrepareStepMs = 16;
+// The first piece waits until the board that play starts with has shown.
+constexpr int kPrepareAfterMs = 200;
+
 // The turn's angle moves once a tick, so it is drawn once a tick: the timer
 // is aimed at the start of the next tick. Aimed any further, a timer that
 // fires a little late on a busy machine would skip a tick's frame.
@@ -97,11 +105,17 @@ int32_t winGame::TurnCanvasWidth() const {
 }
 
 void winGame::PrepareBoardTurn() {
+  size_t all = SIZE_MAX;
+  PrepareBoardTurn(all);
+}
+
+bool winGame::PrepareBoardTurn(size_t& budget) {
   preparedWidth_ = Width();
   preparedHeight_ = Height();
   preparedScale_ = GameView->BackingScale();
-  GameView->ReserveBacking(TurnCanvasWidth(), GameView->Height());
-  GameView->PrepareTurn();
+  if (!GameView->ReserveBacking(TurnCanvasWidth(), GameView->Height(), budget)) return false;
+  if (!GameView->PrepareTurn(budget)) return false;
+  if (budget == 0) return false;
   // The score board's caches at their sizes, written once so their memory
   // is there; a turn draws them anew.
   const int32_t scoreW = cScoreBoard->Width(), scoreH = cScoreBoard->Height();
@@ -110,6 +124,12 @@ void winGame::PrepareBoardTurn() {
   if (scale > 1) {
     KeptAtSize(pAnimRotScoreBoardPixels, scoreW * scale, scoreH * scale, Picture::Make);
   }
+  return true;
+}
+
+void winGame::ArmTurnPreparation() {
+  tmrPrepareTurn->SetPeriod(kPrepareAfterMs);
+  tmrPrepareTurn->SetMode(Timer::kModeSingle);
 }
 
 void winGame::PrepareBoardTurnAfterResize() {
@@ -120,12 +140,16 @@ void winGame::PrepareBoardTurnAfterResize() {
   }
   // Once the size has settled: a window dragged larger would otherwise
   // make it all again at every step.
-  tmrPrepareTurn->SetMode(Timer::kModeSingle);
+  ArmTurnPreparation();
 }
 
 void winGame::tmrPrepareTurn_Action() {
   if (!IsGameRunning() || tmrAnimateRotate->Mode() != Timer::kModeOff) return;
-  PrepareBoardTurn();
+  size_t budget = kPrepareStepBytes;
+  if (PrepareBoardTurn(budget)) return;
+  // The rest a frame later: keys and the falling piece are served between.
+  tmrPrepareTurn->SetPeriod(kPrepareStepMs);
+  tmrPrepareTurn->SetMode(Timer::kModeSingle);
 }
 
 void winGame::tmrAnimateRotate_Action() {
