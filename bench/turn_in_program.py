@@ -20,17 +20,26 @@ page faults over the second after it) and the resident memory before the
 start (on the start screen or the paused kept game), a second after it and
 at its peak.
 
+With --keys it turns nothing: from the first frame of a game started from
+the keyboard, and of a kept game resumed, it presses Left and Right 25
+times a second and reads the longest time with no frame over the next two
+seconds, when that gap began, the frames and the main thread's processor
+time. --load N runs N busy processes beside the program.
+
     bench/turn_in_program.py --program A=build/bench/Fenwix/bin/fenwix \\
         [--program B=/other/build/Fenwix/bin/fenwix] \\
         [--sizes 3200x2400@2,1600x1200@2,3200x2400@1,1600x1200@1] \\
-        [--turns 12] [--rounds 3] [--screen running|filled|start] [--fresh 4]
+        [--turns 12] [--rounds 3] [--screen running|filled|start] [--fresh 4] \\
+        [--keys] [--load 8]
 
 Frames are counted where they reach the screen: a small library preloaded
 into the program (bench/support/flush_log.c, built here with cc) writes a
-line for every image the program puts on the X server. A turn starts with
-a flush as wide as the window (the widened canvas); its frames are the
-flushes after it that span most of the window's height, up to the last one
-in its twentieth tick, or up to the moving piece's first flush. Processor
+line for every image the program puts on the X server, and marks where each
+flush of the window begins and ends; one flush is one frame, however late
+its rectangles go out. A turn starts with a frame as wide as the window
+(the widened canvas); its frames are the frames after it that span most of
+the window's height, up to the last one in its twentieth tick, or up to the
+moving piece's first frame. Processor
 time and switches come from /proc/<pid>/task/*/sched, page faults from
 /proc/<pid>/stat. The sound device is SDL's dummy one, as in the end-to-end
 tests. --screen running (the default) turns the board in a game just

@@ -855,18 +855,19 @@ bool GameCanvas::RenderBackdrop(int32_t width, int32_t height, size_t& budget) {
   const int32_t x0 = ToInt32(w / 2.0 - m * 64 / 2);
   ::Graphics& bf = backdropMaking_->Graphics();
   bf.ForeColor = Color::RGB(255, 255, 255);
-  const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint32_t);
-  for (; backdropTileY_ <= h && budget > 0; backdropTileY_ += 64) {
+  // Rows of tiles while they fit in what is left, and one at least.
+  const size_t band = static_cast<size_t>(w) * 64 * sizeof(uint32_t);
+  for (bool drew = false; backdropTileY_ <= h && budget > 0 && (!drew || band <= budget);
+       backdropTileY_ += 64, drew = true) {
     const int32_t bottom = std::min(h, backdropTileY_ + 64);
     if (bottom > backdropWhiteTo_) {
       bf.FillRect(0, backdropWhiteTo_, w, bottom - backdropWhiteTo_);
       backdropWhiteTo_ = bottom;
     }
     for (int32_t x = x0; x <= w; x += 64) bf.DrawPicture(pNoise, x, backdropTileY_);
-    budget -= std::min(budget, rowBytes * 64);
+    budget -= std::min(budget, band);
   }
   if (backdropTileY_ <= h) return false;
-  if (backdropWhiteTo_ < h) bf.FillRect(0, backdropWhiteTo_, w, h - backdropWhiteTo_);
   pBackFade = std::move(backdropMaking_);
   backdropMaking_ = nullptr;
   return true;

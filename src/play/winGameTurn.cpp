@@ -16,9 +16,10 @@ namespace {
 constexpr int32_t kTurnTicks = 20;
 
 // What a turn needs is made in pieces a frame apart, each writing about a
-// huge page: finding one can take the system several milliseconds on a
-// busy machine, and a window-sized backdrop is dozens of them.
-constexpr size_t kPrepareStepBytes = size_t{2} << 20;
+// megabyte, so that a piece meets at most one new huge page: finding one
+// took the system up to 10 ms on a busy machine, and a window-sized
+// backdrop is dozens of them.
+constexpr size_t kPrepareStepBytes = size_t{1} << 20;
 constexpr int kPrepareStepMs = 16;
 // The first piece waits until the board that play starts with has shown.
 constexpr int kPrepareAfterMs = 200;

@@ -183,10 +183,10 @@ TEST_F(TurnPreparation, PreparingChangesNoPixelOfTheStraightBoard) {
   }
 }
 
-TEST_F(TurnPreparation, IsMadeInPiecesAFrameApartThatEachWriteAboutAHugePage) {
+TEST_F(TurnPreparation, IsMadeInPiecesAFrameApartThatEachWriteAboutAMegabyte) {
   // What the preparation makes: the widened canvas's memory and the
   // backdrop for the widest angle, in bytes.
-  for (auto [w, h] : {std::pair{700, 520}, {1600, 1200}}) {
+  for (auto [w, h] : {std::pair{700, 520}, {1001, 751}}) {
     SCOPED_TRACE(testing::Message() << w << " x " << h << " @2");
     win->SetSize(w, h);
     StartGame();
@@ -195,7 +195,7 @@ TEST_F(TurnPreparation, IsMadeInPiecesAFrameApartThatEachWriteAboutAHugePage) {
                         (Board().Height() * scale) * 4;
     const double side = std::hypot(Board().grid->SourceWidth, Board().grid->SourceHeight) + 2;
     const double backdrop = side * side * 4;
-    const double piece = 2 << 20;
+    const double piece = 1 << 20;
     // Play shows first; then a piece a frame.
     Clock::Advance(199);
     EXPECT_EQ(win->tmrPrepareTurn->Mode(), Timer::kModeSingle);
@@ -205,7 +205,7 @@ TEST_F(TurnPreparation, IsMadeInPiecesAFrameApartThatEachWriteAboutAHugePage) {
     EXPECT_EQ(win->tmrPrepareTurn->Period(), 16);
     const int pieces = 1 + PrepareAll();
     EXPECT_TRUE(Prepared());
-    // No piece much more than a huge page (a row of tiles, or copying the
+    // No piece much more than a megabyte (a row of tiles, or copying the
     // canvas in, may round one up), nor much less.
     EXPECT_GE(pieces, (wide + backdrop) / (1.5 * piece));
     EXPECT_LE(pieces, (wide + backdrop) / (0.5 * piece) + 4);
