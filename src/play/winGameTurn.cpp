@@ -1,6 +1,8 @@
 // The animated quarter turn of the board after every clear, and the shade
 // on the edge that the next turn brings to the bottom.
 
+#include <algorithm>
+
 #include "board/EventManager.h"
 #include "board/GameCanvas.h"
 #include "controls/cDoubleBufferCanvas.h"
@@ -15,11 +17,12 @@ namespace {
 
 constexpr int32_t kTurnTicks = 20;
 
-// What a turn needs is made in pieces a frame apart, each writing about a
-// megabyte, so that a piece meets at most one new huge page: finding one
-// took the system up to 10 ms on a busy machine, and a window-sized
-// backdrop is dozens of them.
-constexpr size_t kPrepareStepBytes = size_t{1} << 20;
+// What a turn needs is made in pieces a frame apart, each writing an eighth
+// of a window-sized picture: about what a frame that draws the whole window
+// writes, so the whole is made in a few dozen frames at any size. At least
+// a megabyte, and so at most one new huge page at small sizes: finding one
+// took the system up to 10 ms on a busy machine.
+constexpr size_t kPrepareStepMinBytes = size_t{1} << 20;
 constexpr int kPrepareStepMs = 16;
 // The first piece waits until the board that play starts with has shown.
 constexpr int kPrepareAfterMs = 200;
@@ -146,7 +149,10 @@ void winGame::PrepareBoardTurnAfterResize() {
 
 void winGame::tmrPrepareTurn_Action() {
   if (!IsGameRunning() || tmrAnimateRotate->Mode() != Timer::kModeOff) return;
-  size_t budget = kPrepareStepBytes;
+  const double scale = GameView->BackingScale();
+  const size_t window = static_cast<size_t>(std::max(0.0, Width() * scale)) *
+                        static_cast<size_t>(std::max(0.0, Height() * scale)) * sizeof(uint32_t);
+  size_t budget = std::max(kPrepareStepMinBytes, window / 8);
   if (PrepareBoardTurn(budget)) return;
   // The rest a frame later: keys and the falling piece are served between.
   tmrPrepareTurn->SetPeriod(kPrepareStepMs);

@@ -183,10 +183,10 @@ TEST_F(TurnPreparation, PreparingChangesNoPixelOfTheStraightBoard) {
   }
 }
 
-TEST_F(TurnPreparation, IsMadeInPiecesAFrameApartThatEachWriteAboutAMegabyte) {
+TEST_F(TurnPreparation, IsMadeInPiecesAFrameApartThatEachWriteAnEighthOfTheWindow) {
   // What the preparation makes: the widened canvas's memory and the
   // backdrop for the widest angle, in bytes.
-  for (auto [w, h] : {std::pair{700, 520}, {1001, 751}}) {
+  for (auto [w, h] : {std::pair{700, 520}, {1001, 751}, {1500, 1100}}) {
     SCOPED_TRACE(testing::Message() << w << " x " << h << " @2");
     win->SetSize(w, h);
     StartGame();
@@ -195,7 +195,8 @@ TEST_F(TurnPreparation, IsMadeInPiecesAFrameApartThatEachWriteAboutAMegabyte) {
                         (Board().Height() * scale) * 4;
     const double side = std::hypot(Board().grid->SourceWidth, Board().grid->SourceHeight) + 2;
     const double backdrop = side * side * 4;
-    const double piece = 1 << 20;
+    // An eighth of the window's pixels, a megabyte at least.
+    const double piece = std::max(1 << 20, w * h * 4 * 4 / 8);
     // Play shows first; then a piece a frame.
     Clock::Advance(199);
     EXPECT_EQ(win->tmrPrepareTurn->Mode(), Timer::kModeSingle);
@@ -205,8 +206,8 @@ TEST_F(TurnPreparation, IsMadeInPiecesAFrameApartThatEachWriteAboutAMegabyte) {
     EXPECT_EQ(win->tmrPrepareTurn->Period(), 16);
     const int pieces = 1 + PrepareAll();
     EXPECT_TRUE(Prepared());
-    // No piece much more than a megabyte (a row of tiles, or copying the
-    // canvas in, may round one up), nor much less.
+    // No piece much more than that (a row of tiles, or copying the canvas
+    // in, may round one up), nor much less.
     EXPECT_GE(pieces, (wide + backdrop) / (1.5 * piece));
     EXPECT_LE(pieces, (wide + backdrop) / (0.5 * piece) + 4);
     // Made, nothing runs.
