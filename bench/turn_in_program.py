@@ -39,7 +39,8 @@ flush of the window begins and ends; one flush is one frame, however late
 its rectangles go out. A turn starts with a frame as wide as the window
 (the widened canvas); its frames are the frames after it that span most of
 the window's height, up to the last one in its twentieth tick, or up to the
-moving piece's first frame. Processor
+moving piece's first frame after that (smaller frames before it, such as
+the clock's, are not the turn's). Processor
 time and switches come from /proc/<pid>/task/*/sched, page faults from
 /proc/<pid>/stat. The sound device is SDL's dummy one, as in the end-to-end
 tests. --screen running (the default) turns the board in a game just
@@ -389,17 +390,20 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
                 flushes.read()
                 now = time.monotonic()
                 after_start = [e for e in flushes.done() if e[0] > start_t]
-                small = [e[0] for e in after_start if not big(e)]
+                # The game moving again ends the turn: a small frame once
+                # the turn could have ended, its last frame falling in its
+                # twentieth tick, past 19/60 s from its start. A small one
+                # before (the clock's second, say) is no frame of the turn.
+                late = start_t + 19 / 60
+                moved = [e[0] for e in after_start if not big(e) and e[0] > late]
                 frames = [e[0] for e in after_start
-                          if big(e) and (not small or e[0] < small[0])]
+                          if big(e) and (not moved or e[0] < moved[0])]
                 last = frames[-1] if frames else start_t
-                # The game moving again ends the turn. Else its last frame
-                # falls in its twentieth tick, past 19/60 s from its start:
-                # a frame that late with none after it for 50 ms, or
+                # Else a frame that late with none after it for 50 ms, or
                 # nothing at all for a second.
-                if small:
+                if moved:
                     return last
-                if last > start_t + 19 / 60 and now - last > 0.05:
+                if last > late and now - last > 0.05:
                     return last
                 if now - last > 1.0:
                     return last
