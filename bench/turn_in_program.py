@@ -20,17 +20,27 @@ page faults over the second after it) and the resident memory before the
 start (on the start screen or the paused kept game), a second after it and
 at its peak.
 
+With --keys it turns nothing: from the first frame of a game started from
+the keyboard, and of a kept game resumed, it presses Left and Right 25
+times a second and reads the longest time with no frame over the next two
+seconds, when that gap began, the frames and the main thread's processor
+time. --load N runs N busy processes beside the program.
+
     bench/turn_in_program.py --program A=build/bench/Fenwix/bin/fenwix \\
         [--program B=/other/build/Fenwix/bin/fenwix] \\
         [--sizes 3200x2400@2,1600x1200@2,3200x2400@1,1600x1200@1] \\
-        [--turns 12] [--rounds 3] [--screen running|filled|start] [--fresh 4]
+        [--turns 12] [--rounds 3] [--screen running|filled|start] [--fresh 4] \\
+        [--keys] [--load 8]
 
 Frames are counted where they reach the screen: a small library preloaded
 into the program (bench/support/flush_log.c, built here with cc) writes a
-line for every image the program puts on the X server. A turn starts with
-a flush as wide as the window (the widened canvas); its frames are the
-flushes after it that span most of the window's height, up to the last one
-in its twentieth tick, or up to the moving piece's first flush. Processor
+line for every image the program puts on the X server, and marks where each
+flush of the window begins and ends; one flush is one frame, however late
+its rectangles go out. A turn starts with a frame as wide as the window
+(the widened canvas); its frames are the frames after it that span most of
+the window's height, up to the last one in its twentieth tick, or up to the
+moving piece's first frame after that (smaller frames before it, such as
+the clock's, are not the turn's). Processor
 time and switches come from /proc/<pid>/task/*/sched, page faults from
 /proc/<pid>/stat. The sound device is SDL's dummy one, as in the end-to-end
 tests. --screen running (the default) turns the board in a game just
@@ -122,17 +132,19 @@ class Display:
 
 
 class FlushLog:
-    """The preloaded library's lines, grouped into flushes: the rectangles
-    one flush puts come within a few milliseconds of each other. A flush is kept
-    as its time, the width and height of the area its rectangles span, and
-    how many there are."""
+    """The preloaded library's lines, grouped into frames: every rectangle
+    the toolkit puts between the start and the end of one flush of the
+    window is one frame, however far apart they go out. A frame is kept as
+    its time (its first rectangle's), the width and height of the area its
+    rectangles span, and how many there are. A frame is taken once its
+    flush has ended, so one still going out never looks smaller than it
+    is."""
 
     def __init__(self, path):
         self.path = path
         self.offset = 0
-        self.events = []  # [time, width, height, rectangles]
-        self.boxes = []  # [x0, y0, x1, y1] of each flush
-        self.last = 0.0  # when the last flush went out
+        self.events = []  # [time, width, height, rectangles] of each whole frame
+        self.open = None  # the frame whose flush has begun: [box, event]
         self.map = None
 
     def read(self):
@@ -153,24 +165,29 @@ class FlushLog:
             if len(parts) != 6:
                 continue
             t = float(parts[0])
+            call = parts[1]
+            if call == "flush":
+                self.open = [None, None]
+                continue
+            if call == "flushed":
+                if self.open and self.open[1]:
+                    self.events.append(self.open[1])
+                self.open = None
+                continue
             x, y, w, h = (int(v) for v in parts[2:6])
-            # A frame's rectangles go out one after another: a flush
-            # within 4 ms of the last one belongs to its frame.
-            if self.events and t - self.last < 0.004:
-                box = self.boxes[-1]
-                box[:] = [min(box[0], x), min(box[1], y), max(box[2], x + w), max(box[3], y + h)]
-                self.events[-1][1:4] = [box[2] - box[0], box[3] - box[1], self.events[-1][3] + 1]
-            else:
-                self.boxes.append([x, y, x + w, y + h])
+            if self.open is None:
+                # Put outside a flush of the window: a frame of its own.
                 self.events.append([t, w, h, 1])
-            self.last = t
-
+                continue
+            box, event = self.open
+            if event is None:
+                self.open = [[x, y, x + w, y + h], [t, w, h, 1]]
+                continue
+            box[:] = [min(box[0], x), min(box[1], y), max(box[2], x + w), max(box[3], y + h)]
+            event[1:4] = [box[2] - box[0], box[3] - box[1], event[3] + 1]
 
     def done(self):
-        """The flushes whose rectangles are all in: a flush read while its
-        rectangles still come in would look smaller than it is."""
-        if self.events and time.monotonic() - self.last < 0.004:
-            return self.events[:-1]
+        """The frames whose flush has ended."""
         return self.events
 
 
@@ -214,63 +231,97 @@ def difference(a, b):
     return out, lost
 
 
-def run_once(program, width, height, scale, turns, warmup, screen, shim, folder):
-    """One start of the program; the figures of its measured turns."""
-    points_w, points_h = width // scale, height // scale
-    display = Display(max(3600, width + 400), max(2800, height + 400))
-    home = tempfile.mkdtemp(dir=folder)
-    prefs = [("SoftwareUpdateCheckURL", "http://127.0.0.1:9/fenwix_update.txt"),
-             ("SoftwareUpdateCheckOnStartup", "false"), ("ShowRulesAtStartup", "false"),
-             ("windowList", f"gameWindow 0 22 {points_w} {points_h}")]
-    prefs = [(k.encode(), v.encode()) for k, v in prefs]
-    if screen == "filled":
-        prefs.append((b"GameState", filled_game()))
-    write_prefs.write(os.path.join(home, PREFS_FILE), prefs)
-    # In memory where there is such a folder: writing it back to a disk
-    # would make the program fault on its pages again.
-    log_path = os.path.join("/dev/shm" if os.path.isdir("/dev/shm") else home,
-                            f"fenwix-flush-{os.getpid()}-{os.path.basename(home)}.log")
-    env = dict(os.environ, DISPLAY=display.name, HOME=home,
-               XDG_CONFIG_HOME=os.path.join(home, "config"),
-               XDG_DATA_HOME=os.path.join(home, "data"), QT_QPA_PLATFORM="xcb",
-               SDL_AUDIODRIVER="dummy", LD_PRELOAD=shim, FLUSH_LOG=log_path)
-    env.pop("QT_SCALE_FACTOR", None)
-    # The allocator as the game ships: no settings of the caller's.
-    for name in [n for n in env if n == "GLIBC_TUNABLES" or n.startswith("MALLOC_")]:
-        env.pop(name)
-    if scale != 1:
-        env["QT_SCALE_FACTOR"] = str(scale)
-    app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-    flushes = FlushLog(log_path)
-    key_env = dict(os.environ, DISPLAY=display.name)
+class Session:
+    """One start of the program at a size under an Xvfb of its own, with
+    the flush log read and keys typed into it."""
 
-    def key(name):
-        subprocess.run(["xdotool", "key", name], env=key_env, check=True)
+    def __init__(self, program, width, height, scale, screen, shim, folder):
+        self.width, self.height = width, height
+        points_w, points_h = width // scale, height // scale
+        self.display = Display(max(3600, width + 400), max(2800, height + 400))
+        self.home = tempfile.mkdtemp(dir=folder)
+        prefs = [("SoftwareUpdateCheckURL", "http://127.0.0.1:9/fenwix_update.txt"),
+                 ("SoftwareUpdateCheckOnStartup", "false"), ("ShowRulesAtStartup", "false"),
+                 ("windowList", f"gameWindow 0 22 {points_w} {points_h}")]
+        prefs = [(k.encode(), v.encode()) for k, v in prefs]
+        if screen == "filled":
+            prefs.append((b"GameState", filled_game()))
+        write_prefs.write(os.path.join(self.home, PREFS_FILE), prefs)
+        # In memory where there is such a folder: writing it back to a disk
+        # would make the program fault on its pages again.
+        self.log_path = os.path.join("/dev/shm" if os.path.isdir("/dev/shm") else self.home,
+                                     f"fenwix-flush-{os.getpid()}-{os.path.basename(self.home)}.log")
+        env = dict(os.environ, DISPLAY=self.display.name, HOME=self.home,
+                   XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                   XDG_DATA_HOME=os.path.join(self.home, "data"), QT_QPA_PLATFORM="xcb",
+                   SDL_AUDIODRIVER="dummy", LD_PRELOAD=shim, FLUSH_LOG=self.log_path)
+        env.pop("QT_SCALE_FACTOR", None)
+        # The allocator as the game ships: no settings of the caller's.
+        for name in [n for n in env if n == "GLIBC_TUNABLES" or n.startswith("MALLOC_")]:
+            env.pop(name)
+        if scale != 1:
+            env["QT_SCALE_FACTOR"] = str(scale)
+        self.app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+        self.pid = self.app.pid
+        self.flushes = FlushLog(self.log_path)
+        self.key_env = dict(os.environ, DISPLAY=self.display.name)
+
+    def key(self, *names, delay=None):
+        options = ["--delay", str(delay)] if delay is not None else []
+        subprocess.run(["xdotool", "key", *options, *names], env=self.key_env, check=True)
+
+    def keys_in_background(self, names, delay):
+        return subprocess.Popen(["xdotool", "key", "--delay", str(delay), *names],
+                                env=self.key_env)
 
     # The widened canvas of a turn's start spans the window; every frame of
-    # a turn spans most of the window's height (the moving piece's flushes
+    # a turn spans most of the window's height (the moving piece's frames
     # are a few rows of cells).
-    wide = lambda e: e[1] >= 0.9 * width
-    big = lambda e: e[2] >= 0.5 * height
+    def wide(self, e):
+        return e[1] >= 0.9 * self.width
 
-    def first_after(t, wide_only):
+    def big(self, e):
+        return e[2] >= 0.5 * self.height
+
+    def first_after(self, t, wide_only):
         def find():
-            flushes.read()
-            for e in flushes.done():
-                if e[0] > t and (not wide_only or wide(e)):
+            self.flushes.read()
+            for e in self.flushes.done():
+                if e[0] > t and (not wide_only or self.wide(e)):
                     return e
             return None
         return find
 
-    try:
-        if not poll(first_after(0, True), 90):
+    def wait_shown(self):
+        if not poll(self.first_after(0, True), 90):
             raise RuntimeError("the window never showed")
-        info = subprocess.run(["xwininfo", "-name", "Fenwix"], env=key_env, capture_output=True,
-                              text=True).stdout
+        info = subprocess.run(["xwininfo", "-name", "Fenwix"], env=self.key_env,
+                              capture_output=True, text=True).stdout
         shown_w = int(re.search(r"Width: (\d+)", info).group(1))
-        if shown_w != width:
-            raise RuntimeError(f"the window is {shown_w} device pixels wide, not {width}")
+        if shown_w != self.width:
+            raise RuntimeError(f"the window is {shown_w} device pixels wide, not {self.width}")
+
+    def close(self):
+        self.app.send_signal(signal.SIGTERM)
+        try:
+            self.app.wait(20)
+        except subprocess.TimeoutExpired:
+            self.app.kill()
+            self.app.wait()
+        self.display.close()
+        shutil.rmtree(self.home, ignore_errors=True)
+        if os.path.exists(self.log_path):
+            os.unlink(self.log_path)
+
+
+def run_once(program, width, height, scale, turns, warmup, screen, shim, folder):
+    """One start of the program; the figures of its measured turns."""
+    session = Session(program, width, height, scale, screen, shim, folder)
+    app, flushes, key = session.app, session.flushes, session.key
+    big, first_after = session.big, session.first_after
+    try:
+        session.wait_shown()
         fell = lambda: [e for e in (flushes.read() or flushes.done())
                         if e[0] > t + 0.3 and not big(e)]
         start_figures = {}
@@ -339,17 +390,20 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
                 flushes.read()
                 now = time.monotonic()
                 after_start = [e for e in flushes.done() if e[0] > start_t]
-                small = [e[0] for e in after_start if not big(e)]
+                # The game moving again ends the turn: a small frame once
+                # the turn could have ended, its last frame falling in its
+                # twentieth tick, past 19/60 s from its start. A small one
+                # before (the clock's second, say) is no frame of the turn.
+                late = start_t + 19 / 60
+                moved = [e[0] for e in after_start if not big(e) and e[0] > late]
                 frames = [e[0] for e in after_start
-                          if big(e) and (not small or e[0] < small[0])]
+                          if big(e) and (not moved or e[0] < moved[0])]
                 last = frames[-1] if frames else start_t
-                # The game moving again ends the turn. Else its last frame
-                # falls in its twentieth tick, past 19/60 s from its start:
-                # a frame that late with none after it for 50 ms, or
+                # Else a frame that late with none after it for 50 ms, or
                 # nothing at all for a second.
-                if small:
+                if moved:
                     return last
-                if last > start_t + 19 / 60 and now - last > 0.05:
+                if last > late and now - last > 0.05:
                     return last
                 if now - last > 1.0:
                     return last
@@ -359,8 +413,7 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
             if end_t is None:
                 raise RuntimeError("the turn did not end")
             after = counters(app.pid)
-            frames = [e[0] for e in flushes.done()
-                      if start_t + 0.003 < e[0] <= end_t and big(e)]
+            frames = [e[0] for e in flushes.done() if start_t < e[0] <= end_t and big(e)]
             gaps = [b - a for a, b in zip([start_t] + frames, frames)]
             threads, lost = difference(before, after)
             if n < warmup:
@@ -386,16 +439,96 @@ def run_once(program, width, height, scale, turns, warmup, screen, shim, folder)
         results[0]["start"] = start_figures
         return results
     finally:
-        app.send_signal(signal.SIGTERM)
-        try:
-            app.wait(20)
-        except subprocess.TimeoutExpired:
-            app.kill()
-            app.wait()
-        display.close()
-        shutil.rmtree(home, ignore_errors=True)
-        if os.path.exists(log_path):
-            os.unlink(log_path)
+        session.close()
+
+
+KEYS_SPAN = 2.0  # how long after a game's first frame keys are pressed and gaps read
+KEYS_PER_SECOND = 25
+
+
+def run_keys(program, width, height, scale, screen, shim, folder):
+    """One start of the program: Left and Right pressed 25 times a second
+    from a game's first frame, a game started from the keyboard (--screen
+    running) or a kept game resumed (filled). The longest time with no frame
+    over the two seconds after that first frame, when it began, the frames
+    and the main thread's processor time in them."""
+    session = Session(program, width, height, scale, screen, shim, folder)
+    flushes, key, first_after = session.flushes, session.key, session.first_after
+    try:
+        session.wait_shown()
+        # Settled on the start screen (or the paused kept game) first.
+        poll(lambda: not first_after(time.monotonic() - 0.5, False)(), 30, 0.05)
+        if screen == "running":
+            t = time.monotonic()
+            key("space")
+            if not poll(first_after(t, False), 30):
+                raise RuntimeError("no new-game page")
+            poll(lambda: not first_after(time.monotonic() - 0.3, False)(), 30, 0.02)
+            t = time.monotonic()
+            key("Return")
+            # The page goes as the game comes: the first frame as wide as
+            # the window is the game's, and keys from here reach the game.
+            shown = poll(first_after(t, True), 30, 0.001)
+        else:
+            t = time.monotonic()
+            key("ctrl+p")
+            shown = poll(first_after(t, False), 30, 0.001)
+        if not shown:
+            raise RuntimeError("the game did not start")
+        before = counters(session.pid)
+        presses = int(KEYS_SPAN * KEYS_PER_SECOND)
+        typing = session.keys_in_background(["Left", "Right"] * (presses // 2),
+                                            1000 // KEYS_PER_SECOND)
+        first = shown[0]
+        poll(lambda: time.monotonic() > first + KEYS_SPAN, KEYS_SPAN + 5, 0.01)
+        after = counters(session.pid)
+        typing.wait()
+        typed = time.monotonic() - first
+        flushes.read()
+        times = [e[0] for e in flushes.done() if first <= e[0] <= first + KEYS_SPAN]
+        gaps = [(b - a, a - first) for a, b in zip(times, times[1:] + [first + KEYS_SPAN])]
+        gap, at = max(gaps)
+        return {"longest gap ms": 1000 * gap, "gap at ms": 1000 * at, "frames": len(times),
+                "main ms": after["threads"][session.pid][1] - before["threads"][session.pid][1],
+                "typed s": typed}
+    finally:
+        session.close()
+
+
+KEYS_COLUMNS = ["longest gap ms", "gap at ms", "frames", "main ms"]
+
+
+def keys_report(runs, programs, sizes, screens):
+    """The median and range of each figure, per size, case and program."""
+    print(f"\nLeft and Right {KEYS_PER_SECOND} times a second from a game's first frame, "
+          f"over the {KEYS_SPAN:.0f} s after it: median (range) of {len(next(iter(runs.values())))} "
+          "starts")
+    for size in sizes:
+        for screen in screens:
+            case = "after a start" if screen == "running" else "after a resume"
+            print(f"  {size[0]}x{size[1]}@{size[2]}, {case}")
+            for name, _ in programs:
+                rows = runs[(name, size, screen)]
+                cells = []
+                for c in KEYS_COLUMNS:
+                    values = [r[c] for r in rows]
+                    cells.append(f"{c} {statistics.median(values):.0f} "
+                                 f"({min(values):.0f}-{max(values):.0f})")
+                print(f"    {name:>8}: " + ", ".join(cells))
+
+
+class Load:
+    """Busy processes beside the program, one a core asked for, at the
+    program's own priority."""
+
+    def __init__(self, count):
+        self.procs = [subprocess.Popen(["sh", "-c", "while :; do :; done"])
+                      for _ in range(count)]
+
+    def close(self):
+        for p in self.procs:
+            p.kill()
+            p.wait()
 
 
 def summary(results):
@@ -487,6 +620,12 @@ def main():
     parser.add_argument("--fresh", type=int, metavar="N",
                         help="measure turns 1 to N of every start one by one, with no warm-up; "
                              "--rounds is then the number of fresh starts of each program")
+    parser.add_argument("--keys", action="store_true",
+                        help="no turns: press Left and Right 25 times a second from the first "
+                             "frame of a game started and of a kept game resumed, and read the "
+                             "longest gap between frames; --rounds starts of each")
+    parser.add_argument("--load", type=int, default=0, metavar="N",
+                        help="N busy processes beside the program while it runs")
     args = parser.parse_args()
     if args.fresh:
         args.turns, args.warmup = args.fresh, 0
@@ -498,6 +637,35 @@ def main():
     folder = tempfile.mkdtemp(prefix="fenwix-turns-")
     shim = build_shim(folder)
     runs = {}
+    busy = Load(args.load)
+    try:
+        if args.keys:
+            keys_rounds(args, programs, sizes, shim, folder, runs)
+        else:
+            turn_rounds(args, programs, sizes, shim, folder, runs)
+    finally:
+        busy.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def keys_rounds(args, programs, sizes, shim, folder, runs):
+    print(f"load at start: {load()}", flush=True)
+    screens = ["running", "filled"]
+    for r in range(args.rounds):
+        for size in sizes:
+            for screen in screens:
+                order = programs if r % 2 == 0 else list(reversed(programs))
+                for name, path in order:
+                    result = run_keys(os.path.abspath(path), *size, screen, shim, folder)
+                    runs.setdefault((name, size, screen), []).append(result)
+                    print(f"round {r + 1} {size[0]}x{size[1]}@{size[2]} {screen} {name}: " +
+                          ", ".join(f"{k} {v:.1f}" for k, v in result.items()) +
+                          f" (load {load()})", flush=True)
+    print(f"\nload at end: {load()}")
+    keys_report(runs, programs, sizes, screens)
+
+
+def turn_rounds(args, programs, sizes, shim, folder, runs):
     print(f"load at start: {load()}", flush=True)
     for r in range(args.rounds):
         for size in sizes:
@@ -530,7 +698,6 @@ def main():
     print(f"\nload at end: {load()}")
     if args.fresh:
         fresh_report(runs, programs, sizes, args.fresh)
-        shutil.rmtree(folder, ignore_errors=True)
         return
     print(f"\nmedians of {args.rounds} runs of {args.turns} turns each ({args.screen} game)")
     print(f"{'size':>14} {'program':>8} " + " ".join(f"{c:>17}" for c in COLUMNS))
@@ -540,7 +707,6 @@ def main():
             cells = [statistics.median(row[c] for row in rows) for c in COLUMNS]
             print(f"{size[0]:>6}x{size[1]:<5}@{size[2]} {name:>8} " +
                   " ".join(f"{v:>17.1f}" for v in cells))
-    shutil.rmtree(folder, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -1,9 +1,10 @@
 /* Preloaded into the real program by bench/turn_in_program.py: writes one
- * line for every image the program puts on the X server (the window's
- * flush), so frames are counted where they reach the screen. A line is
- * "seconds call x y width height", the seconds on CLOCK_MONOTONIC; the file
- * is named by FLUSH_LOG, and zero bytes follow the last line. Nothing of the
- * program is changed. */
+ * line for every image the program puts on the X server, and a line as the
+ * toolkit begins and ends each flush of the window, so a frame is counted
+ * as the program drew it, however far apart its rectangles go out. A line
+ * is "seconds call x y width height", the seconds on CLOCK_MONOTONIC; the
+ * file is named by FLUSH_LOG, and zero bytes follow the last line. Nothing
+ * of the program is changed. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -105,4 +106,18 @@ cookie_t xcb_copy_area(void* c, uint32_t src, uint32_t dst, uint32_t gc, int16_t
   if (!real) *(void**)&real = real_call("libxcb.so.1", "xcb_copy_area");
   note("copy_area", dst_x, dst_y, width, height);
   return real(c, src, dst, gc, src_x, src_y, dst_x, dst_y, width, height);
+}
+
+/* QBackingStore::flush(const QRegion&, QWindow*, const QPoint&): every
+ * rectangle put between "flush" and "flushed" is one frame. */
+void _ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint(void* self, const void* region,
+                                                           void* window, const void* offset) {
+  static void (*real)(void*, const void*, void*, const void*);
+  if (!real) {
+    *(void**)&real = dlsym(RTLD_NEXT, "_ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint");
+    if (!real) abort();
+  }
+  note("flush", 0, 0, 0, 0);
+  real(self, region, window, offset);
+  note("flushed", 0, 0, 0, 0);
 }

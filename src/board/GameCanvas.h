@@ -124,11 +124,14 @@ class GameCanvas : public Canvas {
   virtual void DoNextPieceIsEleminator();
   virtual int32_t GetSoundPan() const;
   virtual void UpdateToDimensions();
-  // Makes now, while nothing moves, what a turn's frames draw from, so that
+  // Makes, while nothing moves, what a turn's frames draw from, so that
   // the first turn of a game runs as smoothly as the rest: the backdrop of
   // the board at every angle, and the straight board's back cut from it,
-  // which looks just as before.
-  virtual void PrepareTurn();
+  // which looks just as before. A piece at a time: each call writes about
+  // `budget` bytes (a band of the backdrop, or the board's back, is made
+  // whole) and takes them off. True once all is made; SIZE_MAX makes it
+  // all at once.
+  virtual bool PrepareTurn(size_t& budget);
   virtual bool IsAnimating() const;
   virtual void AnimationDo();
   // Ends a running row blink at once, as its last step would end it: the
@@ -213,8 +216,16 @@ class GameCanvas : public Canvas {
 
   static PicturePtr BuildBlock(Color colour, bool ghost, int32_t width, int32_t height);
   void RenderBackdrop(int32_t width, int32_t height);
+  // The same made aside a row of tiles at a time while budget is left (see
+  // PrepareTurn), and put in place once whole: the board keeps the backdrop
+  // it has until then. True once in place.
+  bool RenderBackdrop(int32_t width, int32_t height, size_t& budget);
+  PicturePtr backdropMaking_;
+  int32_t backdropTileY_ = 0;    // the next row of tiles
+  int32_t backdropWhiteTo_ = 0;  // rows above this are white already
   // The backdrop large enough for the board at any angle of a turn.
   void RenderTurnBackdrop();
+  bool RenderTurnBackdrop(size_t& budget);
   // A board picture dropped for its size is kept aside, and the next one
   // made in its memory: during a turn the picture changes size every frame.
   PicturePtr spareBuffer_;

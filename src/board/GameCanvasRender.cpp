@@ -793,47 +793,84 @@ int32_t GameCanvas::TurnedSide() const {
 }
 
 void GameCanvas::RenderTurnBackdrop() {
+  size_t all = SIZE_MAX;
+  RenderTurnBackdrop(all);
+}
+
+bool GameCanvas::RenderTurnBackdrop(size_t& budget) {
   // Made at once for the widest angle of a quarter turn, rather than again
   // whenever the turned board outgrows it.
   const int32_t side = TurnedSide();
-  if (pBackFade && pBackFade->Width() >= side && pBackFade->Height() >= side) return;
+  if (pBackFade && pBackFade->Width() >= side && pBackFade->Height() >= side) return true;
   // Larger than the backdrop the straight board has (or would have) by
   // whole pairs of tiles: centred on the board, its tiles then lie where
   // that one's lie, and the straight board looks the same over either.
   auto grown = [side](int32_t now) { return now + 128 * ((std::max(0, side - now) + 127) / 128); };
   const int32_t w = pBackFade ? pBackFade->Width() - 100 : grid->SourceWidth;
   const int32_t h = pBackFade ? pBackFade->Height() - 100 : grid->SourceHeight;
-  RenderBackdrop(grown(w), grown(h));
+  return RenderBackdrop(grown(w), grown(h), budget);
 }
 
-void GameCanvas::PrepareTurn() {
+bool GameCanvas::PrepareTurn(size_t& budget) {
   // At the scale the canvas shows now, as its next frame will learn it.
   LearnBackingScale(Graphics());
   if (!grid) UpdateToDimensions();
-  if (IsTurning()) return;  // a turn under way has made its own
-  RenderTurnBackdrop();
+  if (IsTurning()) return true;  // a turn under way has made its own
+  if (!RenderTurnBackdrop(budget)) return false;
+  // The board's back cut anew from a new backdrop, in a call of its own.
+  const bool stale = !pBoardBack || !(CurrentBackKey() == boardBackKey_);
+  if (!stale) return true;
+  if (budget == 0) return false;
   BoardBack();
+  budget -= std::min(budget, static_cast<size_t>(grid->Width) * static_cast<size_t>(grid->Height) *
+                                 sizeof(uint32_t));
+  return true;
 }
 
 void GameCanvas::RenderBackdrop(int32_t width, int32_t height) {
-  pBackFade = Picture::Make(width + 100, height + 100);
-  if (!pBackFade) return;
+  size_t all = SIZE_MAX;
+  RenderBackdrop(width, height, all);
+}
+
+bool GameCanvas::RenderBackdrop(int32_t width, int32_t height, size_t& budget) {
+  const int32_t w = width + 100;
+  const int32_t h = height + 100;
+  if (!backdropMaking_ || backdropMaking_->Width() != w || backdropMaking_->Height() != h) {
+    backdropMaking_ = Picture::MakeUnfilled(w, h);  // white a band at a time
+    if (!backdropMaking_) {
+      pBackFade = nullptr;
+      return true;
+    }
+    backdropWhiteTo_ = 0;
+    // Whole tiles centred; an exact half rounds away from zero.
+    const double n = std::lround(h / 64.0);
+    backdropTileY_ = ToInt32(h / 2.0 - n * 64 / 2);
+  }
   if (!pNoise) {
     pNoise = Picture::Make(64, 64);
     fx::Noise(pNoise, 100, 0);
     fx::BrightnessSmooth(pNoise->Mask(), 96);
   }
-  const int32_t w = pBackFade->Width();
-  const int32_t h = pBackFade->Height();
-  // Whole tiles centred; an exact half rounds away from zero.
   const double m = std::lround(w / 64.0);
-  const double n = std::lround(h / 64.0);
   const int32_t x0 = ToInt32(w / 2.0 - m * 64 / 2);
-  const int32_t y0 = ToInt32(h / 2.0 - n * 64 / 2);
-  ::Graphics& bf = pBackFade->Graphics();
-  for (int32_t y = y0; y <= h; y += 64) {
-    for (int32_t x = x0; x <= w; x += 64) bf.DrawPicture(pNoise, x, y);
+  ::Graphics& bf = backdropMaking_->Graphics();
+  bf.ForeColor = Color::RGB(255, 255, 255);
+  // Rows of tiles while they fit in what is left, and one at least.
+  const size_t band = static_cast<size_t>(w) * 64 * sizeof(uint32_t);
+  for (bool drew = false; backdropTileY_ <= h && budget > 0 && (!drew || band <= budget);
+       backdropTileY_ += 64, drew = true) {
+    const int32_t bottom = std::min(h, backdropTileY_ + 64);
+    if (bottom > backdropWhiteTo_) {
+      bf.FillRect(0, backdropWhiteTo_, w, bottom - backdropWhiteTo_);
+      backdropWhiteTo_ = bottom;
+    }
+    for (int32_t x = x0; x <= w; x += 64) bf.DrawPicture(pNoise, x, backdropTileY_);
+    budget -= std::min(budget, band);
   }
+  if (backdropTileY_ <= h) return false;
+  pBackFade = std::move(backdropMaking_);
+  backdropMaking_ = nullptr;
+  return true;
 }
 
 void GameCanvas::RenderBoard() {

@@ -122,29 +122,53 @@ void Canvas::BindBacking(int w, int h, double scale) {
 }
 
 void Canvas::ReserveBacking(int width, int height) {
+  size_t all = SIZE_MAX;
+  ReserveBacking(width, height, all);
+}
+
+bool Canvas::ReserveBacking(int width, int height, size_t& budget) {
   const double scale = BackingScale();
   const int w = DevicePixels(width, scale);
   const int h = DevicePixels(height, scale);
   const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
-  if (storage_ && storage_->Size() >= pixels) return;
-  std::shared_ptr<PixelMemory> memory = PixelMemory::Allocate(pixels);
-  if (!memory) return;  // the canvas grows as it did, when it does
+  if (storage_ && storage_->Size() >= pixels) {
+    reserved_.reset();
+    return true;
+  }
+  if (!reserved_ || reserved_->Size() < pixels) {
+    reserved_.reset();
+    reserved_ = PixelMemory::Allocate(pixels);
+    reservedTouched_ = 0;
+    if (!reserved_) return true;  // the canvas grows as it did, when it does
+  }
   // Written now, so its pages are the process's before anything waits
   // for them.
-  std::fill_n(memory->Pixels(), pixels, 0u);
+  const size_t size = reserved_->Size();
+  if (reservedTouched_ < size) {
+    const size_t n = std::min(size - reservedTouched_, budget / sizeof(uint32_t));
+    std::fill_n(reserved_->Pixels() + reservedTouched_, n, 0u);
+    reservedTouched_ += n;
+    budget -= n * sizeof(uint32_t);
+    if (reservedTouched_ < size) return false;
+  }
+  if (budget == 0) return false;
+  std::shared_ptr<PixelMemory> memory = std::move(reserved_);
+  reserved_.reset();
   if (!backing_) {
     storage_ = std::move(memory);
-    return;
+    return true;
   }
   // The image moves into the new memory as it is.
   if (graphics_) graphics_->End();
   const int bw = backing_->width(), bh = backing_->height();
   const double bs = backing_->devicePixelRatio();
-  std::copy_n(reinterpret_cast<const uint32_t*>(backing_->constBits()),
-              static_cast<size_t>(bw) * static_cast<size_t>(bh), memory->Pixels());
+  const size_t shown = static_cast<size_t>(bw) * static_cast<size_t>(bh);
+  std::copy_n(reinterpret_cast<const uint32_t*>(backing_->constBits()), shown, memory->Pixels());
+  budget -= std::min(budget, shown * sizeof(uint32_t));
   backing_.reset();
   storage_ = std::move(memory);
   BindBacking(bw, bh, bs);
+  return true;
 }
 
 size_t Canvas::BackingCapacity() const {

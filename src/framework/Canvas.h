@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -46,6 +47,12 @@ class Canvas : public Control {
   // then neither allocates nor faults on new pages. What the canvas holds
   // stays. Memory already that large is kept as it is.
   void ReserveBacking(int width, int height);
+  // The same a piece at a time, for a caller that must not hold its thread
+  // long: each call touches at most `budget` bytes of the new memory and
+  // takes them off; the call after the last of them, with budget left,
+  // copies the image in and takes off what it copied. True once the memory
+  // is the canvas's; call again until then.
+  bool ReserveBacking(int width, int height, size_t& budget);
   // Device pixels the backing's memory holds.
   size_t BackingCapacity() const;
 
@@ -64,6 +71,9 @@ class Canvas : public Control {
   // and shrinks again (the board during a turn) is not made anew each time.
   // Shared with every copy of an image made on it, which may outlive it.
   std::shared_ptr<PixelMemory> storage_;
+  // Memory being reserved, and how many of its pixels are touched so far.
+  std::shared_ptr<PixelMemory> reserved_;
+  size_t reservedTouched_ = 0;
   static void ReleaseStorage(void* holder);
   // The backing image of that size on storage_, its drawing context bound
   // to it.

@@ -58,7 +58,7 @@ void winGame::NewGame(bool loadSounds) {
   tmrAutoHideCursor->SetMode(Timer::kModeSingle);
   GameView->SetFocus();
   // Once the new board is on the screen.
-  tmrPrepareTurn->SetMode(Timer::kModeSingle);
+  ArmTurnPreparation();
 }
 
 void winGame::PauseGame() {
@@ -83,7 +83,7 @@ void winGame::ResumeGame() {
   cScoreBoard->Refresh();
   GameView->ReDrawBoard();
   GameView->SetFocus();
-  tmrPrepareTurn->SetMode(Timer::kModeSingle);
+  ArmTurnPreparation();
 }
 
 bool winGame::IsGameRunning() {

@@ -1,6 +1,8 @@
 // The animated quarter turn of the board after every clear, and the shade
 // on the edge that the next turn brings to the bottom.
 
+#include <algorithm>
+
 #include "board/EventManager.h"
 #include "board/GameCanvas.h"
 #include "controls/cDoubleBufferCanvas.h"
@@ -14,6 +16,16 @@
 namespace {
 
 constexpr int32_t kTurnTicks = 20;
+
+// What a turn needs is made in pieces a frame apart, each writing an eighth
+// of a window-sized picture: about what a frame that draws the whole window
+// writes, so the whole is made in a few dozen frames at any size. At least
+// a megabyte, and so at most one new huge page at small sizes: finding one
+// took the system up to 10 ms on a busy machine.
+constexpr size_t kPrepareStepMinBytes = size_t{1} << 20;
+constexpr int kPrepareStepMs = 16;
+// The first piece waits until the board that play starts with has shown.
+constexpr int kPrepareAfterMs = 200;
 
 // The turn's angle moves once a tick, so it is drawn once a tick: the timer
 // is aimed at the start of the next tick. Aimed any further, a timer that
@@ -97,11 +109,17 @@ int32_t winGame::TurnCanvasWidth() const {
 }
 
 void winGame::PrepareBoardTurn() {
+  size_t all = SIZE_MAX;
+  PrepareBoardTurn(all);
+}
+
+bool winGame::PrepareBoardTurn(size_t& budget) {
   preparedWidth_ = Width();
   preparedHeight_ = Height();
   preparedScale_ = GameView->BackingScale();
-  GameView->ReserveBacking(TurnCanvasWidth(), GameView->Height());
-  GameView->PrepareTurn();
+  if (!GameView->ReserveBacking(TurnCanvasWidth(), GameView->Height(), budget)) return false;
+  if (!GameView->PrepareTurn(budget)) return false;
+  if (budget == 0) return false;
   // The score board's caches at their sizes, written once so their memory
   // is there; a turn draws them anew.
   const int32_t scoreW = cScoreBoard->Width(), scoreH = cScoreBoard->Height();
@@ -110,6 +128,12 @@ void winGame::PrepareBoardTurn() {
   if (scale > 1) {
     KeptAtSize(pAnimRotScoreBoardPixels, scoreW * scale, scoreH * scale, Picture::Make);
   }
+  return true;
+}
+
+void winGame::ArmTurnPreparation() {
+  tmrPrepareTurn->SetPeriod(kPrepareAfterMs);
+  tmrPrepareTurn->SetMode(Timer::kModeSingle);
 }
 
 void winGame::PrepareBoardTurnAfterResize() {
@@ -120,12 +144,19 @@ void winGame::PrepareBoardTurnAfterResize() {
   }
   // Once the size has settled: a window dragged larger would otherwise
   // make it all again at every step.
-  tmrPrepareTurn->SetMode(Timer::kModeSingle);
+  ArmTurnPreparation();
 }
 
 void winGame::tmrPrepareTurn_Action() {
   if (!IsGameRunning() || tmrAnimateRotate->Mode() != Timer::kModeOff) return;
-  PrepareBoardTurn();
+  const double scale = GameView->BackingScale();
+  const size_t window = static_cast<size_t>(std::max(0.0, Width() * scale)) *
+                        static_cast<size_t>(std::max(0.0, Height() * scale)) * sizeof(uint32_t);
+  size_t budget = std::max(kPrepareStepMinBytes, window / 8);
+  if (PrepareBoardTurn(budget)) return;
+  // The rest a frame later: keys and the falling piece are served between.
+  tmrPrepareTurn->SetPeriod(kPrepareStepMs);
+  tmrPrepareTurn->SetMode(Timer::kModeSingle);
 }
 
 void winGame::tmrAnimateRotate_Action() {

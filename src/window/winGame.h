@@ -345,15 +345,22 @@ class winGame : public Window {
   // the canvas back in its place.
   void FinishBoardTurn();
   void KeepScoreBoardPixels();
-  // Makes what a turn's frames need before the turn: the widened canvas's
-  // memory, the board's turn pictures and the score board's caches.
+  // Makes what a turn's frames need before the turn, all at once: the
+  // widened canvas's memory, the board's turn pictures and the score
+  // board's caches.
   void PrepareBoardTurn();
+  // A piece of it, about `budget` bytes written (see GameCanvas::
+  // PrepareTurn); true once all is made.
+  bool PrepareBoardTurn(size_t& budget);
+  // Arms tmrPrepareTurn to begin once play shows or the size has settled.
+  void ArmTurnPreparation();
   // Arms tmrPrepareTurn while play runs, unless what a turn needs was made
   // for the window's present size.
   void PrepareBoardTurnAfterResize();
   // The board canvas's width while it turns.
   int32_t TurnCanvasWidth() const;
-  // The window's size and scale the last preparation was made for.
+  // The window's size and scale the last preparation was made (or is being
+  // made) for.
   int32_t preparedWidth_ = 0, preparedHeight_ = 0;
   double preparedScale_ = 0;
   // The pause button's icon and look follow the play state.

@@ -130,6 +130,41 @@ TEST(Canvas, ReservedMemoryKeepsTheDrawingAndLetsTheCanvasGrowWithoutMakingMore)
   }
 }
 
+TEST(Canvas, MemoryReservedAPieceAtATimeTouchesNoMoreThanEachPieceAllows) {
+  ScaleGuard scale(2);
+  const size_t wide = size_t{1600} * 600;
+  // Budgets that end a call on a whole pixel, inside one, and on the
+  // reservation's last byte, so the copy comes in a call of its own.
+  for (size_t piece : {size_t{1} << 16, size_t{100003}, wide * 4 / 5}) {
+    SCOPED_TRACE(piece);
+    Window w;
+    w.SetSize(900, 700);
+    auto* c = w.Add<Canvas>();
+    c->SetOpaque(true);
+    c->SetBounds(10, 10, 400, 300);
+    c->Graphics().ForeColor = Color::RGB(255, 0, 0);
+    c->Graphics().FillRect(399, 299, 1, 1);
+    const size_t before = c->BackingCapacity();
+    int calls = 0;
+    size_t spent = 0;
+    for (bool done = false; !done && calls < 100000; ++calls) {
+      size_t budget = piece;
+      done = c->ReserveBacking(800, 300, budget);
+      ASSERT_LE(budget, piece);
+      spent += piece - budget;
+      // The memory is the canvas's only once it is whole.
+      if (!done) {
+        ASSERT_EQ(c->BackingCapacity(), before);
+      }
+    }
+    EXPECT_GE(c->BackingCapacity(), wide);
+    // Every byte of it written, a piece at a time, and the image copied in.
+    EXPECT_GE(spent, wide * 4);
+    EXPECT_GE(static_cast<size_t>(calls), (wide * 4 + piece - 1) / piece);
+    EXPECT_EQ(QColor(c->BackingImage().pixel(799, 599)), QColor(255, 0, 0));
+  }
+}
+
 TEST(Window, OpensControlsInOrderThenItself) {
   Window w;
   std::string order;

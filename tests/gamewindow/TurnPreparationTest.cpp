@@ -55,6 +55,16 @@ class TurnPreparation : public GameWindowTest {
     return true;
   }
 
+  // Lets the preparation timer run until it stops: its first firing, then
+  // a piece a frame apart. Answers how many pieces it took.
+  int PrepareAll() {
+    int pieces = 0;
+    for (; pieces < 10000 && win->tmrPrepareTurn->Mode() != Timer::kModeOff; ++pieces) {
+      Clock::Advance(win->tmrPrepareTurn->Period());
+    }
+    return pieces;
+  }
+
   // A turn by key, every frame of it, and what pixel memory it made.
   uint64_t MemoryMadeByATurn() {
     const uint64_t before = PixelMemory::AllocationsForTests();
@@ -67,9 +77,12 @@ class TurnPreparation : public GameWindowTest {
 };
 
 TEST_F(TurnPreparation, NothingIsMadeAtTheStartScreen) {
+  // Not even waiting to find that nobody plays.
+  EXPECT_EQ(win->tmrPrepareTurn->Mode(), Timer::kModeOff);
   Clock::Advance(1000);
   EXPECT_FALSE(Prepared());
   win->SetSize(760, 560);
+  EXPECT_EQ(win->tmrPrepareTurn->Mode(), Timer::kModeOff);
   Clock::Advance(1000);
   EXPECT_FALSE(Prepared());
   EXPECT_EQ(win->tmrPrepareTurn->Mode(), Timer::kModeOff);
@@ -85,7 +98,7 @@ TEST_F(TurnPreparation, AStartPreparesOnceItsBoardIsShownThenTheFirstTurnMakesNo
       EXPECT_FALSE(Prepared());
     }
     EXPECT_NE(win->tmrPrepareTurn->Mode(), Timer::kModeOff);
-    Clock::Advance(250);
+    PrepareAll();
     EXPECT_TRUE(Prepared());
     EXPECT_EQ(win->tmrPrepareTurn->Mode(), Timer::kModeOff);
     if (byClear) {
@@ -110,7 +123,7 @@ TEST_F(TurnPreparation, AStartPreparesOnceItsBoardIsShownThenTheFirstTurnMakesNo
 
 TEST_F(TurnPreparation, APreparedGameSleepsWhenPaused) {
   StartGame();
-  Clock::Advance(250);
+  PrepareAll();
   ASSERT_TRUE(Prepared());
   win->PauseGame();
   Clock::Advance(3000);
@@ -119,7 +132,7 @@ TEST_F(TurnPreparation, APreparedGameSleepsWhenPaused) {
 
 TEST_F(TurnPreparation, AResumedGameIsPreparedForTheSizeItWasGivenWhilePaused) {
   StartGame();
-  Clock::Advance(250);
+  PrepareAll();
   win->PauseGame();
   // Paused, a new size waits for play to resume.
   win->SetSize(900, 660);
@@ -127,21 +140,21 @@ TEST_F(TurnPreparation, AResumedGameIsPreparedForTheSizeItWasGivenWhilePaused) {
   EXPECT_FALSE(Prepared());
   EXPECT_TRUE(Asleep());
   win->ResumeGame();
-  Clock::Advance(250);
+  PrepareAll();
   EXPECT_TRUE(Prepared());
   EXPECT_EQ(MemoryMadeByATurn(), 0u);
 }
 
 TEST_F(TurnPreparation, ANewSizeIsPreparedOnceTheWindowHasSettled) {
   StartGame();
-  Clock::Advance(250);
+  PrepareAll();
   // Dragged larger a step at a time: made once, after the last step.
   for (int step = 1; step <= 5; ++step) {
     win->SetSize(700 + 40 * step, 520 + 30 * step);
     Clock::Advance(50);
     EXPECT_FALSE(Prepared());
   }
-  Clock::Advance(200);
+  PrepareAll();
   EXPECT_TRUE(Prepared());
   EXPECT_EQ(win->tmrPrepareTurn->Mode(), Timer::kModeOff);
   EXPECT_EQ(MemoryMadeByATurn(), 0u);
@@ -156,12 +169,79 @@ TEST_F(TurnPreparation, PreparingChangesNoPixelOfTheStraightBoard) {
     win->Show();
     win->SetSize(w, h);
     StartGame();
+    win->GameClock->Action.Bind([] {});  // the piece holds still meanwhile
     const QImage shown = Board().BackingImage().copy();
-    Clock::Advance(250);
+    // Drawn again after every piece of the preparation.
+    int pieces = 0;
+    for (; pieces < 1000 && win->tmrPrepareTurn->Mode() != Timer::kModeOff; ++pieces) {
+      Clock::Advance(win->tmrPrepareTurn->Period());
+      Board().ReDrawBoard();
+      ASSERT_TRUE(Board().BackingImage() == shown) << "after piece " << pieces + 1;
+    }
+    EXPECT_GT(pieces, 1);
     ASSERT_TRUE(Prepared());
-    Board().ReDrawBoard();
-    EXPECT_TRUE(Board().BackingImage() == shown);
   }
+}
+
+TEST_F(TurnPreparation, IsMadeInPiecesAFrameApartThatEachWriteAnEighthOfTheWindow) {
+  // What the preparation makes: the widened canvas's memory and the
+  // backdrop for the widest angle, in bytes.
+  for (auto [w, h] : {std::pair{700, 520}, {1001, 751}, {1500, 1100}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h << " @2");
+    win->SetSize(w, h);
+    StartGame();
+    const int32_t bw = Board().Width();
+    const double wide = static_cast<double>((bw + 2 * (win->Width() - bw)) * scale) *
+                        (Board().Height() * scale) * 4;
+    const double side = std::hypot(Board().grid->SourceWidth, Board().grid->SourceHeight) + 2;
+    const double backdrop = side * side * 4;
+    // An eighth of the window's pixels, a megabyte at least.
+    const double piece = std::max(1 << 20, w * h * 4 * 4 / 8);
+    // Play shows first; then a piece a frame.
+    Clock::Advance(199);
+    EXPECT_EQ(win->tmrPrepareTurn->Mode(), Timer::kModeSingle);
+    Clock::Advance(1);
+    EXPECT_FALSE(Prepared());
+    EXPECT_EQ(win->tmrPrepareTurn->Mode(), Timer::kModeSingle);
+    EXPECT_EQ(win->tmrPrepareTurn->Period(), 16);
+    const int pieces = 1 + PrepareAll();
+    EXPECT_TRUE(Prepared());
+    // No piece much more than that (a row of tiles, or copying the canvas
+    // in, may round one up), nor much less.
+    EXPECT_GE(pieces, (wide + backdrop) / (1.5 * piece));
+    EXPECT_LE(pieces, (wide + backdrop) / (0.5 * piece) + 4);
+    // Made, nothing runs.
+    EXPECT_EQ(win->tmrPrepareTurn->Mode(), Timer::kModeOff);
+    win->PauseGame();
+  }
+}
+
+TEST_F(TurnPreparation, ATurnBeforeThePreparationIsOverMakesTheRestAndShowsEveryFrame) {
+  StartGame();
+  Clock::Advance(200 + 3 * 16);
+  ASSERT_FALSE(Prepared());
+  ASSERT_NE(win->tmrPrepareTurn->Mode(), Timer::kModeOff);
+  // Each tick of the turn draws its frame.
+  Graphics& canvas = Board().Graphics();
+  std::vector<int32_t> drawn;
+  int32_t start = 0;
+  win->tmrAnimateRotate->Action.Bind([&] {
+    const uint64_t changes = canvas.Changes();
+    const int32_t at = Ticks();
+    win->tmrAnimateRotate_Action();
+    if (canvas.Changes() != changes) drawn.push_back(at - start);
+  });
+  start = Ticks();
+  ASSERT_TRUE(Letter('t'));
+  EXPECT_TRUE(Prepared());
+  EXPECT_EQ(win->tmrPrepareTurn->Mode(), Timer::kModeOff);
+  FinishTurn();
+  std::vector<int32_t> want;
+  for (int32_t i = 1; i <= 20; ++i) want.push_back(i);
+  EXPECT_EQ(drawn, want);
+  // All of it was made: the next turn makes nothing, and nothing runs.
+  EXPECT_EQ(win->tmrPrepareTurn->Mode(), Timer::kModeOff);
+  EXPECT_EQ(MemoryMadeByATurn(), 0u);
 }
 
 }  // namespace
