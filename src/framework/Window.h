@@ -117,9 +117,11 @@ class Window {
   // (nothing: none can be read, as on the test platform); taking the mark
   // off sets it to false.
   static void SetFullScreenMarkForTests(std::optional<bool> marked);
-  // done runs once the window system has made the change, also when it
-  // went back on its own first; not at all when the change was undone by
-  // another request first, never made within the bound, or never asked for.
+  // done runs once the window system has made the change; a request that
+  // joins a change the window manager began on its own still stands should
+  // it go back. done never runs when another request undid the change
+  // first, when the window system did not make it within the bound, or
+  // when nothing was asked.
   void SetFullScreen(bool on, std::function<void()> done = {});
   // The window system makes a change of full screen some time after it was
   // asked for: it is made once its state says so and the frame is a
