@@ -364,6 +364,12 @@ void Window::AskToolkitForFullScreen(bool on) {
   }
 }
 
+void Window::TellToolkitFullScreen(bool on) {
+  // Without showing a window that was hidden meanwhile.
+  const Qt::WindowStates others = widget_->windowState() & ~Qt::WindowFullScreen;
+  widget_->setWindowState(on ? others | Qt::WindowFullScreen : others);
+}
+
 FullScreenChange::Report Window::FullScreenReport() const {
   FullScreenChange::Report r;
   r.full = widget_->isFullScreen();
@@ -382,7 +388,7 @@ void Window::FollowFullScreen(bool wasChanging, FullScreenChange::Outcome outcom
   } else if (!wasChanging) {
     changeBound_->SetMode(Timer::kModeSingle);
   }
-  if (outcome.askToolkit && !destroying_) AskToolkitForFullScreen(fullScreen_->Wanted());
+  if (outcome.askToolkit && !destroying_) TellToolkitFullScreen(fullScreen_->Wanted());
   // Whoever asked hears it first, then everyone.
   if (outcome.done) outcome.done();
   if (outcome.changed && !destroying_) FullScreenChanged();
@@ -401,7 +407,7 @@ void Window::CheckFullScreenFrame() {
 }
 
 void Window::FullScreenSettled() {
-  if (destroying_) return;
+  if (destroying_ || !widget_->isVisible()) return;
   FullScreenChange::Report r = FullScreenReport();
   const std::optional<bool> marked = gFullScreenMarkForTests.has_value()
                                          ? gFullScreenMarkForTests
@@ -415,7 +421,7 @@ void Window::FullScreenSettled() {
   if (!fullScreen_->Changing()) {
     // The toolkit missed what the window system did: telling it asks the
     // window system for the state it is in already.
-    if (widget_->isFullScreen() != on) AskToolkitForFullScreen(on);
+    if (widget_->isFullScreen() != on) TellToolkitFullScreen(on);
     // Nobody is left to take the mark off, and a window manager started
     // later would fill the screen again unasked.
     if (!on && r.full && r.marked && !r.available) {

@@ -219,6 +219,7 @@ class Window {
   void FullScreenSettled();
   FullScreenChange::Report FullScreenReport() const;
   void AskToolkitForFullScreen(bool on);
+  void TellToolkitFullScreen(bool on);
   void FollowFullScreen(bool wasChanging, FullScreenChange::Outcome outcome);
   // Sets Qt's tab chain from the controls' TabIndex values.
   void ApplyTabOrder();
