@@ -408,13 +408,7 @@ void Window::CheckFullScreenFrame() {
 
 void Window::FullScreenSettled() {
   if (destroying_ || !widget_->isVisible()) return;
-  FullScreenChange::Report r = FullScreenReport();
-  const std::optional<bool> marked = gFullScreenMarkForTests.has_value()
-                                         ? gFullScreenMarkForTests
-                                         : WindowSystem::FullScreenMarked(*widget_);
-  if (marked) r.full = *marked;
-  r.marked = marked.has_value();
-  r.available = FullScreenAvailable();
+  const FullScreenChange::Report r = WindowSystemReport();
   const bool wasChanging = fullScreen_->Changing();
   FullScreenChange::Outcome outcome = fullScreen_->Settled(r);
   const bool on = fullScreen_->Wanted();
@@ -440,8 +434,26 @@ void Window::FullScreenSettled() {
 }
 
 void Window::FullScreenChangeTimedOut() {
+  if (destroying_) return;
+  // The window is as the window system's own mark says, where it can be
+  // read: the toolkit's state may be no more than what it was asked.
+  const FullScreenChange::Report r = WindowSystemReport();
   const bool wasChanging = fullScreen_->Changing();
-  FollowFullScreen(wasChanging, fullScreen_->BoundExpired(FullScreenReport()));
+  FullScreenChange::Outcome outcome = fullScreen_->BoundExpired(r);
+  if (widget_->isFullScreen() != fullScreen_->Wanted())
+    TellToolkitFullScreen(fullScreen_->Wanted());
+  FollowFullScreen(wasChanging, std::move(outcome));
+}
+
+FullScreenChange::Report Window::WindowSystemReport() const {
+  FullScreenChange::Report r = FullScreenReport();
+  const std::optional<bool> marked = gFullScreenMarkForTests.has_value()
+                                         ? gFullScreenMarkForTests
+                                         : WindowSystem::FullScreenMarked(*widget_);
+  if (marked) r.full = *marked;
+  r.marked = marked.has_value();
+  r.available = FullScreenAvailable();
+  return r;
 }
 
 bool Window::FullScreenAvailable() const {

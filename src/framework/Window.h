@@ -218,6 +218,9 @@ class Window {
   void FullScreenChangeTimedOut();
   void FullScreenSettled();
   FullScreenChange::Report FullScreenReport() const;
+  // The same with the window system's own mark of full screen, where it
+  // can be read, and whether a window manager still does full screen.
+  FullScreenChange::Report WindowSystemReport() const;
   void AskToolkitForFullScreen(bool on);
   void TellToolkitFullScreen(bool on);
   void FollowFullScreen(bool wasChanging, FullScreenChange::Outcome outcome);
