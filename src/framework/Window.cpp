@@ -32,10 +32,17 @@ std::vector<Window*>& Registry() {
 
 // How long a change of full screen waits for the window system to make it.
 constexpr int kFullScreenBoundMs = 5000;
+// How long the window system's reports must stop before the window is taken
+// as it shows, and how often it is looked at again while on its way.
+constexpr int kSettleMs = 400;
+constexpr int kSettleTries = 12;
 
 std::optional<bool> gFullScreenAvailableForTests;
-[[maybe_unused]] const bool kReset =
-    StateReset::Register([] { gFullScreenAvailableForTests.reset(); });
+std::optional<bool> gFullScreenMarkForTests;
+[[maybe_unused]] const bool kReset = StateReset::Register([] {
+  gFullScreenAvailableForTests.reset();
+  gFullScreenMarkForTests.reset();
+});
 
 std::array<int, 4> FrameOf(const QWidget& w) {
   QRect g = w.geometry();
@@ -56,8 +63,10 @@ bool FillsAScreen(const std::array<int, 4>& frame) {
 Window::Window()
     : widget_(std::make_unique<WindowWidget>(*this)),
       fullScreen_(std::make_unique<FullScreenChange>()),
-      changeBound_(std::make_unique<Timer>(kFullScreenBoundMs, Timer::kModeOff)) {
+      changeBound_(std::make_unique<Timer>(kFullScreenBoundMs, Timer::kModeOff)),
+      settle_(std::make_unique<Timer>(kSettleMs, Timer::kModeOff)) {
   changeBound_->Action.Bind([this] { FullScreenChangeTimedOut(); });
+  settle_->Action.Bind([this] { FullScreenSettled(); });
   Registry().push_back(this);
   contentWidth_ = widget_->Content()->width();
   contentHeight_ = widget_->Content()->height();
@@ -340,17 +349,25 @@ void Window::SetFullScreen(bool on, std::function<void()> done) {
   bool askToolkit = false;
   const bool wasChanging = fullScreen_->Changing();
   FullScreenChange::Outcome outcome = fullScreen_->Ask(on, std::move(done), askToolkit);
-  if (askToolkit) {
-    if (on) {
-      widget_->showFullScreen();
-    } else {
-      widget_->showNormal();
-    }
-  }
+  if (askToolkit) AskToolkitForFullScreen(on);
   FollowFullScreen(wasChanging, std::move(outcome));
   // The toolkit may have been in that state already, and then reports
   // nothing: the frame may be the one asked for all the same.
   if (askToolkit && !destroying_) CheckFullScreenFrame();
+}
+
+void Window::AskToolkitForFullScreen(bool on) {
+  if (on) {
+    widget_->showFullScreen();
+  } else {
+    widget_->showNormal();
+  }
+}
+
+void Window::TellToolkitFullScreen(bool on) {
+  // Without showing a window that was hidden meanwhile.
+  const Qt::WindowStates others = widget_->windowState() & ~Qt::WindowFullScreen;
+  widget_->setWindowState(on ? others | Qt::WindowFullScreen : others);
 }
 
 FullScreenChange::Report Window::FullScreenReport() const {
@@ -371,6 +388,7 @@ void Window::FollowFullScreen(bool wasChanging, FullScreenChange::Outcome outcom
   } else if (!wasChanging) {
     changeBound_->SetMode(Timer::kModeSingle);
   }
+  if (outcome.askToolkit && !destroying_) TellToolkitFullScreen(fullScreen_->Wanted());
   // Whoever asked hears it first, then everyone.
   if (outcome.done) outcome.done();
   if (outcome.changed && !destroying_) FullScreenChanged();
@@ -382,12 +400,60 @@ void Window::FullScreenStateChanged() {
 
 void Window::CheckFullScreenFrame() {
   const bool wasChanging = fullScreen_->Changing();
+  // Looked at again once the reports stop.
+  settleTries_ = 0;
+  settle_->SetMode(Timer::kModeSingle);
   FollowFullScreen(wasChanging, fullScreen_->Reported(FullScreenReport()));
 }
 
-void Window::FullScreenChangeTimedOut() {
+void Window::FullScreenSettled() {
+  if (destroying_ || !widget_->isVisible()) return;
+  const FullScreenChange::Report r = WindowSystemReport();
   const bool wasChanging = fullScreen_->Changing();
-  FollowFullScreen(wasChanging, fullScreen_->BoundExpired(FullScreenReport()));
+  FullScreenChange::Outcome outcome = fullScreen_->Settled(r);
+  const bool on = fullScreen_->Wanted();
+  if (!fullScreen_->Changing()) {
+    // The toolkit missed what the window system did: telling it asks the
+    // window system for the state it is in already.
+    if (widget_->isFullScreen() != on) TellToolkitFullScreen(on);
+    // Nobody is left to take the mark off, and a window manager started
+    // later would fill the screen again unasked.
+    if (!on && r.full && r.marked && !r.available) {
+      if (gFullScreenMarkForTests) {
+        gFullScreenMarkForTests = false;
+      } else {
+        WindowSystem::ClearFullScreenMark(*widget_);
+      }
+    }
+  }
+  FollowFullScreen(wasChanging, std::move(outcome));
+  if (destroying_) return;
+  // Still on its way: looked at again for a while.
+  const bool onItsWay = fullScreen_->Changing() || !fullScreen_->Shown(r).has_value();
+  if (onItsWay && ++settleTries_ < kSettleTries) settle_->SetMode(Timer::kModeSingle);
+}
+
+void Window::FullScreenChangeTimedOut() {
+  if (destroying_) return;
+  // The window is as the window system's own mark says, where it can be
+  // read: the toolkit's state may be no more than what it was asked.
+  const FullScreenChange::Report r = WindowSystemReport();
+  const bool wasChanging = fullScreen_->Changing();
+  FullScreenChange::Outcome outcome = fullScreen_->BoundExpired(r);
+  if (widget_->isFullScreen() != fullScreen_->Wanted())
+    TellToolkitFullScreen(fullScreen_->Wanted());
+  FollowFullScreen(wasChanging, std::move(outcome));
+}
+
+FullScreenChange::Report Window::WindowSystemReport() const {
+  FullScreenChange::Report r = FullScreenReport();
+  const std::optional<bool> marked = gFullScreenMarkForTests.has_value()
+                                         ? gFullScreenMarkForTests
+                                         : WindowSystem::FullScreenMarked(*widget_);
+  if (marked) r.full = *marked;
+  r.marked = marked.has_value();
+  r.available = FullScreenAvailable();
+  return r;
 }
 
 bool Window::FullScreenAvailable() const {
@@ -397,6 +463,10 @@ bool Window::FullScreenAvailable() const {
 
 void Window::SetFullScreenAvailableForTests(std::optional<bool> available) {
   gFullScreenAvailableForTests = available;
+}
+
+void Window::SetFullScreenMarkForTests(std::optional<bool> marked) {
+  gFullScreenMarkForTests = marked;
 }
 
 std::optional<Window::Margins> Window::Decoration() const {

@@ -113,14 +113,25 @@ class Window {
   // nothing: nobody would change the frame.
   bool FullScreenAvailable() const;
   static void SetFullScreenAvailableForTests(std::optional<bool> available);
-  // done runs once the window system has made the change, and not at all
-  // when the change was undone first or never asked for.
+  // Stands in for the window system's mark of full screen on every window
+  // (nothing: none can be read, as on the test platform); taking the mark
+  // off sets it to false.
+  static void SetFullScreenMarkForTests(std::optional<bool> marked);
+  // done runs once the window system has made the change; a request that
+  // joins a change the window manager began on its own still stands should
+  // it go back. done never runs when another request undid the change
+  // first, when the window system did not make it within the bound, or
+  // when nothing was asked.
   void SetFullScreen(bool on, std::function<void()> done = {});
   // The window system makes a change of full screen some time after it was
   // asked for: it is made once its state says so and the frame is a
   // screen's on the way in, and the windowed one again on the way out; a
-  // late report of the other state meanwhile does not end the wait. Until
-  // then (or, should it never come, for five seconds) this is true and
+  // late report of the other state meanwhile does not end the wait. Once
+  // the reports stop, the window follows what the window system's own mark
+  // and the frame show: a window manager that takes the mark off and keeps
+  // the screen's frame has let the window out, and one that has gone leaves
+  // a window whose frame is windowed out of full screen. Until then (or,
+  // should it never come, for five seconds) this is true and
   // FullScreenChanged waits.
   bool ChangingFullScreen() const;
   bool LeavingFullScreen() const { return ChangingFullScreen() && !FullScreen(); }
@@ -209,7 +220,13 @@ class Window {
   void FullScreenStateChanged();
   void CheckFullScreenFrame();
   void FullScreenChangeTimedOut();
+  void FullScreenSettled();
   FullScreenChange::Report FullScreenReport() const;
+  // The same with the window system's own mark of full screen, where it
+  // can be read, and whether a window manager still does full screen.
+  FullScreenChange::Report WindowSystemReport() const;
+  void AskToolkitForFullScreen(bool on);
+  void TellToolkitFullScreen(bool on);
   void FollowFullScreen(bool wasChanging, FullScreenChange::Outcome outcome);
   // Sets Qt's tab chain from the controls' TabIndex values.
   void ApplyTabOrder();
@@ -242,4 +259,6 @@ class Window {
   int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 32000, maxHeight_ = 32000;
   std::unique_ptr<FullScreenChange> fullScreen_;
   std::unique_ptr<Timer> changeBound_;
+  std::unique_ptr<Timer> settle_;
+  int settleTries_ = 0;
 };

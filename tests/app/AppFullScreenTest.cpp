@@ -278,6 +278,84 @@ TEST_F(FullScreen, AWindowedFrameThatDoesNotComeBackIsAskedForAgain) {
   EXPECT_EQ(Stored(), windowed);
 }
 
+// A window manager started while the game was in full screen knows only the
+// screen's frame: asked to leave, it takes its mark off and keeps that
+// frame. The game leaves as soon as the reports stop, gives the window its
+// windowed bounds back, and F11 enters full screen again.
+TEST_F(FullScreen, AWindowManagerThatKeepsTheScreensFrameLetsTheWindowOutAtOnce) {
+  SetScreensForTests({{0, 0, 1024, 768, 0, 0, 1024, 768}});
+  Start();
+  Win().SetBounds(60, 80, 500, 380);
+  const Bounds windowed = Of(Win());
+  Window::SetFullScreenMarkForTests(true);
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(modOSXLion::IsFullScreen(&Win()));
+  ASSERT_EQ(Stored(), windowed);
+
+  Win().ChooseMenuItem(*Item("FileFullscreen"));
+  // Its answer, read before the toolkit's own frame comes: the mark off,
+  // the screen's frame kept.
+  QWidget* frame = Win().Widget()->window();
+  frame->setGeometry(0, 0, 1024, 768);
+  Window::SetFullScreenMarkForTests(false);
+  ASSERT_TRUE(Win().LeavingFullScreen());
+  Clock::Advance(399);
+  EXPECT_TRUE(Win().LeavingFullScreen());
+  Clock::Advance(1);
+  EXPECT_FALSE(Win().ChangingFullScreen());
+  EXPECT_FALSE(PV::Fullscreen);
+  EXPECT_EQ(Of(Win()), windowed);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Of(Win()), windowed);
+  Win().UpdateMenuItems();
+  EXPECT_EQ(Item("FileFullscreen")->Text(), "Enter Full Screen");
+
+  drive->Key(Qt::Key_F11);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(modOSXLion::IsFullScreen(&Win()));
+  EXPECT_TRUE(PV::Fullscreen);
+  EXPECT_EQ(Stored(), windowed);
+}
+
+// A window manager that ends gives the windowed frame back and leaves its
+// mark of full screen on the window. The game is then windowed, says so and
+// keeps it, and takes the mark off, so that no later window manager fills
+// the screen unasked.
+TEST_F(FullScreen, AWindowManagerThatEndsLeavesTheGameWindowed) {
+  const Bounds windowed = StartInFullScreen();
+  ASSERT_TRUE(modOSXLion::IsFullScreen(&Win()));
+  Window::SetFullScreenMarkForTests(true);
+  Window::SetFullScreenAvailableForTests(false);
+  // The frame given back, with the toolkit's state left as it was.
+  QWidget* frame = Win().Widget()->window();
+  struct KeepState : QObject {
+    bool eventFilter(QObject* o, QEvent* e) override {
+      auto* w = static_cast<QWidget*>(o);
+      if (e->type() == QEvent::Resize && !w->isFullScreen()) {
+        w->overrideWindowState(w->windowState() | Qt::WindowFullScreen);
+      }
+      return false;
+    }
+  } keep;
+  frame->installEventFilter(&keep);
+  frame->setGeometry(windowed.left, windowed.top, windowed.width, windowed.height);
+  QCoreApplication::processEvents();
+  frame->removeEventFilter(&keep);
+  ASSERT_TRUE(frame->isFullScreen());
+  Clock::Advance(400);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Win().FullScreen());
+  EXPECT_FALSE(Win().ChangingFullScreen());
+  EXPECT_FALSE(frame->isFullScreen());
+  EXPECT_FALSE(PV::Fullscreen);
+  Win().UpdateMenuItems();
+  EXPECT_EQ(Item("FileFullscreen")->Text(), "Enter Full Screen");
+  Quit(QuitBy::QuitItem);
+  EXPECT_FALSE(PV::Fullscreen);
+  EXPECT_EQ(Stored(), windowed);
+}
+
 // F11 once the window manager is gone, in full screen: nobody would give
 // the windowed frame back, so nothing changes, and the game, its menu and
 // what it keeps say full screen, as the screen does.

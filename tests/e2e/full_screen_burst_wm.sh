@@ -3,8 +3,10 @@
 # 150 ms apart, faster than the window manager answers on a loaded machine,
 # and a few presses with the window manager held still until the game has
 # handled them all.
-# Once the presses are handled and the window manager is done, the window
-# is whole: full screen, or windowed at its size with its menu bar, and it
+# From the moment the window manager's state and the frame agree, the game
+# looks as the window is within a few seconds however loaded the machine
+# (the lag is printed). Once the presses are handled and the window manager
+# is done, the window is whole: full screen, or windowed at its size with its menu bar, and it
 # looks as it did; one F11 takes it to the other state and one more back,
 # so the game and the window agree. A quit in full screen keeps full screen
 # on and the windowed bounds, never the screen's, and so does a quit soon
@@ -130,6 +132,26 @@ xdotool key F11
 poll 60 looks_like windowed || true
 check "F11 gives the window back as it was" "looks_like windowed"
 
+# How long the game takes to look as the window is, from the moment the
+# window manager's state and the frame agree on full screen or windowed:
+# sets lag in ms. The game's content follows the frame at once; only the
+# screenshots and a loaded machine take time, far less than the five
+# seconds a game waiting for its bound on the change would add.
+look_lag() {
+  local seen="" since now
+  local end=$((SECONDS + 60))
+  lag=timeout
+  while [ "$SECONDS" -lt "$end" ]; do
+    now=$(wm_state)
+    [ "$now" = "$seen" ] || { seen=$now; since=$(date +%s%N); }
+    if [ "$seen" != between ] && looks_like "$seen" && is_state "$seen"; then
+      lag=$((($(date +%s%N) - since) / 1000000))
+      return 0
+    fi
+  done
+  return 1
+}
+
 # Bursts of 3 to 21 presses, each 0 to 150 ms after the one before, from
 # a fixed sequence: one xdotool keeps the pace.
 seed=7
@@ -152,6 +174,9 @@ n=0
 for _ in $(seq 6); do
   n=$((n + 1))
   burst
+  look_lag || true
+  check "burst $n: the game looks as the window is $lag ms after they agree" \
+    "[ '$lag' != timeout ] && [ $lag -lt 4000 ]"
   state=$(settled) || state="never settled"
   shot "after_$n"
   check "burst $n of $presses presses: the window settles whole ($state)" "[ '$state' = full ] || [ '$state' = windowed ]"
@@ -169,6 +194,9 @@ for presses in 2 3 1 2; do
   for _ in $(seq "$presses"); do xdotool key F11; done
   handled || true
   kill -CONT "$WM_PID"
+  look_lag || true
+  check "late answer $n: the game looks as the window is $lag ms after they agree" \
+    "[ '$lag' != timeout ] && [ $lag -lt 4000 ]"
   state=$(settled) || state="never settled"
   shot "late_$n"
   check "late answer $n, $presses presses from $from: the window settles whole ($state)" \

@@ -3,9 +3,13 @@
 # started again. Without it F11 changes nothing: the frame stays the
 # screen's and the File menu still offers to leave. The new one fills the
 # screen again, not knowing the windowed frame: F11 then gives the window
-# its windowed size back all the same, and a quit keeps full screen off and
-# the windowed bounds, never the screen's. The screenshots are kept in the
-# build folder.
+# its windowed size back all the same, as soon as the window manager has
+# answered, and the next F11 fills the screen again. Then openbox ends
+# cleanly in full screen: it gives the windowed frame back, and the game is
+# windowed, its File menu offers full screen, the window loses the mark of
+# full screen, and a window manager started later leaves it windowed. A
+# quit keeps full screen off and the windowed bounds, never the screen's.
+# The screenshots are kept in the build folder.
 source "$(dirname "$0")/lib.sh"
 app=$1
 out=$(run_folder "$2")
@@ -63,9 +67,52 @@ check "the new window manager keeps full screen ($(window_frame))" \
 # It takes the window in, and the keyboard from it for a moment.
 poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true
 xdotool key F11
-poll 60 eval 'has_size $width $height && ! full_state' || true
+# It answers by taking the mark off and keeping the screen's frame; the game
+# then asks for its windowed bounds. A game that waits for its five-second
+# bound on the change instead shows it here, however busy the machine: the
+# time from the answer to the windowed frame is the game's alone.
+poll 60 eval '! full_state' || true
+answered=$(date +%s%N)
+poll 60 eval 'has_size $width $height' || true
+lag=$((($(date +%s%N) - answered) / 1000000))
 import -window root "$out/restart_windowed.png"
 check "F11 gives the window its windowed size back ($(window_frame), $width x $height before)" \
+  "has_size $width $height && ! full_state"
+check "$lag ms after the window manager's answer, not after the change's bound" "[ $lag -lt 3000 ]"
+xdotool key F11
+poll 60 eval 'has_size $screen_w $screen_h && full_state' || true
+check "the next F11 fills the screen again ($(window_frame))" "has_size $screen_w $screen_h && full_state"
+xdotool key F11
+poll 60 eval 'has_size $width $height && ! full_state' || true
+check "and one more leaves it ($(window_frame))" "has_size $width $height && ! full_state"
+menu_shot restart_menu_windowed
+
+# Ended cleanly in full screen: openbox gives the windowed frame back and
+# leaves its mark.
+xdotool key F11
+poll 60 eval 'has_size $screen_w $screen_h && full_state' || true
+check "F11 fills the screen before openbox ends ($(window_frame))" \
+  "has_size $screen_w $screen_h && full_state"
+check_window=$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')
+kill -TERM "$WM_PID"
+wait "$WM_PID" 2>/dev/null || true
+WM_PID=""
+poll 60 eval '! xwininfo -id "$check_window" >/dev/null 2>&1' || true
+poll 60 eval 'has_size $width $height && ! full_state' || true
+check "the game is windowed once openbox has ended ($(window_frame), $(full_state && echo marked || echo unmarked))" \
+  "has_size $width $height && ! full_state"
+poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true
+menu_shot restart_menu_ended
+differs=$(compare -metric AE "$out/restart_menu_windowed.png" "$out/restart_menu_ended.png" null: 2>&1 || true)
+check "and its File menu offers full screen ($differs pixels differ)" "[ '$differs' = 0 ]"
+start_window_manager || { echo "openbox did not start again"; exit 1; }
+poll 60 managed || true
+# A window manager that found the mark fills the screen as it takes the
+# window in; a pass through the game's keys lets any answer of the game come.
+poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true
+menu_shot restart_menu_managed || true
+import -window root "$out/restart_after_end.png"
+check "a window manager started later leaves it windowed ($(window_frame))" \
   "has_size $width $height && ! full_state"
 
 quit_and_read_kept

@@ -45,7 +45,9 @@ struct Counts {
 
 // Steps, apart by blanks: "a1" the program asks for full screen ("a0" to
 // leave it); "r1F" the toolkit reports full screen with frame F ("r0W"
-// windowed with frame W); "b1W" the bound runs out with that report.
+// windowed with frame W); "b1W" the bound runs out with that report; "s1F"
+// the reports stopped, the window system's own mark full and frame F, and
+// "s1Wx" the same once the window manager has gone.
 void Drive(FullScreenChange& change, const std::string& steps, Counts& counts) {
   std::istringstream in(steps);
   std::string step;
@@ -60,9 +62,15 @@ void Drive(FullScreenChange& change, const std::string& steps, Counts& counts) {
       if (askToolkit) ++counts.asked;
     } else if (step[0] == 'r') {
       outcome = change.Reported(ReportOf(on, step[2]));
+    } else if (step[0] == 's') {
+      FullScreenChange::Report r = ReportOf(on, step[2]);
+      r.marked = true;
+      r.available = step.size() < 4 || step[3] != 'x';
+      outcome = change.Settled(r);
     } else {
       outcome = change.BoundExpired(ReportOf(on, step[2]));
     }
+    if (outcome.askToolkit) ++counts.asked;
     if (outcome.done) outcome.done();
     if (outcome.changed) ++counts.changed;
   }
@@ -112,7 +120,18 @@ INSTANTIATE_TEST_SUITE_P(Reports, FullScreenChangeCase, ::testing::Values(
     Case{"the_bound_with_the_other_state_keeps_it", "a1 r0W b0W", false, false, false, 0, 0},
     Case{"and_a_late_answer_is_followed_after_it", "a1 r0W b0W r1F", true, true, false, 0, 1},
     Case{"back_before_it_was_made", "a1 a0", false, false, false, 1, 0},
-    Case{"asked_twice_the_asker_hears_once_made", "a1 a1 r1F", true, true, false, 2, 1}),
+    Case{"asked_twice_the_asker_hears_once_made", "a1 a1 r1F", true, true, false, 2, 1},
+    // The program asks to leave as the window manager leaves on its own,
+    // and the window manager goes back: the program's request stands.
+    Case{"a_request_joining_the_window_managers_outlives_its_going_back", "r1F r0F a0 r1F r0W", false, false, false, 1, 2},
+    // Once the reports stop, the window system's own mark and the frame.
+    Case{"a_window_manager_that_keeps_the_screens_frame_lets_the_window_out", "a1 r1F a0 r0F s0F", false, false, false, 2, 2},
+    Case{"but_not_before_it_takes_its_mark_off", "a1 r1F a0 r0F s1F", false, true, true, 1, 1},
+    Case{"settled_in_the_state_asked_for_the_change_is_made", "a1 r0W s1F", true, true, false, 1, 1},
+    Case{"settled_in_the_state_before_the_change_waits", "a1 s0W", true, false, true, 0, 0},
+    Case{"a_change_the_toolkit_missed_is_followed", "s1F", true, true, false, 0, 1},
+    Case{"a_gone_window_managers_mark_on_a_windowed_frame_is_out", "a1 r1F r1W s1Wx", false, false, false, 1, 2},
+    Case{"while_it_runs_the_window_stays_in", "a1 r1F r1W s1W", true, true, false, 1, 1}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 // clang-format on
 

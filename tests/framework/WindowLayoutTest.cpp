@@ -292,6 +292,58 @@ TEST(WindowFrame, ALateReportOfTheStateBeforeLeavesAChangeWaiting) {
   EXPECT_EQ(bounds(), windowed);
 }
 
+// Where the window system's own mark of full screen can be read, the window
+// follows it and the frame once the reports stop: a window manager that
+// takes the mark off and keeps the screen's frame has let the window out,
+// and at the bound the window is as the mark says, not as the toolkit was
+// asked, which may never have reached the window system.
+TEST(WindowFrame, TheWindowSystemsOwnMarkSettlesAChange) {
+  Window w;
+  w.SetBounds(60, 80, 463, 336);
+  ShowActive(w);
+  auto bounds = [&w] { return Bounds{w.Left(), w.Top(), w.Width(), w.Height()}; };
+  const Bounds windowed = bounds();
+  int changes = 0, done = 0;
+  w.FullScreenChanged.Bind([&] { ++changes; });
+  Window::SetFullScreenMarkForTests(true);
+  w.SetFullScreen(true);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(w.FullScreen());
+  ASSERT_FALSE(w.ChangingFullScreen());
+  changes = 0;
+
+  // Out: the mark taken off, the frame still the screen's.
+  w.SetFullScreen(false, [&] { ++done; });
+  QWidget* frame = w.Widget()->window();
+  const QRect screen = frame->screen()->geometry();
+  frame->setGeometry(screen);
+  Window::SetFullScreenMarkForTests(false);
+  Clock::Advance(399);
+  EXPECT_TRUE(w.LeavingFullScreen());
+  Clock::Advance(1);
+  EXPECT_FALSE(w.ChangingFullScreen());
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(changes, 1);
+  QCoreApplication::processEvents();
+  w.SetBounds(windowed.left, windowed.top, windowed.width, windowed.height);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bounds(), windowed);
+
+  // In, with neither the mark nor the frame ever coming: at the bound the
+  // window is windowed, as the window system shows it, and so is the
+  // toolkit's state.
+  done = changes = 0;
+  w.SetFullScreen(true, [&] { ++done; });
+  Clock::Advance(5000);
+  EXPECT_FALSE(w.ChangingFullScreen());
+  EXPECT_FALSE(w.FullScreen());
+  EXPECT_FALSE(frame->isFullScreen());
+  EXPECT_EQ(done + changes, 0);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(w.FullScreen());
+  EXPECT_EQ(bounds(), windowed);
+}
+
 // Where the window system does not do full screen, asking for it would
 // only make the window say it is in full screen.
 TEST(WindowFrame, ADesktopWithoutFullScreenLeavesTheWindowAsItIs) {

@@ -6,6 +6,8 @@ FullScreenChange::Outcome FullScreenChange::Ask(bool on, Done done, bool& askToo
   askToolkit = false;
   if (on == wanted_) {
     if (!changing_) return {std::move(done), false};
+    // A change the window system began on its own is now the program's too.
+    if (!asked_) joined_ = true;
     if (done) {
       done_ = [first = std::move(done_), then = std::move(done)] {
         if (first) first();
@@ -19,7 +21,7 @@ FullScreenChange::Outcome FullScreenChange::Ask(bool on, Done done, bool& askToo
     // Back before the change under way was made: nothing changed, and there
     // is nothing to wait for.
     changing_ = false;
-    asked_ = false;
+    asked_ = joined_ = false;
     wanted_ = on;
     done_ = nullptr;
     return {std::move(done), false};
@@ -27,6 +29,7 @@ FullScreenChange::Outcome FullScreenChange::Ask(bool on, Done done, bool& askToo
   wanted_ = on;
   changing_ = true;
   asked_ = true;
+  joined_ = false;
   done_ = std::move(done);
   return {};
 }
@@ -40,10 +43,17 @@ FullScreenChange::Outcome FullScreenChange::Reported(const Report& report) {
     // The window system changed it on its own.
     wanted_ = report.full;
     changing_ = true;
-    asked_ = false;
+    asked_ = joined_ = false;
     done_ = nullptr;
   } else if (report.full != wanted_) {
     if (!asked_ && report.full == made_) {
+      if (joined_) {
+        // The program asked for it too: its request stands, and is the
+        // toolkit's now.
+        asked_ = true;
+        joined_ = false;
+        return {nullptr, false, true};
+      }
       // Undone before the window system made it: nothing changed.
       changing_ = false;
       wanted_ = made_;
@@ -77,6 +87,7 @@ FullScreenChange::Outcome FullScreenChange::BoundExpired(const Report& report) {
   }
   // The window system never made it: the window is as the toolkit says.
   changing_ = false;
+  asked_ = joined_ = false;
   done_ = nullptr;
   const bool was = made_;
   wanted_ = made_ = report.full;
@@ -84,8 +95,37 @@ FullScreenChange::Outcome FullScreenChange::BoundExpired(const Report& report) {
   return {nullptr, made_ != was};
 }
 
+std::optional<bool> FullScreenChange::Shown(const Report& report) const {
+  if (report.full && report.fillsAScreen) return true;
+  if (!report.full && !report.screenSized) return false;
+  // A window manager that never saw the windowed frame takes the mark off
+  // and leaves the frame as it is: the window is out, and the frame the
+  // program's to give back.
+  if (!report.full && report.marked && report.fillsAScreen) return false;
+  // The mark of a window manager that has gone, on a frame it gave back.
+  if (report.full && report.marked && !report.available && !report.fillsAScreen) return false;
+  return std::nullopt;  // on its way
+}
+
+FullScreenChange::Outcome FullScreenChange::Settled(const Report& report) {
+  const std::optional<bool> shown = Shown(report);
+  if (!shown) return {};
+  if (changing_) {
+    // A slow window system may not have answered yet: only the state asked
+    // for ends the wait before the bound.
+    if (*shown != wanted_) return {};
+    return Finish(report.screen);
+  }
+  if (*shown == made_) return {};
+  // The window system changed it where the toolkit did not report it.
+  wanted_ = made_ = *shown;
+  if (made_) full_ = report.screen;
+  return {nullptr, true};
+}
+
 FullScreenChange::Outcome FullScreenChange::Finish(const Frame& screen) {
   changing_ = false;
+  asked_ = joined_ = false;
   made_ = wanted_;
   // The way out waits for the frame to leave the screen it filled, also
   // when the window system took longer than the bound to fill it.

@@ -47,10 +47,44 @@ bool X11DoesFullScreen(xcb_connection_t* c, xcb_window_t window) {
   return false;
 }
 
+xcb_connection_t* X11Connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
 }  // namespace
 
+std::optional<bool> WindowSystem::FullScreenMarked(QWidget& window) {
+  xcb_connection_t* c = X11Connection();
+  if (!c) return std::nullopt;
+  const xcb_atom_t state = ExistingAtom(c, "_NET_WM_STATE");
+  const xcb_atom_t fullScreen = ExistingAtom(c, "_NET_WM_STATE_FULLSCREEN");
+  if (!state || !fullScreen) return false;
+  for (uint32_t atom :
+       Property(c, static_cast<xcb_window_t>(window.winId()), state, XCB_ATOM_ATOM)) {
+    if (atom == fullScreen) return true;
+  }
+  return false;
+}
+
+void WindowSystem::ClearFullScreenMark(QWidget& window) {
+  xcb_connection_t* c = X11Connection();
+  if (!c) return;
+  const xcb_atom_t state = ExistingAtom(c, "_NET_WM_STATE");
+  const xcb_atom_t fullScreen = ExistingAtom(c, "_NET_WM_STATE_FULLSCREEN");
+  if (!state || !fullScreen) return;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  std::vector<uint32_t> kept;
+  for (uint32_t atom : Property(c, id, state, XCB_ATOM_ATOM)) {
+    if (atom != fullScreen) kept.push_back(atom);
+  }
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                      static_cast<uint32_t>(kept.size()), kept.data());
+  xcb_flush(c);
+}
+
 bool WindowSystem::DoesFullScreen(QWidget& window) {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11 || !x11->connection()) return true;
-  return X11DoesFullScreen(x11->connection(), static_cast<xcb_window_t>(window.winId()));
+  xcb_connection_t* c = X11Connection();
+  if (!c) return true;
+  return X11DoesFullScreen(c, static_cast<xcb_window_t>(window.winId()));
 }

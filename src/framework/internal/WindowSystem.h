@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 // What the desktop's window system does for a window, asked of the window
 // system itself.
@@ -10,5 +11,12 @@ namespace WindowSystem {
 // takes a window manager that says it does full screen; the other window
 // systems the toolkit speaks to always do.
 bool DoesFullScreen(QWidget& window);
+// Whether the window carries the window system's mark of full screen (on
+// X11 the window manager's state property); nothing where it cannot be
+// read.
+std::optional<bool> FullScreenMarked(QWidget& window);
+// Takes that mark off the window, as a window manager that left full
+// screen would: for when none is left to do it.
+void ClearFullScreenMark(QWidget& window);
 
 }  // namespace WindowSystem
