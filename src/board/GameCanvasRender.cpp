@@ -182,8 +182,7 @@ GameCanvas::TurnedFrame GameCanvas::TurnedFrameIn(::Graphics& g) {
   if (pBackFade) {
     frame.back = pBackFade.get();
     frame.backGeneration = pBackFade->Generation();
-    const PixelRect whole = WholeOf(g);
-    TurnBackdropAt(whole.w, whole.h, frame.backX, frame.backY);
+    TurnBackdropAt(g.Width(), g.Height(), frame.backX, frame.backY);
   }
   PieceCells(frame.piece, frame.guide);
   auto add = [&](const Cell& cell) {
@@ -305,9 +304,17 @@ std::vector<PixelRect> GameCanvas::TurnedChanges(const TurnedFrame& now,
   return changed;
 }
 
-void GameCanvas::TurnBackdropAt(int32_t w, int32_t h, int32_t& x, int32_t& y) const {
-  x = ToInt32(w / 2.0 - pBackFade->Width() / 2.0);
-  y = ToInt32(h / 2.0 - pBackFade->Height() / 2.0);
+void GameCanvas::TurnBackdropAt(double width, double height, int32_t& x, int32_t& y) const {
+  // Where the straight board's backdrop lies: the straight board sits on
+  // whole points, which the centre of the context in device pixels need
+  // not be.
+  const PixelRect straight = PictureRect(width, height, grid->SourceWidth, grid->SourceHeight);
+  x = straight.x + BackdropOffset(straight.w, pBackFade->Width());
+  y = straight.y + BackdropOffset(straight.h, pBackFade->Height());
+}
+
+int32_t GameCanvas::BackdropOffset(int32_t board, int32_t backdrop) {
+  return ToInt32(board / 2.0 - backdrop / 2.0);
 }
 
 bool GameCanvas::IsTurning() const {
@@ -598,8 +605,8 @@ const PicturePtr& GameCanvas::BoardBack() {
     if (!pBoardBack) return pBoardBack;
   }
   ::Graphics& bg = pBoardBack->Graphics();
-  bg.DrawPicture(pBackFade, ToInt32(w / 2.0 - pBackFade->Width() / 2.0),
-                 ToInt32(h / 2.0 - pBackFade->Height() / 2.0));
+  bg.DrawPicture(pBackFade, BackdropOffset(w, pBackFade->Width()),
+                 BackdropOffset(h, pBackFade->Height()));
   BoardBackPaint(bg);
   bg.End();
   boardBackKey_ = key;
@@ -878,10 +885,9 @@ void GameCanvas::RenderBoard() {
       RenderTurnBackdrop();
       if (pBackFade) {
         // Where a frame composed in the canvas puts it.
-        const double rm = retinaMultiple;
         const PixelRect board = PictureRect(Width(), Height(), grid->Width, grid->Height);
         int32_t x = 0, y = 0;
-        TurnBackdropAt(ToInt32(Width() * rm), ToInt32(Height() * rm), x, y);
+        TurnBackdropAt(Width(), Height(), x, y);
         bg.DrawPicture(pBackFade, x - board.x, y - board.y);
       }
     }

@@ -490,3 +490,84 @@ TEST_F(EveryFrameTest, EveryFrameOfATurnWithPauseResumeAndMoves) {
     ExpectSameAsFromScratch("after the turn");
   }
 }
+
+namespace {
+
+// Pixels that differ between two images of one size, and how far, up to
+// two pixels either way, what the first shows lies in the second.
+std::string HowTheyDiffer(const QImage& want, const QImage& got) {
+  auto differ = [&](int dx, int dy) {
+    int pixels = 0;
+    for (int y = 2; y < want.height() - 2; ++y) {
+      for (int x = 2; x < want.width() - 2; ++x) {
+        if (want.pixel(x, y) != got.pixel(x + dx, y + dy)) ++pixels;
+      }
+    }
+    return pixels;
+  };
+  std::string how = std::to_string(differ(0, 0)) + " pixels differ";
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      if ((dx || dy) && differ(dx, dy) == 0) {
+        how += "; all of it lies " + std::to_string(dx) + ", " + std::to_string(dy) + " off";
+      }
+    }
+  }
+  return how;
+}
+
+}  // namespace
+
+TEST_F(EveryFrameTest, TheBackdropStaysPutWhenATurnStartsAndEnds) {
+  // The backdrop's grain, read in the window around the board's centre
+  // (away from the piece and the shaded edge), must lie in the first and
+  // last frames of a turn, and after it, exactly where the straight board
+  // showed it: else the whole board changes twice a turn. Every window the
+  // frame tests lay out, the game's window of 1600 x 1200 device pixels,
+  // and the largest, 3200 x 2400.
+  // clang-format off
+  const struct { int width, height, scale, field; } rows[] = {
+      {801, 603, 2, 16}, {1600, 1200, 2, 20}, {777, 555, 2, 24}, {1001, 751, 2, 20},
+      {640, 481, 1, 16}, {1333, 999, 2, 20}, {1600, 1200, 1, 16}, {1001, 501, 2, 20},
+      {800, 600, 2, 20}, {800, 600, 1, 16},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    for (double by : {90.0, -90.0}) {
+      SCOPED_TRACE(testing::Message() << row.width << " x " << row.height << " at scale "
+                                      << row.scale << ", board " << row.field << ", by " << by);
+      const WindowLayout layout = LayOut(window, *board, row.width, row.height, row.scale);
+      StartGame(row.field, 3, 17);
+      board->ReDrawBoard();
+      // A square a third of the board's side about its centre, in the
+      // window's device pixels.
+      const int s = row.scale, side = board->BoardWidth / 3 * s;
+      const PixelRect patch = {
+          (board->Left() + board->xBoardAt + board->BoardWidth / 2) * s - side / 2,
+          (board->Top() + board->yBoardAt + board->BoardHeight / 2) * s - side / 2, side, side};
+      auto shown = [&] {
+        return Shown(board->BackingImage().copy(patch.x - board->Left() * s,
+                                                patch.y - board->Top() * s, patch.w, patch.h));
+      };
+      const QImage straight = shown();
+      board->SetBounds(layout.turningLeft, 35, layout.turningWidth, layout.canvasHeight);
+      board->IsRotated = !board->IsRotated;
+      handlers.turning = true;
+      for (int i : {1, 19}) {
+        board->grid->Rotate(by * i / 20);
+        board->ReDrawBoard();
+        const QImage frame = shown();
+        EXPECT_TRUE(frame == straight)
+            << "frame " << i << " of 20: " << HowTheyDiffer(straight, frame);
+      }
+      handlers.turning = false;
+      board->grid->Rotate(0);
+      by > 0 ? board->RotateBoardRight() : board->RotateBoardLeft();
+      board->SetBounds(4, 35, layout.canvasWidth, layout.canvasHeight);
+      board->UpdateToDimensions();
+      board->ReDrawBoard();
+      const QImage after = shown();
+      EXPECT_TRUE(after == straight) << "after the turn: " << HowTheyDiffer(straight, after);
+    }
+  }
+}
