@@ -801,8 +801,10 @@ int32_t GameCanvas::TurnedSide() const {
 
 void GameCanvas::RenderTurnBackdrop() {
   // Made at once for the widest angle of a quarter turn, rather than again
-  // whenever the turned board outgrows it.
-  const int32_t side = TurnedSide();
+  // whenever the turned board outgrows it. It lies where the straight
+  // board's does, and the turned board, placed on whole points of its own,
+  // up to two points off centre from that: room for both on each side.
+  const int32_t side = TurnedSide() + 4 * std::max(1, retinaMultiple) + 2;
   if (pBackFade && pBackFade->Width() >= side && pBackFade->Height() >= side) return;
   // Larger than the backdrop the straight board has (or would have) by
   // whole pairs of tiles: centred on the board, its tiles then lie where

@@ -371,14 +371,22 @@ TEST_F(EveryFrameTest, AWholeTurnedFramePaintsAllOfTheCanvasThatShows) {
   // Each frame of a turn either way drawn whole over a canvas of the
   // marker colour: none of it may be left where the window shows the
   // canvas, and the board is the board picture rendered whole. Odd sizes
-  // at scale 2, and the largest window, 3200 x 2400 device pixels.
+  // at scale 2, the largest window, 3200 x 2400 device pixels, and a
+  // window made smaller, whose backdrop, kept from the larger board, is
+  // just the turned board's size at 45 degrees.
   // clang-format off
-  const struct { int width, height, scale, field; } rows[] = {
+  const struct { int width, height, scale, field, largerWidth = 0, largerHeight = 0; } rows[] = {
       {801, 603, 2, 16}, {1600, 1200, 2, 20}, {777, 555, 2, 24}, {1001, 751, 2, 20},
-      {640, 481, 1, 16},
+      {640, 481, 1, 16}, {873, 654, 2, 16, 1100, 861},
   };
   // clang-format on
   for (const auto& row : rows) {
+    if (row.largerWidth > 0) {
+      board->pBackFade = nullptr;  // as the game starts
+      LayOut(window, *board, row.largerWidth, row.largerHeight, row.scale);
+      StartGame(row.field, 3, 17);
+      board->ReDrawBoard();
+    }
     const WindowLayout layout = LayOut(window, *board, row.width, row.height, row.scale);
     StartGame(row.field, 3, 17);
     for (int32_t r = row.field / 2; r < row.field; ++r) board->FillRow(r, 1 + r % 6, {r % 5});
