@@ -298,7 +298,8 @@ class GameCanvas : public Canvas {
     PixelRect drawn;        // of the board, what is drawn: within the scale's reach, shown
     TurnedCorners corners;  // in the board picture's pixels
     // What the black corners leave of the board picture: the turned board,
-    // each corner pushed onto the side it lies on, as the triangles take it.
+    // each corner where the triangles take it, give or take the pixel and
+    // a half the right one may lie inside its side.
     std::array<double, 4> x{}, y{};
     // The backdrop and its top-left corner.
     const Picture* back = nullptr;

@@ -149,7 +149,9 @@ GameCanvas::TurnedFrame GameCanvas::TurnedFrameIn(::Graphics& g) {
   frame.shown = ShownArea(g);
   frame.drawn = Intersection(BoardDrawnRect(g), frame.shown);
   frame.corners = CornersOf(board.w, board.h);
-  // Each corner where the triangles take it: on its side, in whole pixels.
+  // Each corner where the triangles take it: in whole pixels, on its side.
+  // The right one keeps its x: it lies at most a pixel and a half inside
+  // the side, which the margins of what reads the outline take in.
   const TurnedCorners& corners = frame.corners;
   for (size_t k = 0; k < 4; ++k) {
     double x = grid->Xedge[k], y = grid->Yedge[k];
@@ -163,7 +165,6 @@ GameCanvas::TurnedFrame GameCanvas::TurnedFrameIn(::Graphics& g) {
         y = corners.y[k];
         break;
       case TurnedCorners::kOnRight:
-        x = corners.w;
         y = corners.y[k];
         break;
       case TurnedCorners::kOnBottom:

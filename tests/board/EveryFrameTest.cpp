@@ -371,13 +371,16 @@ TEST_F(EveryFrameTest, AWholeTurnedFramePaintsAllOfTheCanvasThatShows) {
   // Each frame of a turn either way drawn whole over a canvas of the
   // marker colour: none of it may be left where the window shows the
   // canvas, and the board is the board picture rendered whole. Odd sizes
-  // at scale 2, the largest window, 3200 x 2400 device pixels, and a
-  // window made smaller, whose backdrop, kept from the larger board, is
-  // just the turned board's size at 45 degrees.
+  // at scale 2, the largest window, 3200 x 2400 device pixels, a window
+  // made smaller, whose backdrop, kept from the larger board, is just the
+  // turned board's size at 45 degrees, and boards whose turned right
+  // corner lies farthest inside its side, a pixel and a half, at some
+  // angles (1242, 954 and 1754 device pixels).
   // clang-format off
   const struct { int width, height, scale, field, largerWidth = 0, largerHeight = 0; } rows[] = {
       {801, 603, 2, 16}, {1600, 1200, 2, 20}, {777, 555, 2, 24}, {1001, 751, 2, 20},
-      {640, 481, 1, 16}, {873, 654, 2, 16, 1100, 861},
+      {640, 481, 1, 16}, {873, 654, 2, 16, 1100, 861}, {800, 656, 2, 20}, {640, 512, 2, 16},
+      {1200, 912, 2, 24},
   };
   // clang-format on
   for (const auto& row : rows) {
@@ -447,6 +450,7 @@ TEST_F(EveryFrameTest, EveryFrameOfATurnWithPauseResumeAndMoves) {
       {1333, 999, 2, 20, 90, 5, 12, false, {3, 15}},
       {1600, 1200, 1, 16, -90, 5, 14, true, {2, 17}},
       {1001, 501, 2, 20, 90, 9, 11, false, {4, 13, 16}},
+      {800, 656, 2, 20, -90, 0, 0, false, {4, 12}},
   };
   // clang-format on
   for (const TurnCase& c : cases) {
