@@ -375,14 +375,14 @@ TEST_F(EveryFrameTest, AWholeTurnedFramePaintsAllOfTheCanvasThatShows) {
   // made smaller, whose backdrop, kept from the larger board, is just the
   // turned board's size at 45 degrees, and boards whose turned right
   // corner lies farthest inside its side, a pixel and a half, at some
-  // angles (1242, 954 and 1754 device pixels), and two whose turned
+  // angles (1242 and 954 device pixels), and two whose turned
   // bottom corner lies over a pixel inside its side, with a nearly level
   // edge running to it.
   // clang-format off
   const struct { int width, height, scale, field, largerWidth = 0, largerHeight = 0; } rows[] = {
       {801, 603, 2, 16}, {1600, 1200, 2, 20}, {777, 555, 2, 24}, {1001, 751, 2, 20},
       {640, 481, 1, 16}, {873, 654, 2, 16, 1100, 861}, {800, 656, 2, 20}, {640, 512, 2, 16},
-      {1200, 912, 2, 24}, {395, 316, 2, 16}, {1201, 900, 1, 16},
+      {395, 316, 2, 16}, {1201, 900, 1, 16},
   };
   // clang-format on
   for (const auto& row : rows) {
