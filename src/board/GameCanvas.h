@@ -309,7 +309,8 @@ class GameCanvas : public Canvas {
     PixelRect drawn;        // of the board, what is drawn: within the scale's reach, shown
     TurnedCorners corners;  // in the board picture's pixels
     // What the black corners leave of the board picture: the turned board,
-    // each corner pushed onto the side it lies on, as the triangles take it.
+    // each corner where the triangles take it, give or take the pixel and
+    // a half the right one may lie inside its side.
     std::array<double, 4> x{}, y{};
     // The backdrop and its top-left corner.
     const Picture* back = nullptr;
@@ -378,10 +379,14 @@ class GameCanvas : public Canvas {
   // it draws: the blocks of both, the strips between their outlines and
   // what lies outside where the last one drew.
   std::vector<PixelRect> TurnedChanges(const TurnedFrame& now, const TurnedFrame& last) const;
-  // The turn's backdrop's top-left corner in a context of w × h device
-  // pixels: centred in it, so that it does not shift as the turned board's
+  // The turn's backdrop's top-left corner, in device pixels of a context
+  // of width × height points: where the straight board's backdrop lies, so
+  // that it stays put as a turn starts and ends and as the turned board's
   // outline changes size.
-  void TurnBackdropAt(int32_t w, int32_t h, int32_t& x, int32_t& y) const;
+  void TurnBackdropAt(double width, double height, int32_t& x, int32_t& y) const;
+  // Where the backdrop lies on a board picture, centred: its left (top)
+  // edge's offset, the board's and the backdrop's widths (heights) given.
+  static int32_t BackdropOffset(int32_t board, int32_t backdrop);
 
   // Where the last render drew the falling piece and its guide, so that a
   // move restores only those places from BoardBuffer. Valid while neither

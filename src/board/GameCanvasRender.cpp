@@ -149,7 +149,9 @@ GameCanvas::TurnedFrame GameCanvas::TurnedFrameIn(::Graphics& g) {
   frame.shown = ShownArea(g);
   frame.drawn = Intersection(BoardDrawnRect(g), frame.shown);
   frame.corners = CornersOf(board.w, board.h);
-  // Each corner where the triangles take it: on its side, in whole pixels.
+  // Each corner where the triangles take it: in whole pixels, on its side.
+  // The right one keeps its x: it lies at most a pixel and a half inside
+  // the side, which the margins of what reads the outline take in.
   const TurnedCorners& corners = frame.corners;
   for (size_t k = 0; k < 4; ++k) {
     double x = grid->Xedge[k], y = grid->Yedge[k];
@@ -163,7 +165,6 @@ GameCanvas::TurnedFrame GameCanvas::TurnedFrameIn(::Graphics& g) {
         y = corners.y[k];
         break;
       case TurnedCorners::kOnRight:
-        x = corners.w;
         y = corners.y[k];
         break;
       case TurnedCorners::kOnBottom:
@@ -182,8 +183,7 @@ GameCanvas::TurnedFrame GameCanvas::TurnedFrameIn(::Graphics& g) {
   if (pBackFade) {
     frame.back = pBackFade.get();
     frame.backGeneration = pBackFade->Generation();
-    const PixelRect whole = WholeOf(g);
-    TurnBackdropAt(whole.w, whole.h, frame.backX, frame.backY);
+    TurnBackdropAt(g.Width(), g.Height(), frame.backX, frame.backY);
   }
   PieceCells(frame.piece, frame.guide);
   auto add = [&](const Cell& cell) {
@@ -305,9 +305,17 @@ std::vector<PixelRect> GameCanvas::TurnedChanges(const TurnedFrame& now,
   return changed;
 }
 
-void GameCanvas::TurnBackdropAt(int32_t w, int32_t h, int32_t& x, int32_t& y) const {
-  x = ToInt32(w / 2.0 - pBackFade->Width() / 2.0);
-  y = ToInt32(h / 2.0 - pBackFade->Height() / 2.0);
+void GameCanvas::TurnBackdropAt(double width, double height, int32_t& x, int32_t& y) const {
+  // Where the straight board's backdrop lies: the straight board sits on
+  // whole points, which the centre of the context in device pixels need
+  // not be.
+  const PixelRect straight = PictureRect(width, height, grid->SourceWidth, grid->SourceHeight);
+  x = straight.x + BackdropOffset(straight.w, pBackFade->Width());
+  y = straight.y + BackdropOffset(straight.h, pBackFade->Height());
+}
+
+int32_t GameCanvas::BackdropOffset(int32_t board, int32_t backdrop) {
+  return ToInt32(board / 2.0 - backdrop / 2.0);
 }
 
 bool GameCanvas::IsTurning() const {
@@ -598,8 +606,8 @@ const PicturePtr& GameCanvas::BoardBack() {
     if (!pBoardBack) return pBoardBack;
   }
   ::Graphics& bg = pBoardBack->Graphics();
-  bg.DrawPicture(pBackFade, ToInt32(w / 2.0 - pBackFade->Width() / 2.0),
-                 ToInt32(h / 2.0 - pBackFade->Height() / 2.0));
+  bg.DrawPicture(pBackFade, BackdropOffset(w, pBackFade->Width()),
+                 BackdropOffset(h, pBackFade->Height()));
   BoardBackPaint(bg);
   bg.End();
   boardBackKey_ = key;
@@ -799,8 +807,10 @@ void GameCanvas::RenderTurnBackdrop() {
 
 bool GameCanvas::RenderTurnBackdrop(size_t& budget) {
   // Made at once for the widest angle of a quarter turn, rather than again
-  // whenever the turned board outgrows it.
-  const int32_t side = TurnedSide();
+  // whenever the turned board outgrows it. It lies where the straight
+  // board's does, and the turned board, placed on whole points of its own,
+  // up to two points off centre from that: room for both on each side.
+  const int32_t side = TurnedSide() + 4 * std::max(1, retinaMultiple) + 2;
   if (pBackFade && pBackFade->Width() >= side && pBackFade->Height() >= side) return true;
   // Larger than the backdrop the straight board has (or would have) by
   // whole pairs of tiles: centred on the board, its tiles then lie where
@@ -915,10 +925,9 @@ void GameCanvas::RenderBoard() {
       RenderTurnBackdrop();
       if (pBackFade) {
         // Where a frame composed in the canvas puts it.
-        const double rm = retinaMultiple;
         const PixelRect board = PictureRect(Width(), Height(), grid->Width, grid->Height);
         int32_t x = 0, y = 0;
-        TurnBackdropAt(ToInt32(Width() * rm), ToInt32(Height() * rm), x, y);
+        TurnBackdropAt(Width(), Height(), x, y);
         bg.DrawPicture(pBackFade, x - board.x, y - board.y);
       }
     }

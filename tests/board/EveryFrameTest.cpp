@@ -371,14 +371,27 @@ TEST_F(EveryFrameTest, AWholeTurnedFramePaintsAllOfTheCanvasThatShows) {
   // Each frame of a turn either way drawn whole over a canvas of the
   // marker colour: none of it may be left where the window shows the
   // canvas, and the board is the board picture rendered whole. Odd sizes
-  // at scale 2, and the largest window, 3200 x 2400 device pixels.
+  // at scale 2, the largest window, 3200 x 2400 device pixels, a window
+  // made smaller, whose backdrop, kept from the larger board, is just the
+  // turned board's size at 45 degrees, and boards whose turned right
+  // corner lies farthest inside its side, a pixel and a half, at some
+  // angles (1242 and 954 device pixels), and two whose turned
+  // bottom corner lies over a pixel inside its side, with a nearly level
+  // edge running to it.
   // clang-format off
-  const struct { int width, height, scale, field; } rows[] = {
+  const struct { int width, height, scale, field, largerWidth = 0, largerHeight = 0; } rows[] = {
       {801, 603, 2, 16}, {1600, 1200, 2, 20}, {777, 555, 2, 24}, {1001, 751, 2, 20},
-      {640, 481, 1, 16},
+      {640, 481, 1, 16}, {873, 654, 2, 16, 1100, 861}, {800, 656, 2, 20}, {640, 512, 2, 16},
+      {395, 316, 2, 16}, {1201, 900, 1, 16},
   };
   // clang-format on
   for (const auto& row : rows) {
+    if (row.largerWidth > 0) {
+      board->pBackFade = nullptr;  // as the game starts
+      LayOut(window, *board, row.largerWidth, row.largerHeight, row.scale);
+      StartGame(row.field, 3, 17);
+      board->ReDrawBoard();
+    }
     const WindowLayout layout = LayOut(window, *board, row.width, row.height, row.scale);
     StartGame(row.field, 3, 17);
     for (int32_t r = row.field / 2; r < row.field; ++r) board->FillRow(r, 1 + r % 6, {r % 5});
@@ -439,6 +452,7 @@ TEST_F(EveryFrameTest, EveryFrameOfATurnWithPauseResumeAndMoves) {
       {1333, 999, 2, 20, 90, 5, 12, false, {3, 15}},
       {1600, 1200, 1, 16, -90, 5, 14, true, {2, 17}},
       {1001, 501, 2, 20, 90, 9, 11, false, {4, 13, 16}},
+      {800, 656, 2, 20, -90, 0, 0, false, {4, 12}},
   };
   // clang-format on
   for (const TurnCase& c : cases) {
@@ -488,5 +502,86 @@ TEST_F(EveryFrameTest, EveryFrameOfATurnWithPauseResumeAndMoves) {
     board->SetBounds(4, 35, layout.canvasWidth, layout.canvasHeight);
     board->UpdateToDimensions();
     ExpectSameAsFromScratch("after the turn");
+  }
+}
+
+namespace {
+
+// Pixels that differ between two images of one size, and how far, up to
+// two pixels either way, what the first shows lies in the second.
+std::string HowTheyDiffer(const QImage& want, const QImage& got) {
+  auto differ = [&](int dx, int dy) {
+    int pixels = 0;
+    for (int y = 2; y < want.height() - 2; ++y) {
+      for (int x = 2; x < want.width() - 2; ++x) {
+        if (want.pixel(x, y) != got.pixel(x + dx, y + dy)) ++pixels;
+      }
+    }
+    return pixels;
+  };
+  std::string how = std::to_string(differ(0, 0)) + " pixels differ";
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      if ((dx || dy) && differ(dx, dy) == 0) {
+        how += "; all of it lies " + std::to_string(dx) + ", " + std::to_string(dy) + " off";
+      }
+    }
+  }
+  return how;
+}
+
+}  // namespace
+
+TEST_F(EveryFrameTest, TheBackdropStaysPutWhenATurnStartsAndEnds) {
+  // The backdrop's grain, read in the window around the board's centre
+  // (away from the piece and the shaded edge), must lie in the first and
+  // last frames of a turn, and after it, exactly where the straight board
+  // showed it: else the whole board changes twice a turn. Every window the
+  // frame tests lay out, the game's window of 1600 x 1200 device pixels,
+  // and the largest, 3200 x 2400.
+  // clang-format off
+  const struct { int width, height, scale, field; } rows[] = {
+      {801, 603, 2, 16}, {1600, 1200, 2, 20}, {777, 555, 2, 24}, {1001, 751, 2, 20},
+      {640, 481, 1, 16}, {1333, 999, 2, 20}, {1600, 1200, 1, 16}, {1001, 501, 2, 20},
+      {800, 600, 2, 20}, {800, 600, 1, 16},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    for (double by : {90.0, -90.0}) {
+      SCOPED_TRACE(testing::Message() << row.width << " x " << row.height << " at scale "
+                                      << row.scale << ", board " << row.field << ", by " << by);
+      const WindowLayout layout = LayOut(window, *board, row.width, row.height, row.scale);
+      StartGame(row.field, 3, 17);
+      board->ReDrawBoard();
+      // A square a third of the board's side about its centre, in the
+      // window's device pixels.
+      const int s = row.scale, side = board->BoardWidth / 3 * s;
+      const PixelRect patch = {
+          (board->Left() + board->xBoardAt + board->BoardWidth / 2) * s - side / 2,
+          (board->Top() + board->yBoardAt + board->BoardHeight / 2) * s - side / 2, side, side};
+      auto shown = [&] {
+        return Shown(board->BackingImage().copy(patch.x - board->Left() * s,
+                                                patch.y - board->Top() * s, patch.w, patch.h));
+      };
+      const QImage straight = shown();
+      board->SetBounds(layout.turningLeft, 35, layout.turningWidth, layout.canvasHeight);
+      board->IsRotated = !board->IsRotated;
+      handlers.turning = true;
+      for (int i : {1, 19}) {
+        board->grid->Rotate(by * i / 20);
+        board->ReDrawBoard();
+        const QImage frame = shown();
+        EXPECT_TRUE(frame == straight)
+            << "frame " << i << " of 20: " << HowTheyDiffer(straight, frame);
+      }
+      handlers.turning = false;
+      board->grid->Rotate(0);
+      by > 0 ? board->RotateBoardRight() : board->RotateBoardLeft();
+      board->SetBounds(4, 35, layout.canvasWidth, layout.canvasHeight);
+      board->UpdateToDimensions();
+      board->ReDrawBoard();
+      const QImage after = shown();
+      EXPECT_TRUE(after == straight) << "after the turn: " << HowTheyDiffer(straight, after);
+    }
   }
 }
