@@ -28,6 +28,11 @@ bool IsKey(const std::string& key, char lower) {
   return key.size() == 1 && (key[0] == lower || key[0] == lower - 'a' + 'A');
 }
 
+// A play key set to 0 is no key at all.
+bool IsSetTo(int32_t code, int32_t setting) {
+  return setting != 0 && code == setting;
+}
+
 }  // namespace
 
 bool winGame::Event_KeyPreview(const std::string& key) {
@@ -37,7 +42,7 @@ bool winGame::Event_KeyPreview(const std::string& key) {
   // screen and the start screen keep the focus keys.
   if (!IsGameRunning() || cOverlay->Visible()) return false;
   const int32_t code = KeyCode(key);
-  auto is = [code](int32_t setting) { return setting != 0 && code == setting; };
+  auto is = [code](int32_t setting) { return IsSetTo(code, setting); };
   using namespace PreferenceVariables;
   const bool play = IsKey(key, 't') || is(iKeyMoveLeft) || is(iKeyMoveRight) || is(iKeyDropDown) ||
                     is(iKeyStepDown) || is(iKeyRotateRight) || is(iKeyRotateLeft) ||
@@ -97,8 +102,7 @@ bool winGame::Event_KeyDown(const std::string& key) {
   }
 
   const int32_t code = KeyCode(key);
-  // A play key set to 0 is no key at all.
-  auto is = [code](int32_t setting) { return setting != 0 && code == setting; };
+  auto is = [code](int32_t setting) { return IsSetTo(code, setting); };
   using namespace PreferenceVariables;
   if (is(iKeyMoveLeft)) {
     if (!GameView->MoveLeft()) return true;
