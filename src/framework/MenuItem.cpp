@@ -104,7 +104,10 @@ std::string MenuItem::PortableShortcut(const std::string& shortcut) {
     plusKey = "+";
     text.chop(1);
   }
-  QStringList words = text.split(QRegularExpression("[\\s+]+"), Qt::SkipEmptyParts);
+  // Made once: the enabling step reads every item's keys before each key
+  // that may be a shortcut.
+  static const QRegularExpression kApart("[\\s+]+");
+  QStringList words = text.split(kApart, Qt::SkipEmptyParts);
   if (!plusKey.isEmpty()) words << plusKey;
   bool ctrl = false, shift = false, alt = false;
   QString key;

@@ -255,6 +255,8 @@ class Window {
   std::vector<std::pair<QAction*, MenuItem*>> menuActions_;
   std::vector<std::pair<QShortcut*, MenuItem*>> shortcuts_;
   std::vector<QMenu*> menus_;
+  int menuBatch_ = 0;              // inside the enabling step
+  bool menuWidgetsStale_ = false;  // items changed during it
   std::map<std::string, std::function<bool()>> menuHandlers_;
   int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 32000, maxHeight_ = 32000;
   std::unique_ptr<FullScreenChange> fullScreen_;

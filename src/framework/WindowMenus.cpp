@@ -92,6 +92,10 @@ void Window::SyncMenuBar(bool structural) {
   }
   if (structural) {
     RebuildMenus();
+  } else if (menuBatch_ > 0) {
+    // The enabling step changes many items at once: the widgets follow
+    // once, at its end.
+    menuWidgetsStale_ = true;
   } else {
     UpdateMenuWidgets();
   }
@@ -161,16 +165,20 @@ void Window::BuildMenu(QMenu* menu, MenuItem& parent) {
 }
 
 void Window::UpdateMenuWidgets() {
+  menuWidgetsStale_ = false;
   for (auto& [action, item] : menuActions_) {
-    action->setText(item->Count() > 0 || item->Parent() == shownMenuBar_
-                        ? QString::fromStdString(item->Text())
-                        : ActionText(*item));
-    action->setEnabled(item->Enabled());
+    QString text = item->Count() > 0 || item->Parent() == shownMenuBar_
+                       ? QString::fromStdString(item->Text())
+                       : ActionText(*item);
+    if (action->text() != text) action->setText(text);
+    if (action->isEnabled() != item->Enabled()) action->setEnabled(item->Enabled());
   }
   for (auto& [shortcut, item] : shortcuts_) {
     std::string keys = MenuItem::PortableShortcut(item->KeyboardShortcut());
-    shortcut->setKey(
-        QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText));
+    QKeySequence key =
+        QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText);
+    // Setting a key, even the same one, registers the shortcut anew.
+    if (shortcut->key() != key) shortcut->setKey(key);
   }
 }
 
@@ -187,6 +195,7 @@ Control* Window::FocusedControl() const {
 void Window::UpdateMenuItems() {
   if (!shownMenuBar_ || destroying_) return;
   auto* field = dynamic_cast<TextField*>(FocusedControl());
+  ++menuBatch_;
   ForEachItem(*shownMenuBar_, [&](MenuItem& item) {
     bool on = item.AutoEnable || item.Count() > 0;  // menus themselves stay open
     // The standard Edit items follow what the focused text field can do.
@@ -197,6 +206,8 @@ void Window::UpdateMenuItems() {
     item.SetEnabled(on);
   });
   EnableMenuItems();
+  --menuBatch_;
+  if (menuBatch_ == 0 && menuWidgetsStale_ && !destroying_) UpdateMenuWidgets();
 }
 
 bool Window::ChooseMenuItem(MenuItem& item) {
