@@ -6,6 +6,14 @@
 set -euo pipefail
 trap stop_all EXIT
 
+# No session bus, for everything a test starts. Left unset, libdbus has
+# dbus-launch (dbus-x11) start one on demand on the test's display: the
+# toolkit's menu bar waits for it at start, longer than a test waits under
+# a slowed clock, and it outlives the test. Set by the desktop the tests
+# run from, it would lend the program that desktop's global menu. An
+# address of no known kind is refused at once, and nothing is started.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+
 # A fresh folder below $1 for this run's screenshots, named by the time it
 # starts and a unique tail, so that runs in one build tree, side by side or
 # one after another, never share a file. Says where it is, for a failed
