@@ -333,3 +333,26 @@ menu_shot() {
   xdotool key Escape
   poll 60 eval '[ -z "$(popup)" ]'
 }
+# Whether menu shot $2 shows greyed out the one item in which it differs
+# from shot $1: what differs lies within one item's row (less than a fifth
+# of the menu's height), and there $1 has dark text and $2 only grey.
+# GREYED says what was found.
+greyed_in() {
+  local differs box rows menu dark1 dark2
+  differs=$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 || true)
+  GREYED="$differs pixels differ"
+  [ "$differs" != 0 ] || return 1
+  # The box around the pixels that differ: WxH+X+Y.
+  box=$(convert "$out/$1.png" "$out/$2.png" -compose difference -composite -threshold 0 \
+    -trim -format '%wx%h%X%Y' info:) || return 1
+  rows=${box#*x}
+  rows=${rows%%[+-]*}
+  menu=$(identify -format '%h' "$out/$1.png")
+  darkest() {
+    convert "$out/$1.png" -crop "$box" +repage -colorspace gray -format '%[fx:int(100*minima)]' info:
+  }
+  dark1=$(darkest "$1")
+  dark2=$(darkest "$2")
+  GREYED="$GREYED, within $box of a menu $menu high; darkest there $dark1% and $dark2%"
+  [ $((rows * 5)) -lt "$menu" ] && [ "$dark1" -lt 30 ] && [ "$dark2" -gt 50 ]
+}
