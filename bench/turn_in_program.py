@@ -254,7 +254,10 @@ class Session:
         env = dict(os.environ, DISPLAY=self.display.name, HOME=self.home,
                    XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                    XDG_DATA_HOME=os.path.join(self.home, "data"), QT_QPA_PLATFORM="xcb",
-                   SDL_AUDIODRIVER="dummy", LD_PRELOAD=shim, FLUSH_LOG=self.log_path)
+                   SDL_AUDIODRIVER="dummy", LD_PRELOAD=shim, FLUSH_LOG=self.log_path,
+                   # No session bus: none started on demand for the program,
+                   # which its menu bar would wait for at start.
+                   DBUS_SESSION_BUS_ADDRESS="disabled:")
         env.pop("QT_SCALE_FACTOR", None)
         # The allocator as the game ships: no settings of the caller's.
         for name in [n for n in env if n == "GLIBC_TUNABLES" or n.startswith("MALLOC_")]:

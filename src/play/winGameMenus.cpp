@@ -37,10 +37,13 @@ void winGame::Event_EnableMenuItems() {
       pause->SetText(GameClock->Mode() != Timer::kModeOff ? "Pause" : "Resume");
     }
   }
-  if (modOSXLion::IsLion()) {
-    if (MenuItem* full = FindMenuItem("FileFullscreen")) {
+  if (MenuItem* full = FindMenuItem("FileFullscreen")) {
+    if (modOSXLion::IsLion()) {
       full->SetText(modOSXLion::IsFullScreen(this) ? "Exit Full Screen" : "Enter Full Screen");
     }
+    // Without a window manager that does full screen, choosing it would do
+    // nothing, either way.
+    if (!FullScreenAvailable()) full->SetEnabled(false);
   }
 }
 

@@ -154,6 +154,42 @@ TEST_F(AppTest, TheFullScreenItemsShortcutFollowsTheSystem) {
   SystemVersion::SetForTests(-1);
 }
 
+// Without a window manager that does full screen the item would do nothing:
+// it is shown disabled, and enabled again once one runs. On either system.
+TEST_F(AppTest, TheFullScreenItemIsEnabledOnlyWhileTheDesktopDoesFullScreen) {
+  auto shownEnabled = [&] {
+    for (QAction* title : Win().Widget()->window()->findChild<QMenuBar*>()->actions()) {
+      for (QAction* a : title->menu()->actions()) {
+        if (a->text().startsWith(QString::fromStdString(Item("FileFullscreen")->Text()) + '\t'))
+          return a->isEnabled();
+      }
+    }
+    ADD_FAILURE() << "no full screen item in the menus";
+    return false;
+  };
+  for (int32_t version : {SystemVersion::kDefault, 0x1068}) {
+    SCOPED_TRACE(version);
+    SystemVersion::SetForTests(version);
+    Start();
+    for (bool available : {false, true, false}) {
+      SCOPED_TRACE(available ? "full screen there" : "no full screen");
+      Window::SetFullScreenAvailableForTests(available);
+      Win().UpdateMenuItems();
+      EXPECT_EQ(Item("FileFullscreen")->Enabled(), available);
+      EXPECT_EQ(shownEnabled(), available);
+      // The other items are as the start screen has them.
+      EXPECT_TRUE(Item("FileNewGame")->Enabled());
+      EXPECT_TRUE(Item("FileSettings")->Enabled());
+    }
+    EXPECT_FALSE(Win().ChooseMenuItem(*Item("FileFullscreen")));
+    EXPECT_FALSE(Win().FullScreen());
+    drive.reset();
+    app.reset();
+    Window::SetFullScreenAvailableForTests(std::nullopt);
+  }
+  SystemVersion::SetForTests(-1);
+}
+
 TEST_F(AppTest, HelpPagesOpenInTheBrowser) {
   std::vector<std::string> opened;
   SetShowURLHookForTests([&](const std::string& url) { opened.push_back(url); });

@@ -117,6 +117,79 @@ TEST_F(RenderTest, AnEmptyFieldShowsTheGrainyBackdrop) {
   EXPECT_GT(highest, lowest);
 }
 
+// The backdrop is one 64-pixel tile of grain repeated, whole tiles centred
+// in it, and it lies centred on the board. Over a backdrop kept from a
+// larger board, an odd number of device pixels larger, half a pixel is
+// left over: the backdrop's spare column and row lie right of and below
+// the board, so its tiles begin at a known column and row of the board.
+// The turned frames place it by the same rule, so comparing them with the
+// straight board cannot tell a pixel off.
+TEST_F(RenderTest, TheBackdropsTilesLieCentredOnTheBoardWithTheSparePixelRightAndBelow) {
+  // The backdrop is made for a board of madeFor points at scale 1; it
+  // repeats the tile from (firstTile, firstTile), which the board of side
+  // points at scale shows from (onBoard, onBoard).
+  // clang-format off
+  const struct { int madeFor, side, scale, firstTile, onBoard; } rows[] = {
+      // 401 pixels, six tiles from 8; a board of 300, 50 in from its left.
+      {301, 300, 1,  8, 22},
+      // 433 pixels, seven tiles from -7; a board of 400, 16 in.
+      {333, 200, 2, 57, 41},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "backdrop for " << row.madeFor << ", board " << row.side
+                                    << " at scale " << row.scale);
+    // The backdrop made for a larger board at scale 1, and kept.
+    board->pBackFade = nullptr;
+    UseScale(1);
+    board->SetBounds(0, 0, row.madeFor, row.madeFor);
+    board->BoardWidth = board->BoardHeight = row.madeFor;
+    StartGame(20, 1);
+    board->ReDrawBoard();
+    ASSERT_TRUE(board->pBackFade);
+    ASSERT_EQ(board->pBackFade->Width(), row.madeFor + 100);
+    const Picture* backdrop = board->pBackFade.get();
+
+    UseScale(row.scale);
+    board->SetBounds(0, 0, row.side, row.side);
+    board->BoardWidth = board->BoardHeight = row.side;
+    board->UpdateToDimensions();
+    board->ReDrawBoard();  // learns the scale
+    board->ClearField();
+    board->mCurrentPiece = Array2D<bool>();
+    board->ReDrawBoard();
+    ASSERT_EQ(board->pBackFade.get(), backdrop);
+    const QImage& back = board->pBackFade->ImageForReading();
+    const QImage& shown = board->Buffer->ImageForReading();
+    ASSERT_EQ(shown.width(), row.side * row.scale);
+
+    // Pixels of the board unlike the tile laid from (phase, phase).
+    const int tile = 64, side = shown.width();
+    auto misses = [&](int phase) {
+      int n = 0;
+      for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+          const int tx = ((x - phase) % tile + tile) % tile,
+                    ty = ((y - phase) % tile + tile) % tile;
+          n += (shown.pixel(x, y) | 0xFF000000u) !=
+               (back.pixel(row.firstTile + tx, row.firstTile + ty) | 0xFF000000u);
+        }
+      }
+      return n;
+    };
+    const int missed = misses(row.onBoard);
+    std::string where;
+    if (missed > 0) {
+      for (int phase = 0; phase < tile; ++phase) {
+        if (misses(phase) == 0) where += " " + std::to_string(phase);
+      }
+    }
+    EXPECT_EQ(missed, 0) << "the tiles begin at"
+                         << (where.empty() ? std::string(" no whole pixel") : where) << ", not "
+                         << row.onBoard;
+  }
+}
+
 TEST_F(RenderTest, AFieldWithoutColumnsOrRowsDrawsNoCells) {
   for (int scale : {1, 2}) {
     for (auto [columns, rows] : {std::pair{0, 0}, {0, 20}, {20, 0}}) {

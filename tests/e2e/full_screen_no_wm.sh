@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Without a window manager nothing fills the screen: F11 leaves the window
-# as it is, the File menu still offers to enter full screen, and a quit
-# keeps full screen off for the next start. The screenshots are kept in the
-# build folder.
+# as it is, the File menu shows entering full screen greyed out, and a
+# window manager started later enables it. A quit keeps full screen off for
+# the next start. The screenshots are kept in the build folder.
 source "$(dirname "$0")/lib.sh"
 app=$1
 out=$(run_folder "$2")
@@ -22,6 +22,17 @@ import -window root "$out/no_wm_after_f11.png"
 check "F11 leaves the window as it is ($(window_frame))" "[ \"\$(window_frame)\" = '$frame' ]"
 differs=$(compare -metric AE "$out/no_wm_menu_before.png" "$out/no_wm_menu_after.png" null: 2>&1 || true)
 check "the File menu still reads as before F11 ($differs pixels differ)" "[ '$differs' = 0 ]"
+
+# A window manager that does full screen takes the window in; once the
+# game has the keyboard again, its File menu offers full screen.
+start_window_manager || { echo "openbox did not start"; exit 1; }
+focused() { [ "$(($(xdotool getwindowfocus 2>/dev/null | tail -1)))" = "$main" ]; }
+poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true
+menu_shot wm_menu
+greyed=no
+greyed_in wm_menu no_wm_menu_before && greyed=yes
+check "the File menu greys out full screen without a window manager, not with one ($GREYED)" \
+  "[ $greyed = yes ]"
 
 xdotool key ctrl+q
 wait_app_exit

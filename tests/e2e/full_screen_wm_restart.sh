@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The window manager (openbox) killed while the game is in full screen, and
 # started again. Without it F11 changes nothing: the frame stays the
-# screen's and the File menu still offers to leave. The new one fills the
+# screen's and the File menu shows leaving greyed out. The new one fills the
 # screen again, not knowing the windowed frame: F11 then gives the window
 # its windowed size back all the same, as soon as the window manager has
 # answered, and the next F11 fills the screen again. Then openbox ends
 # cleanly in full screen: it gives the windowed frame back, and the game is
-# windowed, its File menu offers full screen, the window loses the mark of
-# full screen, and a window manager started later leaves it windowed. A
-# quit keeps full screen off and the windowed bounds, never the screen's.
+# windowed, its File menu shows full screen greyed out, the window loses the
+# mark of full screen, and a window manager started later leaves it windowed
+# and enables the item again. A quit keeps full screen off and the windowed
+# bounds, never the screen's.
 # The screenshots are kept in the build folder.
 source "$(dirname "$0")/lib.sh"
 app=$1
@@ -30,6 +31,7 @@ full_state() { xprop -name Fenwix _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_ST
 xdotool key F11
 poll 60 eval 'has_size $screen_w $screen_h && full_state' || true
 check "F11 fills the screen ($(window_frame))" "has_size $screen_w $screen_h"
+menu_shot restart_menu_full
 
 # Killed: it leaves the frame as it was. It is gone once its check window,
 # which the game asks for, is.
@@ -50,6 +52,9 @@ check "without a window manager F11 leaves the screen the game's ($(window_frame
   "has_size $screen_w $screen_h"
 differs=$(compare -metric AE "$out/restart_menu_before.png" "$out/restart_menu_after.png" null: 2>&1 || true)
 check "and the File menu reads as before F11 ($differs pixels differ)" "[ '$differs' = 0 ]"
+greyed=no
+greyed_in restart_menu_full restart_menu_before && greyed=yes
+check "where leaving full screen is greyed out ($GREYED)" "[ $greyed = yes ]"
 
 # A new window manager takes the window as it finds it: in full screen.
 # The old one's marks stay on the root and the window, so it is there once
@@ -103,8 +108,9 @@ check "the game is windowed once openbox has ended ($(window_frame), $(full_stat
   "has_size $width $height && ! full_state"
 poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true
 menu_shot restart_menu_ended
-differs=$(compare -metric AE "$out/restart_menu_windowed.png" "$out/restart_menu_ended.png" null: 2>&1 || true)
-check "and its File menu offers full screen ($differs pixels differ)" "[ '$differs' = 0 ]"
+greyed=no
+greyed_in restart_menu_windowed restart_menu_ended && greyed=yes
+check "and its File menu greys out full screen ($GREYED)" "[ $greyed = yes ]"
 start_window_manager || { echo "openbox did not start again"; exit 1; }
 poll 60 managed || true
 # A window manager that found the mark fills the screen as it takes the
@@ -114,6 +120,8 @@ menu_shot restart_menu_managed || true
 import -window root "$out/restart_after_end.png"
 check "a window manager started later leaves it windowed ($(window_frame))" \
   "has_size $width $height && ! full_state"
+differs=$(compare -metric AE "$out/restart_menu_windowed.png" "$out/restart_menu_managed.png" null: 2>&1 || true)
+check "and its File menu offers full screen again ($differs pixels differ)" "[ '$differs' = 0 ]"
 
 quit_and_read_kept
 check "the preferences keep full screen off ($full)" "[ '$full' = false ]"

@@ -6,6 +6,14 @@
 set -euo pipefail
 trap stop_all EXIT
 
+# No session bus, for everything a test starts. Left unset, libdbus has
+# dbus-launch (dbus-x11) start one on demand on the test's display: the
+# toolkit's menu bar waits for it at start, longer than a test waits under
+# a slowed clock, and it outlives the test. Set by the desktop the tests
+# run from, it would lend the program that desktop's global menu. An
+# address of no known kind is refused at once, and nothing is started.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+
 # A fresh folder below $1 for this run's screenshots, named by the time it
 # starts and a unique tail, so that runs in one build tree, side by side or
 # one after another, never share a file. Says where it is, for a failed
@@ -324,4 +332,27 @@ menu_shot() {
   poll 60 menu_still "$id" "$1" || true
   xdotool key Escape
   poll 60 eval '[ -z "$(popup)" ]'
+}
+# Whether menu shot $2 shows greyed out the one item in which it differs
+# from shot $1: what differs lies within one item's row (less than a fifth
+# of the menu's height), and there $1 has dark text and $2 only grey.
+# GREYED says what was found.
+greyed_in() {
+  local differs box rows menu dark1 dark2
+  differs=$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 || true)
+  GREYED="$differs pixels differ"
+  [ "$differs" != 0 ] || return 1
+  # The box around the pixels that differ: WxH+X+Y.
+  box=$(convert "$out/$1.png" "$out/$2.png" -compose difference -composite -threshold 0 \
+    -trim -format '%wx%h%X%Y' info:) || return 1
+  rows=${box#*x}
+  rows=${rows%%[+-]*}
+  menu=$(identify -format '%h' "$out/$1.png")
+  darkest() {
+    convert "$out/$1.png" -crop "$box" +repage -colorspace gray -format '%[fx:int(100*minima)]' info:
+  }
+  dark1=$(darkest "$1")
+  dark2=$(darkest "$2")
+  GREYED="$GREYED, within $box of a menu $menu high; darkest there $dark1% and $dark2%"
+  [ $((rows * 5)) -lt "$menu" ] && [ "$dark1" -lt 30 ] && [ "$dark2" -gt 50 ]
 }

@@ -100,6 +100,9 @@ int main(int argc, char** argv) {
   // Test discovery may run us without an environment: set everything here.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // No session bus, as in the end-to-end tests: SDL's audio asks for one,
+  // which libdbus would otherwise start on the caller's display.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
   char pattern[] = "/tmp/fenwix-test-XXXXXX";
   if (char* made = mkdtemp(pattern)) gHome = made;
   ResetState();
