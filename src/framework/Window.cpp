@@ -36,6 +36,10 @@ constexpr int kFullScreenBoundMs = 5000;
 // as it shows, and how often it is looked at again while on its way.
 constexpr int kSettleMs = 400;
 constexpr int kSettleTries = 12;
+// How long the mark of a window manager that has gone stays on the window:
+// one that restarts, or is replaced, comes back within about a second and
+// fills the screen again where it finds the mark.
+constexpr int kOrphanedMarkMs = 2000;
 
 std::optional<bool> gFullScreenAvailableForTests;
 std::optional<bool> gFullScreenMarkForTests;
@@ -50,10 +54,14 @@ std::array<int, 4> FrameOf(const QWidget& w) {
 }
 
 // Whether the frame is the whole of a screen, as full screen makes it.
+// Where the window system keeps the windows' places to itself, the place
+// the toolkit gives is a guess of its own: a screen's size is enough.
 bool FillsAScreen(const std::array<int, 4>& frame) {
+  const bool placed = WindowSystem::TellsPlaces();
   for (const QScreen* screen : QGuiApplication::screens()) {
     QRect g = screen->geometry();
-    if (frame == std::array<int, 4>{g.x(), g.y(), g.width(), g.height()}) return true;
+    if (frame[2] != g.width() || frame[3] != g.height()) continue;
+    if (!placed || (frame[0] == g.x() && frame[1] == g.y())) return true;
   }
   return false;
 }
@@ -64,10 +72,16 @@ Window::Window()
     : widget_(std::make_unique<WindowWidget>(*this)),
       fullScreen_(std::make_unique<FullScreenChange>()),
       changeBound_(std::make_unique<Timer>(kFullScreenBoundMs, Timer::kModeOff)),
-      settle_(std::make_unique<Timer>(kSettleMs, Timer::kModeOff)) {
+      settle_(std::make_unique<Timer>(kSettleMs, Timer::kModeOff)),
+      orphanedMark_(std::make_unique<Timer>(kOrphanedMarkMs, Timer::kModeOff)) {
   changeBound_->Action.Bind([this] { FullScreenChangeTimedOut(); });
   settle_->Action.Bind([this] { FullScreenSettled(); });
+  orphanedMark_->Action.Bind([this] { FullScreenMarkOrphaned(); });
   Registry().push_back(this);
+  // A window manager that comes or goes need not move a frame.
+  [[maybe_unused]] static const bool watching = WindowSystem::WatchWindowManager([] {
+    for (Window* w : Registry()) w->WindowManagerChanged();
+  });
   contentWidth_ = widget_->Content()->width();
   contentHeight_ = widget_->Content()->height();
   SyncMenuBar(true);
@@ -348,6 +362,9 @@ void Window::SetFullScreen(bool on, std::function<void()> done) {
   if (on != FullScreen() && !FullScreenAvailable()) return;
   bool askToolkit = false;
   const bool wasChanging = fullScreen_->Changing();
+  // The mark as the change starts: one taken off later lets a frame of the
+  // screen's size out.
+  if (on != FullScreen()) fullScreen_->Looked(WindowSystemReport());
   FullScreenChange::Outcome outcome = fullScreen_->Ask(on, std::move(done), askToolkit);
   if (askToolkit) AskToolkitForFullScreen(on);
   FollowFullScreen(wasChanging, std::move(outcome));
@@ -417,13 +434,10 @@ void Window::FullScreenSettled() {
     // window system for the state it is in already.
     if (widget_->isFullScreen() != on) TellToolkitFullScreen(on);
     // Nobody is left to take the mark off, and a window manager started
-    // later would fill the screen again unasked.
-    if (!on && r.full && r.marked && !r.available) {
-      if (gFullScreenMarkForTests) {
-        gFullScreenMarkForTests = false;
-      } else {
-        WindowSystem::ClearFullScreenMark(*widget_);
-      }
+    // later would fill the screen again unasked; but one that restarts
+    // would, and should, and is given the time to.
+    if (!on && r.full && r.marked && !r.available && orphanedMark_->Mode() == Timer::kModeOff) {
+      orphanedMark_->SetMode(Timer::kModeSingle);
     }
   }
   FollowFullScreen(wasChanging, std::move(outcome));
@@ -431,6 +445,30 @@ void Window::FullScreenSettled() {
   // Still on its way: looked at again for a while.
   const bool onItsWay = fullScreen_->Changing() || !fullScreen_->Shown(r).has_value();
   if (onItsWay && ++settleTries_ < kSettleTries) settle_->SetMode(Timer::kModeSingle);
+}
+
+void Window::FullScreenMarkOrphaned() {
+  if (destroying_ || !widget_->isVisible()) return;
+  // A window manager that came back meanwhile found the mark: it is its
+  // own, and it may have filled the screen again already.
+  if (FullScreenAvailable() || fullScreen_->Wanted()) return;
+  const std::optional<bool> marked = gFullScreenMarkForTests.has_value()
+                                         ? gFullScreenMarkForTests
+                                         : WindowSystem::FullScreenMarked(*widget_);
+  if (!marked.value_or(false)) return;
+  if (gFullScreenMarkForTests) {
+    gFullScreenMarkForTests = false;
+  } else {
+    WindowSystem::ClearFullScreenMark(*widget_);
+  }
+}
+
+void Window::WindowManagerChanged() {
+  if (destroying_ || !widget_->isVisible()) return;
+  // Looked at as after a report: the window manager may have given the
+  // frames back, or be about to take the window in.
+  settleTries_ = 0;
+  settle_->SetMode(Timer::kModeSingle);
 }
 
 void Window::FullScreenChangeTimedOut() {
@@ -467,6 +505,10 @@ void Window::SetFullScreenAvailableForTests(std::optional<bool> available) {
 
 void Window::SetFullScreenMarkForTests(std::optional<bool> marked) {
   gFullScreenMarkForTests = marked;
+}
+
+std::optional<bool> Window::FullScreenMarkForTests() {
+  return gFullScreenMarkForTests;
 }
 
 std::optional<Window::Margins> Window::Decoration() const {

@@ -115,8 +115,9 @@ class Window {
   static void SetFullScreenAvailableForTests(std::optional<bool> available);
   // Stands in for the window system's mark of full screen on every window
   // (nothing: none can be read, as on the test platform); taking the mark
-  // off sets it to false.
+  // off sets it to false, as FullScreenMarkForTests then reads.
   static void SetFullScreenMarkForTests(std::optional<bool> marked);
+  static std::optional<bool> FullScreenMarkForTests();
   // done runs once the window system has made the change; a request that
   // joins a change the window manager began on its own still stands should
   // it go back. done never runs when another request undid the change
@@ -128,11 +129,12 @@ class Window {
   // screen's on the way in, and the windowed one again on the way out; a
   // late report of the other state meanwhile does not end the wait. Once
   // the reports stop, the window follows what the window system's own mark
-  // and the frame show: a window manager that takes the mark off and keeps
-  // the screen's frame has let the window out, and one that has gone leaves
-  // a window whose frame is windowed out of full screen. Until then (or,
-  // should it never come, for five seconds) this is true and
-  // FullScreenChanged waits.
+  // and the frame show: a window manager that takes off a mark it had put
+  // on and keeps a frame of the screen's size has let the window out, and
+  // one that has gone leaves a window whose frame is windowed out of full
+  // screen; its mark is taken off once no window manager has come back for
+  // two seconds. Until then (or, should it never come, for five seconds)
+  // this is true and FullScreenChanged waits.
   bool ChangingFullScreen() const;
   bool LeavingFullScreen() const { return ChangingFullScreen() && !FullScreen(); }
   bool IsActive() const;
@@ -221,6 +223,9 @@ class Window {
   void CheckFullScreenFrame();
   void FullScreenChangeTimedOut();
   void FullScreenSettled();
+  // The mark of a window manager that has gone, once none has come back.
+  void FullScreenMarkOrphaned();
+  void WindowManagerChanged();
   FullScreenChange::Report FullScreenReport() const;
   // The same with the window system's own mark of full screen, where it
   // can be read, and whether a window manager still does full screen.
@@ -262,5 +267,6 @@ class Window {
   std::unique_ptr<FullScreenChange> fullScreen_;
   std::unique_ptr<Timer> changeBound_;
   std::unique_ptr<Timer> settle_;
+  std::unique_ptr<Timer> orphanedMark_;
   int settleTries_ = 0;
 };

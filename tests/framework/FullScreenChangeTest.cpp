@@ -23,6 +23,8 @@ Frame FrameNamed(char name) {
       return {0, 0, 1024, 768};
     case 'S':  // the screen's size, not yet its place
       return {60, 80, 1024, 768};
+    case 'T':  // the screen's size, its title bar above the screen
+      return {0, -19, 1024, 768};
     default:
       ADD_FAILURE() << "no frame " << name;
       return {};
@@ -47,7 +49,8 @@ struct Counts {
 // leave it); "r1F" the toolkit reports full screen with frame F ("r0W"
 // windowed with frame W); "b1W" the bound runs out with that report; "s1F"
 // the reports stopped, the window system's own mark full and frame F, and
-// "s1Wx" the same once the window manager has gone.
+// "s1Wx" the same once the window manager has gone; "l1F" the mark and the
+// frame read as a change is asked for.
 void Drive(FullScreenChange& change, const std::string& steps, Counts& counts) {
   std::istringstream in(steps);
   std::string step;
@@ -62,11 +65,15 @@ void Drive(FullScreenChange& change, const std::string& steps, Counts& counts) {
       if (askToolkit) ++counts.asked;
     } else if (step[0] == 'r') {
       outcome = change.Reported(ReportOf(on, step[2]));
-    } else if (step[0] == 's') {
+    } else if (step[0] == 's' || step[0] == 'l') {
       FullScreenChange::Report r = ReportOf(on, step[2]);
       r.marked = true;
       r.available = step.size() < 4 || step[3] != 'x';
-      outcome = change.Settled(r);
+      if (step[0] == 'l') {
+        change.Looked(r);
+      } else {
+        outcome = change.Settled(r);
+      }
     } else {
       outcome = change.BoundExpired(ReportOf(on, step[2]));
     }
@@ -125,8 +132,12 @@ INSTANTIATE_TEST_SUITE_P(Reports, FullScreenChangeCase, ::testing::Values(
     // and the window manager goes back: the program's request stands.
     Case{"a_request_joining_the_window_managers_outlives_its_going_back", "r1F r0F a0 r1F r0W", false, false, false, 1, 2},
     // Once the reports stop, the window system's own mark and the frame.
-    Case{"a_window_manager_that_keeps_the_screens_frame_lets_the_window_out", "a1 r1F a0 r0F s0F", false, false, false, 2, 2},
-    Case{"but_not_before_it_takes_its_mark_off", "a1 r1F a0 r0F s1F", false, true, true, 1, 1},
+    Case{"a_window_manager_that_keeps_the_screens_frame_lets_the_window_out", "a1 r1F l1F a0 r0F s0F", false, false, false, 2, 2},
+    Case{"also_with_its_title_bar_above_the_screen", "a1 r1F l1F a0 r0T s0T", false, false, false, 2, 2},
+    Case{"and_so_after_a_look_in_full_screen", "a1 r1F s1F a0 r0F s0F", false, false, false, 2, 2},
+    Case{"but_not_before_it_takes_its_mark_off", "a1 r1F l1F a0 r0F s1F", false, true, true, 1, 1},
+    Case{"a_screen_filled_without_the_mark_lets_nothing_out", "a1 r1F s0F", true, true, false, 1, 1},
+    Case{"nor_does_a_mark_seen_off_since", "a1 r1F s1F a0 r0W s0W a1 r1F s0F", true, true, false, 3, 3},
     Case{"settled_in_the_state_asked_for_the_change_is_made", "a1 r0W s1F", true, true, false, 1, 1},
     Case{"settled_in_the_state_before_the_change_waits", "a1 s0W", true, false, true, 0, 0},
     Case{"a_change_the_toolkit_missed_is_followed", "s1F", true, true, false, 0, 1},

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QWindow>
 
 #include "framework/Canvas.h"
 #include "framework/Clock.h"
@@ -377,4 +378,51 @@ TEST(WindowFrame, ADesktopWithoutFullScreenLeavesTheWindowAsItIs) {
   EXPECT_TRUE(w.FullScreen());
   EXPECT_EQ((Bounds{w.Left(), w.Top(), w.Width(), w.Height()}), full);
   EXPECT_EQ(done, 0);
+}
+
+// A window manager that ends may leave its mark of full screen on a window
+// whose frame is windowed, and be gone only a while after the frame came
+// back: the window is looked at again on its way, with no report to wake
+// it. The mark then stays for two seconds: a window manager that restarts
+// finds it and fills the screen again, and the window follows. Only when
+// none has come back by then is the mark taken off, so that one started
+// later leaves the window as it is.
+TEST(WindowFrame, AGoneWindowManagersMarkWaitsForOneThatComesBack) {
+  for (bool comesBack : {false, true}) {
+    SCOPED_TRACE(comesBack ? "one comes back" : "none comes back");
+    Window w;
+    w.SetBounds(60, 80, 463, 336);
+    ShowActive(w);
+    Window::SetFullScreenMarkForTests(true);
+    w.SetFullScreen(true);
+    QCoreApplication::processEvents();
+    Clock::Advance(400);
+    ASSERT_TRUE(w.FullScreen());
+    ASSERT_FALSE(w.ChangingFullScreen());
+
+    w.SetFullScreen(false);  // the frame back, the mark left on
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(w.FullScreen());
+    Clock::Advance(800);  // the window manager still there
+    Window::SetFullScreenAvailableForTests(false);
+    Clock::Advance(400);  // gone, by the next look
+    EXPECT_FALSE(w.FullScreen());
+    EXPECT_EQ(Window::FullScreenMarkForTests(), true);
+
+    Clock::Advance(1000);
+    if (comesBack) Window::SetFullScreenAvailableForTests(true);
+    Clock::Advance(999);
+    EXPECT_EQ(Window::FullScreenMarkForTests(), true);
+    Clock::Advance(1);
+    EXPECT_EQ(Window::FullScreenMarkForTests(), comesBack);
+    if (comesBack) {
+      w.Widget()->window()->windowHandle()->setWindowStates(Qt::WindowFullScreen);
+      QCoreApplication::processEvents();
+      Clock::Advance(400);
+      EXPECT_TRUE(w.FullScreen());
+      EXPECT_FALSE(w.ChangingFullScreen());
+    }
+    Window::SetFullScreenAvailableForTests(std::nullopt);
+    Window::SetFullScreenMarkForTests(std::nullopt);
+  }
 }

@@ -99,15 +99,27 @@ std::optional<bool> FullScreenChange::Shown(const Report& report) const {
   if (report.full && report.fillsAScreen) return true;
   if (!report.full && !report.screenSized) return false;
   // A window manager that never saw the windowed frame takes the mark off
-  // and leaves the frame as it is: the window is out, and the frame the
-  // program's to give back.
-  if (!report.full && report.marked && report.fillsAScreen) return false;
+  // and leaves the frame as large as the screen, where it may put its own
+  // title bar above it: the window is out, and the frame the program's to
+  // give back. One that fills the screen without ever putting the mark on
+  // has not let anything out.
+  if (!report.full && report.marked && markSeen_) return false;
   // The mark of a window manager that has gone, on a frame it gave back.
   if (report.full && report.marked && !report.available && !report.fillsAScreen) return false;
   return std::nullopt;  // on its way
 }
 
+void FullScreenChange::Looked(const Report& report) {
+  if (!report.marked) return;
+  if (report.full) {
+    markSeen_ = true;
+  } else if (!report.screenSized) {
+    markSeen_ = false;
+  }
+}
+
 FullScreenChange::Outcome FullScreenChange::Settled(const Report& report) {
+  Looked(report);
   const std::optional<bool> shown = Shown(report);
   if (!shown) return {};
   if (changing_) {

@@ -57,7 +57,10 @@ class FullScreenChange {
   Outcome Ask(bool on, Done done, bool& askToolkit);
   // A report of the toolkit's state or of a frame.
   Outcome Reported(const Report& report);
-  // No report came for a while.
+  // The window system's own mark and the frame, read (also when a change
+  // is asked for).
+  void Looked(const Report& report);
+  // No report came for a while: looked at, and followed where they agree.
   Outcome Settled(const Report& report);
   // The bound of a change ran out: the window is taken as the toolkit says.
   Outcome BoundExpired(const Report& report);
@@ -74,6 +77,9 @@ class FullScreenChange {
   bool changing_ = false;
   bool asked_ = false;   // the change under way is the program's
   bool joined_ = false;  // the program asked for the window system's change too
+  // The window system's mark was seen on since the window was last seen
+  // windowed: only a mark taken off lets a screen-sized frame out.
+  bool markSeen_ = false;
   Done done_;
   Frame windowed_{};
   Frame full_{};  // the screen full screen was last made on

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 // What the desktop's window system does for a window, asked of the window
@@ -18,5 +19,13 @@ std::optional<bool> FullScreenMarked(QWidget& window);
 // Takes that mark off the window, as a window manager that left full
 // screen would: for when none is left to do it.
 void ClearFullScreenMark(QWidget& window);
+// Whether it tells a window where it lies on the screen: Wayland keeps it
+// to itself.
+bool TellsPlaces();
+// Calls changed, from the event loop, whenever a window manager comes or
+// goes, or says anew what it does. Answers whether the window system tells
+// (X11 with its selection events); where it does, DoesFullScreen asks the
+// window system only after such a change.
+bool WatchWindowManager(std::function<void()> changed);
 
 }  // namespace WindowSystem
