@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "framework/Clock.h"
 #include "framework/Control.h"
 #include "framework/MenuBar.h"
 #include "framework/Mouse.h"
@@ -417,6 +418,7 @@ void Window::FullScreenStateChanged() {
 
 void Window::CheckFullScreenFrame() {
   const bool wasChanging = fullScreen_->Changing();
+  lastReportMicros_ = Clock::NowMicros();
   // Looked at again once the reports stop.
   settleTries_ = 0;
   settle_->SetMode(Timer::kModeSingle);
@@ -450,8 +452,10 @@ void Window::FullScreenSettled() {
 void Window::FullScreenMarkOrphaned() {
   if (destroying_ || !widget_->isVisible()) return;
   // A window manager that came back meanwhile found the mark: it is its
-  // own, and it may have filled the screen again already.
+  // own, and it may have filled the screen again already. One still
+  // starting on a busy machine holds the screen before it says anything.
   if (FullScreenAvailable() || fullScreen_->Wanted()) return;
+  if (!gFullScreenAvailableForTests && WindowSystem::ManagerRuns()) return;
   const std::optional<bool> marked = gFullScreenMarkForTests.has_value()
                                          ? gFullScreenMarkForTests
                                          : WindowSystem::FullScreenMarked(*widget_);
@@ -492,6 +496,12 @@ FullScreenChange::Report Window::WindowSystemReport() const {
   r.marked = marked.has_value();
   r.available = FullScreenAvailable();
   return r;
+}
+
+std::optional<bool> Window::FullScreenShownFor(int milliseconds) const {
+  if (!widget_->isVisible()) return std::nullopt;
+  if (Clock::NowMicros() - lastReportMicros_ < int64_t{milliseconds} * 1000) return std::nullopt;
+  return fullScreen_->Shown(WindowSystemReport());
 }
 
 bool Window::FullScreenAvailable() const {

@@ -137,6 +137,9 @@ class Window {
   // this is true and FullScreenChanged waits.
   bool ChangingFullScreen() const;
   bool LeavingFullScreen() const { return ChangingFullScreen() && !FullScreen(); }
+  // The state the window system has shown, full screen or windowed, with
+  // no report of a change for that long; nothing while it is on its way.
+  std::optional<bool> FullScreenShownFor(int milliseconds) const;
   bool IsActive() const;
 
   // The window system's decoration around the frame (title bar, borders),
@@ -269,4 +272,5 @@ class Window {
   std::unique_ptr<Timer> settle_;
   std::unique_ptr<Timer> orphanedMark_;
   int settleTries_ = 0;
+  int64_t lastReportMicros_ = 0;
 };

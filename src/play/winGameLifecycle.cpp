@@ -11,6 +11,14 @@
 #include "storage/PreferenceVariables.h"
 #include "window/winGame.h"
 
+namespace {
+
+// How long the window system must have shown a state for a quit to keep it
+// over a change it has not made.
+constexpr int kShownForMs = 1000;
+
+}  // namespace
+
 void winGame::BindLifecycleEvents() {
   CancelClose.Bind([this](bool appQuitting) { return Event_CancelClose(appQuitting); });
   CloseEvent.Bind([this] { Event_Close(); });
@@ -76,8 +84,10 @@ bool winGame::Event_CancelClose(bool) {
       PreferenceVariables::Fullscreen = false;
     } else if (ChangingFullScreen()) {
       // On the way in the screen is about to be the game's: the next start
-      // is in full screen, from the windowed bounds stored on the way in.
-      PreferenceVariables::Fullscreen = true;
+      // is in full screen, from the windowed bounds stored on the way in;
+      // unless the window system has shown the window windowed for a
+      // second meanwhile, and the next start is as the screen was.
+      PreferenceVariables::Fullscreen = FullScreenShownFor(kShownForMs).value_or(true);
     } else {
       PreferenceVariables::Fullscreen = false;
       MyWindowManager::StoreBounds(this, BoundsKey);

@@ -211,14 +211,18 @@ TEST_F(FullScreen, AQuitSoonAfterF11KeepsWhatTheScreenShows) {
     bool enterFirst;   // in full screen before the F11
     bool lateReport;   // the state before reported after the F11
     bool screenSized;  // the window system gave the screen's size already
+    int waitMs;        // before the quit, with no report
     bool keptOn;
   };
   // clang-format off
   const Case cases[] = {
-      {"on the way in",                                false, false, false, true},
-      {"on the way in, the state before late",         false, true,  false, true},
-      {"on the way in, late, the screen's size given", false, true,  true,  true},
-      {"on the way out, the state before late",        true,  true,  false, false},
+      {"on the way in",                                        false, false, false, 0,    true},
+      {"on the way in, the state before late",                 false, true,  false, 0,    true},
+      {"on the way in, late, the screen's size given",         false, true,  true,  0,    true},
+      {"on the way in, shown windowed for a second since",     false, true,  false, 1000, false},
+      {"on the way in, the screen's size given a second since", false, true, true,  1000, true},
+      {"on the way out, the state before late",                true,  true,  false, 0,    false},
+      {"on the way out, shown in full screen a second since",  true,  true,  false, 1000, false},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -240,6 +244,7 @@ TEST_F(FullScreen, AQuitSoonAfterF11KeepsWhatTheScreenShows) {
       const QRect screen = frame->screen()->geometry();
       frame->setGeometry(frame->x(), frame->y(), screen.width(), screen.height());
     }
+    Clock::Advance(c.waitMs);
     Quit(QuitBy::QuitItem);
     EXPECT_EQ(PV::Fullscreen, c.keptOn);
     EXPECT_EQ(Stored(), windowed);

@@ -4,7 +4,7 @@
 # and a few presses with the window manager held still until the game has
 # handled them all.
 # From the moment the window manager's state and the frame agree, the game
-# looks as the window is within a few seconds however loaded the machine
+# looks as the window is within two seconds beside a full processor load
 # (the lag is printed). Once the presses are handled and the window manager
 # is done, the window is whole: full screen, or windowed at its size with its menu bar, and it
 # looks as it did; one F11 takes it to the other state and one more back,
@@ -134,22 +134,18 @@ check "F11 gives the window back as it was" "looks_like windowed"
 
 # How long the game takes to look as the window is, from the moment the
 # window manager's state and the frame agree on full screen or windowed:
-# sets lag in ms. The game's content follows the frame at once; only the
-# screenshots and a loaded machine take time, far less than the five
-# seconds a game waiting for its bound on the change would add.
+# sets lag in ms. The game's content follows the frame at once: a loaded
+# machine takes a few hundred milliseconds to lay it out and draw it, far
+# less than the five seconds a game waiting for its bound on the change
+# would add. The screen is read in-process, a few times a second.
+convert "$out/burst_ref_full.png" -depth 8 rgb:"$out/ref_full.rgb"
+convert "$out/burst_ref_windowed.png" -depth 8 rgb:"$out/ref_windowed.rgb"
 look_lag() {
-  local seen="" since now
-  local end=$((SECONDS + 60))
-  lag=timeout
-  while [ "$SECONDS" -lt "$end" ]; do
-    now=$(wm_state)
-    [ "$now" = "$seen" ] || { seen=$now; since=$(date +%s%N); }
-    if [ "$seen" != between ] && looks_like "$seen" && is_state "$seen"; then
-      lag=$((($(date +%s%N) - since) / 1000000))
-      return 0
-    fi
-  done
-  return 1
+  local result
+  result=$("$(dirname "$0")/look_lag.py" "$out/ref_full.rgb" "$out/ref_windowed.rgb" \
+    "$width" "$height" 60) || true
+  lag=${result##* }
+  [ -n "$lag" ] || lag=timeout
 }
 
 # Bursts of 3 to 21 presses, each 0 to 150 ms after the one before, from
@@ -176,7 +172,7 @@ for _ in $(seq 6); do
   burst
   look_lag || true
   check "burst $n: the game looks as the window is $lag ms after they agree" \
-    "[ '$lag' != timeout ] && [ $lag -lt 4000 ]"
+    "[ '$lag' != timeout ] && [ $lag -lt 2000 ]"
   state=$(settled) || state="never settled"
   shot "after_$n"
   check "burst $n of $presses presses: the window settles whole ($state)" "[ '$state' = full ] || [ '$state' = windowed ]"
@@ -196,7 +192,7 @@ for presses in 2 3 1 2; do
   kill -CONT "$WM_PID"
   look_lag || true
   check "late answer $n: the game looks as the window is $lag ms after they agree" \
-    "[ '$lag' != timeout ] && [ $lag -lt 4000 ]"
+    "[ '$lag' != timeout ] && [ $lag -lt 2000 ]"
   state=$(settled) || state="never settled"
   shot "late_$n"
   check "late answer $n, $presses presses from $from: the window settles whole ($state)" \

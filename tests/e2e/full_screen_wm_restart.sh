@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The window manager (openbox) killed while the game is in full screen, and
-# started again. Without it F11 changes nothing: the frame stays the
+# The window manager (openbox) restarted, replaced, or ended with a new one
+# started at once, while the game is in full screen: the new one fills the
+# screen again, and the game follows it. Then openbox killed in full screen,
+# and started again. Without it F11 changes nothing: the frame stays the
 # screen's and the File menu shows leaving greyed out. The new one fills the
 # screen again, not knowing the windowed frame: F11 then gives the window
 # its windowed size back all the same, as soon as the window manager has
@@ -31,6 +33,53 @@ full_state() { xprop -name Fenwix _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_ST
 xdotool key F11
 poll 60 eval 'has_size $screen_w $screen_h && full_state' || true
 check "F11 fills the screen ($(window_frame))" "has_size $screen_w $screen_h"
+
+# Restarted (openbox --restart), replaced (openbox --replace), or ended with
+# a new one started at once: for a moment no window manager runs, and the
+# windowed frame comes back with the mark of full screen still on. The new
+# one finds the mark and fills the screen again, and the game follows it
+# there: it covers the screen, and its File menu offers to leave as before.
+focused() { [ "$(($(xdotool getwindowfocus 2>/dev/null | tail -1)))" = "$main" ]; }
+give_focus() { poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true; }
+covered() {
+  import -window root "$out/restart_now.png"
+  [ "$(convert "$out/restart_now.png" -crop "40x40+$((screen_w - 40))+$((screen_h - 40))" \
+    +repage -colorspace gray -format '%[fx:mean < 0.5]' info:)" = 1 ]
+}
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+managed_by() {
+  [ "$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')" != "$1" ] &&
+    xwininfo -id "$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')" >/dev/null 2>&1 &&
+    ! xwininfo -children -id "$main" | grep -q "Parent window id: $root"
+}
+poll 60 covered || true
+menu_shot restart_menu_full
+for how in restart replace end; do
+  check_window=$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')
+  case $how in
+    restart) openbox --restart ;;
+    replace)
+      old_wm=$WM_PID
+      openbox --replace --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
+      WM_PID=$!
+      wait "$old_wm" 2>/dev/null || true
+      ;;
+    end)
+      kill -TERM "$WM_PID"
+      wait "$WM_PID" 2>/dev/null || true
+      start_window_manager || { echo "openbox did not start again"; exit 1; }
+      ;;
+  esac
+  poll 60 managed_by "$check_window" || true
+  poll 60 eval 'has_size $screen_w $screen_h && full_state && covered' || true
+  import -window root "$out/restart_$how.png"
+  check "after openbox --$how the game fills the screen again ($(window_frame), $(full_state && echo marked || echo unmarked))" \
+    "has_size $screen_w $screen_h && full_state && covered"
+  give_focus
+  menu_shot "restart_menu_$how"
+  differs=$(compare -metric AE "$out/restart_menu_full.png" "$out/restart_menu_$how.png" null: 2>&1 || true)
+  check "and its File menu offers to leave as before ($differs pixels differ)" "[ '$differs' = 0 ]"
+done
 menu_shot restart_menu_full
 
 # Killed: it leaves the frame as it was. It is gone once its check window,
@@ -42,7 +91,6 @@ WM_PID=""
 poll 60 eval '! xwininfo -id "$check_window" >/dev/null 2>&1' || true
 # The keyboard went back to the pointer's window as its frame went: it is
 # given to the game again, as a click would.
-focused() { [ "$(($(xdotool getwindowfocus 2>/dev/null | tail -1)))" = "$main" ]; }
 poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true
 menu_shot restart_menu_before
 xdotool key F11
@@ -60,7 +108,6 @@ check "where leaving full screen is greyed out ($GREYED)" "[ $greyed = yes ]"
 # The old one's marks stay on the root and the window, so it is there once
 # its check window is, and it has framed the game's window.
 start_window_manager || { echo "openbox did not start again"; exit 1; }
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 managed() {
   xwininfo -id "$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')" >/dev/null 2>&1 &&
     ! xwininfo -children -id "$main" | grep -q "Parent window id: $root"

@@ -283,6 +283,22 @@ start_window_manager() {
     ! kill -0 $WM_PID 2>/dev/null" && kill -0 "$WM_PID" 2>/dev/null
 }
 
+# Starts another window manager, the command given, with a home of its own
+# below the game's, and waits until it says it runs: its check window names
+# itself.
+start_other_window_manager() {
+  make_home
+  mkdir -p "$HOME_DIR/wm"
+  HOME="$HOME_DIR/wm" "$@" >/dev/null 2>&1 &
+  WM_PID=$!
+  manager_runs() {
+    local id
+    id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
+    [ -n "$id" ] && xprop -id "$id" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$id"
+  }
+  poll 60 eval "manager_runs || ! kill -0 $WM_PID 2>/dev/null" && kill -0 "$WM_PID" 2>/dev/null
+}
+
 # A display, openbox on it and the game $1 shown on it; the test ends where
 # one of them does not come.
 start_under_window_manager() {

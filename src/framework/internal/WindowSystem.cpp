@@ -30,6 +30,7 @@ struct X11 {
   xcb_connection_t* connection = nullptr;
   std::map<std::string, xcb_atom_t> atoms;
   xcb_window_t root = XCB_WINDOW_NONE;
+  int screen = -1;  // the display's default screen, once read
   // Set while the window manager's comings and goings are watched.
   bool watching = false;
   uint8_t selectionEvent = 0;
@@ -66,6 +67,23 @@ xcb_window_t Root(xcb_connection_t* c, xcb_window_t window) {
                                      &free);
   if (tree) known.root = tree->root;
   return known.root;
+}
+
+// The toolkit's windows are on the display's default screen.
+int ScreenNumber(xcb_connection_t* c) {
+  X11& known = Known(c);
+  if (known.screen >= 0) return known.screen;
+  int number = 0;
+  char* host = nullptr;
+  int display = 0;
+  if (xcb_parse_display(nullptr, &host, &display, &number) == 0) number = 0;
+  free(host);
+  known.screen = number;
+  return number;
+}
+
+xcb_atom_t ManagerSelection(xcb_connection_t* c) {
+  return Atom(c, ("WM_S" + std::to_string(ScreenNumber(c))).c_str());
 }
 
 // The values of a property of 32-bit items, empty when it is missing.
@@ -174,6 +192,16 @@ bool WindowSystem::DoesFullScreen(QWidget& window) {
   return does;
 }
 
+bool WindowSystem::ManagerRuns() {
+  xcb_connection_t* c = X11Connection();
+  if (!c) return false;
+  const xcb_atom_t selection = ManagerSelection(c);
+  if (!selection) return false;
+  Reply<xcb_get_selection_owner_reply_t> owner(
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr), &free);
+  return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
 bool WindowSystem::TellsPlaces() {
   return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
@@ -193,18 +221,12 @@ bool WindowSystem::WatchWindowManager(std::function<void()> changed) {
             nullptr),
         &free);
     if (!version) return false;
-    // The toolkit's windows are on the display's default screen.
-    int number = 0;
-    char* host = nullptr;
-    int display = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &number) == 0) number = 0;
-    free(host);
+    const int number = ScreenNumber(c);
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < number && screens.rem > 1; ++i) xcb_screen_next(&screens);
     if (!screens.rem) return false;
     known.root = screens.data->root;
-    const std::string selection = "WM_S" + std::to_string(number);
-    const xcb_atom_t manager = Atom(c, selection.c_str());
+    const xcb_atom_t manager = ManagerSelection(c);
     // Named before the events come: the watch tells them apart by these.
     Atom(c, "_NET_SUPPORTING_WM_CHECK");
     Atom(c, "_NET_SUPPORTED");

@@ -19,6 +19,10 @@ std::optional<bool> FullScreenMarked(QWidget& window);
 // Takes that mark off the window, as a window manager that left full
 // screen would: for when none is left to do it.
 void ClearFullScreenMark(QWidget& window);
+// Whether a window manager holds the screen (on X11, its selection has an
+// owner), also one still starting that says nothing yet; false where none
+// is needed.
+bool ManagerRuns();
 // Whether it tells a window where it lies on the screen: Wayland keeps it
 // to itself.
 bool TellsPlaces();

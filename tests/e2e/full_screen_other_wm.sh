@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Full screen under another window manager ($3: fluxbox, metacity or icewm)
+# that is killed while the game is in full screen and started again: the
+# new one finds the mark of full screen and fills the screen with the game,
+# not knowing its windowed frame. F11 then gives the window its windowed
+# size back as soon as the window manager has answered, however it leaves
+# the frame (fluxbox keeps it the screen's size, its title bar above the
+# screen), and the next F11 fills the screen again. The screenshots are kept
+# in the build folder.
+source "$(dirname "$0")/lib.sh"
+app=$1
+out=$(run_folder "$2")
+wm=$3
+case "$wm" in
+  fluxbox | icewm) wm_command=("$wm") ;;
+  metacity) wm_command=(metacity --replace) ;;
+  *)
+    echo "no window manager '$wm'"
+    exit 2
+    ;;
+esac
+command -v "$wm" >/dev/null || { echo "$wm is not installed"; exit 1; }
+
+start_display || exit 1
+make_home
+start_other_window_manager "${wm_command[@]}" || { echo "$wm did not start"; exit 1; }
+start_app "$app" || { echo "window did not appear"; exit 1; }
+read -r screen_w screen_h < <(screen_size)
+read -r _ _ width height <<<"$(window_frame)"
+main=$(($(xwininfo -name Fenwix | awk '/Window id:/ {print $4}')))
+
+has_size() {
+  local w h
+  read -r _ _ w h <<<"$(window_frame)"
+  [ "$w $h" = "$1 $2" ]
+}
+full_state() { xprop -name Fenwix _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN; }
+full() { has_size "$screen_w" "$screen_h" && full_state; }
+windowed() { has_size "$width" "$height" && ! full_state; }
+focused() { [ "$(($(xdotool getwindowfocus 2>/dev/null | tail -1)))" = "$main" ]; }
+give_focus() { poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true; }
+
+give_focus
+xdotool key F11
+poll 60 full || true
+check "F11 fills the screen under $wm ($(window_frame))" full
+
+check_window=$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')
+kill -KILL "$WM_PID"
+wait "$WM_PID" 2>/dev/null || true
+WM_PID=""
+poll 60 eval '! xwininfo -id "$check_window" >/dev/null 2>&1' || true
+start_other_window_manager "${wm_command[@]}" || { echo "$wm did not start again"; exit 1; }
+poll 60 full || true
+check "a new $wm keeps the game in full screen ($(window_frame))" full
+give_focus
+
+for round in 1 2; do
+  xdotool key F11
+  # The time from the window manager's answer to the windowed frame is the
+  # game's alone: a game that waits for its five-second bound on the change
+  # shows it here, however busy the machine.
+  poll 60 eval '! full_state' || true
+  answered=$(date +%s%N)
+  poll 60 windowed || true
+  lag=$((($(date +%s%N) - answered) / 1000000))
+  import -window root "$out/${wm}_windowed_$round.png"
+  check "F11 $round gives the window its windowed size back ($(window_frame), $width x $height before)" \
+    windowed
+  check "$lag ms after $wm's answer" "[ $lag -lt 2000 ]"
+  # Some window managers move the keyboard elsewhere as the window leaves:
+  # a player would click the window.
+  give_focus
+  xdotool key F11
+  poll 60 full || true
+  import -window root "$out/${wm}_full_$round.png"
+  check "and the next F11 fills the screen again ($(window_frame))" full
+  give_focus
+done
+
+quit_and_read_kept
+check "the preferences keep full screen on ($full)" "[ '$full' = true ]"
+check "and the windowed size ($kept)" "[ \"\$(awk '{print \$4, \$5}' <<<\"\$kept\")\" = '463 336' ]"
+
+[ "$failed" = 0 ] || exit 1
+echo "all passed"
