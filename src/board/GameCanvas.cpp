@@ -19,6 +19,9 @@ GameCanvas::~GameCanvas() {
 void GameCanvas::Event_Open() {
   SetAcceptFocus(true);
   UseFocusRing = false;
+  // The board shows no focus: it holds the keys for the window during
+  // play, and Tab passes it by.
+  SetTabStop(false);
   retinaMultiple = 1;
   InitBlockTypes();
   InitVariablesToBoard();

@@ -84,8 +84,20 @@ void Control::SetEnabled(bool enabled) {
 
 void Control::SetAcceptFocus(bool accept) {
   acceptFocus_ = accept;
-  Qt::FocusPolicy policy = TakesFocusOnClick() ? Qt::StrongFocus : Qt::TabFocus;
-  widget_->setFocusPolicy(accept ? policy : Qt::NoFocus);
+  ApplyFocusPolicy();
+}
+
+void Control::SetTabStop(bool stop) {
+  tabStop_ = stop;
+  ApplyFocusPolicy();
+}
+
+void Control::ApplyFocusPolicy() {
+  // SetFocus gives the focus whatever the policy says.
+  int policy = Qt::NoFocus;
+  if (acceptFocus_ && tabStop_) policy |= Qt::TabFocus;
+  if (acceptFocus_ && TakesFocusOnClick()) policy |= Qt::ClickFocus;
+  widget_->setFocusPolicy(static_cast<Qt::FocusPolicy>(policy));
 }
 
 void Control::SetFocus() {

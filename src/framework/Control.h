@@ -60,9 +60,13 @@ class Control {
 
   // A control that accepts the focus takes it from Tab or SetFocus; only
   // the kinds that take it on a click (TakesFocusOnClick) take it from a
-  // click as well.
+  // click as well. Tab and Shift+Tab pass by one that is no tab stop (a
+  // control that shows no focus); from it, they go on from its place in
+  // the tab order.
   void SetAcceptFocus(bool accept);
   bool AcceptFocus() const { return acceptFocus_; }
+  void SetTabStop(bool stop);
+  bool TabStop() const { return tabStop_; }
   bool UseFocusRing = false;
   void SetFocus();
   bool HasFocus() const;
@@ -118,6 +122,8 @@ class Control {
   ::Window* window_;
   Control* parent_ = nullptr;
   bool acceptFocus_ = false;
+  bool tabStop_ = true;
+  void ApplyFocusPolicy();
   ::MouseCursor cursor_ = ::MouseCursor::None;
   void ApplyCursor();
   int order_ = 0;  // place among the window's controls, in making order

@@ -287,12 +287,22 @@ void Window::ApplyTabOrder() {
     std::stable_sort(level.begin(), level.end(),
                      [](const Control* a, const Control* b) { return a->TabIndex < b->TabIndex; });
     for (Control* c : level) {
-      if (c->Widget()->focusPolicy() & Qt::TabFocus) chain.push_back(c->Widget());
+      if (c->AcceptFocus()) chain.push_back(c->Widget());
       self(self, c);
     }
   };
   visit(visit, nullptr);
+  // Qt places only widgets that take the focus from a key or a click: one
+  // that takes it only from SetFocus is placed as one for the moment, so
+  // Tab goes on from its place.
+  std::vector<QWidget*> setOnly;
+  for (QWidget* w : chain) {
+    if (w->focusPolicy() != Qt::NoFocus) continue;
+    w->setFocusPolicy(Qt::TabFocus);
+    setOnly.push_back(w);
+  }
   for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+  for (QWidget* w : setOnly) w->setFocusPolicy(Qt::NoFocus);
 }
 
 void Window::RaiseOpenOnce() {

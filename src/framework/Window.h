@@ -185,6 +185,12 @@ class Window {
   // them, and KeyDown is not raised for it.
   Event<bool(const std::string& key)> KeyPreview;
   Event<bool(const std::string& key)> KeyDown;
+  // Whether the window's own keys hold the keyboard now. Alt pressed and
+  // let go alone hands the keys to the menu bar (it takes the focus, and
+  // arrows, letters and Return go through its menus until Escape), except
+  // while this answers true: then the keys stay where they are. Alt with a
+  // menu's letter opens that menu either way.
+  Event<bool()> HoldsKeyboard;
   Event<bool(int x, int y)> MouseDown;
   Event<void(int x, int y)> MouseDrag;
   Event<void(int x, int y)> MouseUp;

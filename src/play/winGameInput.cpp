@@ -35,12 +35,17 @@ bool IsSetTo(int32_t code, int32_t setting) {
 
 }  // namespace
 
-bool winGame::Event_KeyPreview(const std::string& key) {
+bool winGame::Event_HoldsKeyboard() {
   // While a game runs the keyboard is the game's, whatever control has the
-  // focus: the keys of play go to the game, and Tab moves no focus onto a
-  // button that the next key of play would press. The pages, the paused
-  // screen and the start screen keep the focus keys.
-  if (!IsGameRunning() || cOverlay->Visible()) return false;
+  // focus, and a lone Alt hands it to no menu bar. The pages, the paused
+  // screen and the start screen keep the focus keys and the menu bar's.
+  return IsGameRunning() && !cOverlay->Visible();
+}
+
+bool winGame::Event_KeyPreview(const std::string& key) {
+  // The keys of play go to the game, and Tab moves no focus onto a button
+  // that the next key of play would press.
+  if (!Event_HoldsKeyboard()) return false;
   const int32_t code = KeyCode(key);
   auto is = [code](int32_t setting) { return IsSetTo(code, setting); };
   using namespace PreferenceVariables;

@@ -392,6 +392,7 @@ void winGame::BindWindowEvents() {
   Resized.Bind([this] { Event_Resized(); });
   Resizing.Bind([this] { Event_Resizing(); });
   KeyPreview.Bind([this](const std::string& key) { return Event_KeyPreview(key); });
+  HoldsKeyboard.Bind([this] { return Event_HoldsKeyboard(); });
   KeyDown.Bind([this](const std::string& key) { return Event_KeyDown(key); });
   MouseDown.Bind([this](int x, int y) { return Event_MouseDown(x, y); });
   MouseMove.Bind([this](int x, int y) { Event_MouseMove(x, y); });

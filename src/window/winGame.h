@@ -243,6 +243,7 @@ class winGame : public Window {
   virtual void Event_Resized();
   virtual void Event_Resizing();
   virtual bool Event_KeyPreview(const std::string& key);
+  virtual bool Event_HoldsKeyboard();
   virtual bool Event_KeyDown(const std::string& key);
   virtual bool Event_MouseDown(int32_t x, int32_t y);
   virtual void Event_MouseMove(int32_t x, int32_t y);

@@ -3,9 +3,12 @@
 # (openbox): the first start shows the about page and Escape closes it; the
 # toolbar's New Game... button and the setup page's Start Game button start
 # a game; the play keys move, turn and drop the piece, also after Tab and
-# Shift+Tab, which give no toolbar button the keys of play; Ctrl+P shows the
-# paused screen; Ctrl+Q quits with status 0. The screenshots are kept in the
-# build folder.
+# Shift+Tab, which give no toolbar button the keys of play, and after a lone
+# Alt, which gives the menu bar none; Alt+F opens the File menu; Ctrl+P
+# shows the paused screen, where a lone Alt does hand the keys to the menu
+# bar, and where Shift+Tab and Space press a toolbar button once the window
+# is back in front; Ctrl+Q quits with status 0. The screenshots are kept in
+# the build folder.
 source "$(dirname "$0")/lib.sh"
 app=$1
 out=$(run_folder "$2")
@@ -141,13 +144,51 @@ left=$(comm -12 <(sort <<<"$before") <(blocks dropped 0 5 | sort) | paste -sd' '
 check "and it is gone from where it was ($(paste -sd' ' - <<<"$before"); still there: ${left:-none})" \
   "[ -n \"\$before\" ] && [ -z \"\$left\" ]"
 
+# A lone Alt during play leaves the keys with the game: the Right after it
+# moves the next piece. (Had the menu bar taken the keys, it would look the
+# same in this style, but Right would only move its choice to the next
+# menu.)
+# The falling piece's blocks: those above the rows where the dropped one lies.
+falling() { blocks "$1" | awk -F, '$1 < 15'; }
+falling_column() { falling "$1" | cut -d, -f2 | sort -n | head -1; }
+until_shot spawned '[ -n "$(falling spawned)" ]' || true
+spawned_shape=$(shape_of "$(falling spawned)")
+spawned_left=$(falling_column spawned)
+# Whether the falling piece of shot $1 is the one first seen, moved $2
+# columns to the right.
+moved_by() {
+  [ "$(shape_of "$(falling "$1")")" = "$spawned_shape" ] &&
+    [ "$(falling_column "$1")" = $((spawned_left + $2)) ]
+}
+xdotool key alt
+xdotool key Right
+until_shot alt 'moved_by alt 1' || true
+check "after a lone Alt, Right moves the next piece (column $spawned_left to $(falling_column alt))" \
+  'moved_by alt 1'
+
+# Alt with a letter still opens its menu: the File menu drops over the
+# toolbar's dark strip. Escape closes it, a second one lets go of the menu
+# bar, and the keys are the game's again. The second waits until the menu
+# has gone: until then the menu holds the keyboard.
+menu_shown() { [ "$(grey "$1" 40 12)" -gt 150 ]; }
+xdotool key alt+f
+until_shot file_menu 'menu_shown file_menu' || true
+check "Alt+F opens the File menu during play ($(grey file_menu 40 12))" 'menu_shown file_menu'
+xdotool key Escape
+until_shot menu_closed '! menu_shown menu_closed' || true
+check "Escape closes it ($(grey menu_closed 40 12))" '! menu_shown menu_closed'
+xdotool key Escape Right
+until_shot keys_back 'moved_by keys_back 2' || true
+check "and after a second one Right moves the piece (column $(falling_column keys_back))" \
+  'moved_by keys_back 2'
+
 # Ctrl+P pauses: the light paused screen covers the board and the pause
 # button turns green.
 xdotool key ctrl+p
 paused_screen() {
   local g
-  g=$(grey paused 175 100)
-  [ "$g" -gt 140 ] && [ "$g" -lt 200 ] && [ "$(coloured paused 301x301+25+35)" -lt 2 ]
+  g=$(grey "${1:-paused}" 175 100)
+  [ "$g" -gt 140 ] && [ "$g" -lt 200 ] && [ "$(coloured "${1:-paused}" 301x301+25+35)" -lt 2 ]
 }
 until_shot paused paused_screen || true
 screen=$(grey paused 175 100)
@@ -156,6 +197,52 @@ check "Ctrl+P shows the paused screen ($screen, coloured $tint)" paused_screen
 green=$(convert "$out/pages_paused.png" -crop 24x24+113+6 -colorspace HSL -channel G \
   -separate -format '%[fx:int(100*mean)]' info:)
 check "the pause button offers to resume (saturation $green%)" "[ $green -gt 8 ]"
+
+# On the paused screen a lone Alt still hands the keys to the menu bar:
+# Down then opens its first menu. Escape closes it and a second one lets go
+# of the menu bar, which takes both: the game still waits.
+xdotool key alt
+xdotool key Down
+until_shot paused_alt 'menu_shown paused_alt' || true
+check "a lone Alt, then Down, on the paused screen opens the File menu ($(grey paused_alt 40 12))" \
+  'menu_shown paused_alt'
+xdotool key Escape
+until_shot paused_escape '! menu_shown paused_escape' || true
+# Nothing shows that the menu bar has let go, nor that the game did not
+# take the Escape. Tab does: on the paused screen it moves the focus onto
+# the toolbar's first button, whose ring shows.
+new_game_ring() { [ "$(coloured "$1" 100x20+7+8)" -gt 30 ]; }
+xdotool key Escape Tab
+until_shot paused_tab 'new_game_ring paused_tab' || true
+check "Escape, Escape close it; Tab then shows the focus on New Game... ($(coloured paused_tab 100x20+7+8), before $(coloured paused 100x20+7+8))" \
+  'new_game_ring paused_tab && ! new_game_ring paused'
+check "and the game still waits paused" 'paused_screen paused_tab'
+
+# Another window in front and the game's back: the window takes the focus
+# (no control has it). Shift+Tab then reaches the toolbar's last button,
+# Info, and Space presses it: the about page shows over the paused game.
+game_window=$(xdotool search --onlyvisible --name '^Fenwix$' | head -1)
+active_is_game() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = Fenwix ]; }
+xmessage -name other -center 'another window' 2>/dev/null &
+other=$!
+other_active() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = other ]; }
+poll 60 other_active || true
+check "another window takes the focus" other_active
+# Asked again until the window manager has done it.
+activate_game() {
+  xdotool windowactivate "$game_window" 2>/dev/null || true
+  poll 2 active_is_game
+}
+poll 60 activate_game || true
+check "and the game takes it back" active_is_game
+end_process "$other"
+xdotool key shift+Tab space
+until_shot shift_tab_space 'overlay_shown shift_tab_space' || true
+check "on the paused screen Shift+Tab, Space opens the about page ($(grey shift_tab_space 175 240))" \
+  'overlay_shown shift_tab_space'
+xdotool key Escape
+until_shot info_closed '! overlay_shown info_closed' || true
+check "and the game did not resume: Escape leaves the paused screen" 'paused_screen info_closed'
 
 xdotool key ctrl+q
 wait_app_exit

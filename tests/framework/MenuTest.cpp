@@ -237,6 +237,62 @@ TEST_F(MenuWindow, KeysWithAltGoToTheMenuBarAlone) {
   EXPECT_EQ(keys, std::vector<std::string>{"h"});
 }
 
+// A lone Alt hands the keys to the menu bar, which then shows its first
+// menu as chosen, unless the window holds the keyboard: then the next key
+// is the window's. Alt with a letter opens its menu either way, and so
+// does a lone Alt once the window lets go of the keyboard.
+TEST_F(MenuWindow, ALoneAltLeavesTheKeysWithAWindowThatHoldsTheKeyboard) {
+  QMenuBar* qbar = w->Widget()->window()->findChild<QMenuBar*>();
+  ASSERT_TRUE(qbar && qbar->isVisible());
+  auto* box = w->Add<Canvas>();
+  box->SetBounds(10, 10, 40, 40);
+  box->SetAcceptFocus(true);
+  std::vector<std::string> previewed, keys;
+  w->KeyPreview.Bind([&](const std::string& key) {
+    previewed.push_back(key);
+    return false;
+  });
+  w->KeyDown.Bind([&](const std::string& key) {
+    keys.push_back(key);
+    return true;
+  });
+  bool holds = false;
+  w->HoldsKeyboard.Bind([&] { return holds; });
+  struct Row {
+    const char* focus;
+    std::function<void()> give;
+  };
+  const Row rows[] = {
+      {"the window", [&] { w->SetFocus(); }},
+      {"a control", [&] { box->SetFocus(); }},
+      {"nothing", [&] { QApplication::focusWidget()->clearFocus(); }},
+  };
+  for (const Row& row : rows) {
+    for (bool held : {true, false}) {
+      SCOPED_TRACE(testing::Message() << row.focus << (held ? ", held" : ", not held"));
+      holds = held;
+      w->SetFocus();
+      row.give();
+      previewed.clear();
+      keys.clear();
+      drive->LoneAlt();
+      EXPECT_EQ(qbar->hasFocus(), !held);
+      EXPECT_EQ(qbar->activeAction() != nullptr, !held);
+      drive->Key(Qt::Key_Right);
+      const std::vector<std::string> right{"\x1D"};
+      EXPECT_EQ(previewed, held ? right : std::vector<std::string>());
+      EXPECT_EQ(keys, held ? right : std::vector<std::string>());
+      drive->Key(Qt::Key_Escape);  // the menu bar gives the keys back
+      EXPECT_EQ(qbar->activeAction(), nullptr);
+      drive->Key(Qt::Key_F, Qt::AltModifier);
+      QWidget* open = QApplication::activePopupWidget();
+      EXPECT_EQ(open, MenuTitled(*w, "&File"));
+      if (open) open->close();
+      QApplication::processEvents();
+    }
+  }
+}
+
 TEST_F(MenuWindow, EditItemsServeTheFocusedTextField) {
   auto* field = w->Add<TextField>();
   field->SetBounds(10, 10, 200, 22);

@@ -114,6 +114,60 @@ TEST(TabOrder, TabFollowsTabIndexThroughControlsAndTheShownPage) {
   EXPECT_EQ(seen, (std::vector<Control*>{pageA, pageB, third, first}));
 }
 
+// A control that is no tab stop takes the focus when asked, never from Tab
+// or Shift+Tab (nor from a click), and from it they go on from its place:
+// here between b and c, though it was made first.
+TEST(TabOrder, AControlThatIsNoTabStopIsPassedByAndTabGoesOnFromItsPlace) {
+  Window w;
+  w.SetSize(400, 300);
+  auto* quiet = w.Add<Canvas>();
+  auto* a = w.Add<Canvas>();
+  auto* b = w.Add<Canvas>();
+  auto* c = w.Add<Canvas>();
+  int left = 0;
+  for (auto [control, name] : {std::pair{quiet, "quiet"}, {a, "a"}, {b, "b"}, {c, "c"}}) {
+    control->Name = name;
+    control->SetBounds(left += 50, 10, 40, 40);
+    control->SetAcceptFocus(true);
+  }
+  a->TabIndex = 1;
+  b->TabIndex = 3;
+  quiet->TabIndex = 4;
+  c->TabIndex = 5;
+  quiet->SetTabStop(false);
+  ShowActive(w);
+  // Through the window system, as a player types.
+  auto tab = [&](bool forward) {
+    QTest::keyClick(w.Widget()->window()->windowHandle(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                    forward ? Qt::NoModifier : Qt::ShiftModifier);
+  };
+  auto focused = [&]() -> std::string {
+    Control* control = w.FocusedControl();
+    return control ? control->Name : "nothing";
+  };
+  quiet->SetFocus();
+  EXPECT_EQ(focused(), "quiet");
+  tab(true);
+  EXPECT_EQ(focused(), "c");
+  quiet->SetFocus();
+  tab(false);
+  EXPECT_EQ(focused(), "b");
+  std::vector<std::string> seen;
+  for (bool forward : {true, false}) {
+    for (int i = 0; i < 4; ++i) {
+      tab(forward);
+      seen.push_back(focused());
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"c", "a", "b", "c", "b", "a", "c", "b"}));
+  QTest::mouseClick(quiet->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(focused(), "b");
+  // A stop again, it is one at its place.
+  quiet->SetTabStop(true);
+  tab(true);
+  EXPECT_EQ(focused(), "quiet");
+}
+
 TEST(PagePanelTest, ValueShowsOnePageAndPageControlsKeepWindowCoordinates) {
   Window w;
   w.SetSize(300, 200);

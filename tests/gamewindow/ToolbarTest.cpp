@@ -227,6 +227,113 @@ TEST_F(ToolbarFocus, OnTheStartAndPausedScreensTabReachesTheToolbarAndSpacePress
   }
 }
 
+// Wherever the focus was (the board after a pause from the keyboard, the
+// window after the window came back to the front, nothing, a button), every
+// stop that Tab and Shift+Tab reach is a toolbar button, in the toolbar's
+// order round and round, and it shows the focus; Space then presses it.
+TEST_F(ToolbarFocus, EveryStopOfTheFocusKeysShowsItAndSpacePressesIt) {
+  struct Screen {
+    const char* name;
+    std::function<void(ToolbarFocus&)> reach;
+    std::vector<cButtonBlack*> stops;
+  };
+  TestWindow& w = *win;
+  // One window: the start screen, then a game paused.
+  const Screen screens[] = {
+      // The pause button is off there.
+      {"start screen",
+       [](ToolbarFocus&) {},
+       {w.btnNewGame, w.btnHighscoresSmall, w.btnSettings, w.btnInfo}},
+      {"paused screen",
+       [](ToolbarFocus& t) {
+         t.StartGame();
+         t.win->PauseGame();
+       },
+       {w.btnNewGame, w.btnPause, w.btnHighscoresSmall, w.btnSettings, w.btnInfo}},
+  };
+  struct Start {
+    std::string name;
+    std::function<void()> give;
+    int at;  // the stop it is, -1 for none
+  };
+  // The page each button opens; the pause button resumes the game instead.
+  auto pressed = [&](cButtonBlack* b) {
+    if (b == w.btnPause) return w.IsGameRunning() && !w.cOverlay->Visible();
+    const int32_t page = b == w.btnNewGame           ? winGame::PageNewGameSetup
+                         : b == w.btnHighscoresSmall ? winGame::PageHighscores
+                         : b == w.btnSettings        ? winGame::PageSettings
+                                                     : winGame::PageAbout;
+    return !w.IsGameRunning() && w.cOverlay->Visible() && w.overlayPage->Value() == page;
+  };
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    screen.reach(*this);
+    ASSERT_FALSE(win->IsGameRunning());
+    const int n = static_cast<int>(screen.stops.size());
+    std::vector<Start> starts = {
+        {"the board", [&] { w.GameView->SetFocus(); }, -1},
+        {"the window", [&] { w.SetFocus(); }, -1},
+        {"nothing",
+         [] {
+           if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+         },
+         -1},
+    };
+    for (int i = 0; i < n; ++i) {
+      starts.push_back({screen.stops[i]->Name, [b = screen.stops[i]] { b->SetFocus(); }, i});
+    }
+    // How each control looks without the focus.
+    starts[2].give();
+    std::map<Control*, QImage> plain;
+    for (const auto& c : win->Controls()) {
+      if (auto* canvas = dynamic_cast<Canvas*>(c.get())) plain[c.get()] = Shown(canvas);
+    }
+    for (const Start& start : starts) {
+      for (bool forward : {true, false}) {
+        SCOPED_TRACE(testing::Message()
+                     << (forward ? "Tab" : "Shift+Tab") << " from " << start.name);
+        start.give();
+        int at = start.at;
+        for (int step = 0; step <= n; ++step) {
+          if (forward) {
+            Key(Qt::Key_Tab, "\t");
+            at = at < 0 ? 0 : (at + 1) % n;
+          } else {
+            ShiftTab();
+            at = at < 0 ? n - 1 : (at + n - 1) % n;
+          }
+          Control* stop = win->FocusedControl();
+          auto* canvas = dynamic_cast<Canvas*>(stop);
+          ASSERT_NE(canvas, nullptr) << "step " << step << ": the focus is on no control";
+          EXPECT_NE(Shown(canvas), plain[stop])
+              << "step " << step << ": " << stop->Name << " shows no focus";
+          // The rest of the walk would only repeat a wrong turn.
+          if (stop != screen.stops[at]) {
+            ADD_FAILURE() << "step " << step << ": " << stop->Name << " in place of "
+                          << screen.stops[at]->Name;
+            break;
+          }
+        }
+        // The first stop from the start, then Space.
+        start.give();
+        if (forward) {
+          Key(Qt::Key_Tab, "\t");
+        } else {
+          ShiftTab();
+        }
+        cButtonBlack* first = screen.stops[start.at < 0 ? (forward ? 0 : n - 1)
+                                                        : (start.at + (forward ? 1 : n - 1)) % n];
+        Space();
+        Clock::Advance(20);
+        EXPECT_TRUE(pressed(first)) << first->Name << " was not pressed";
+        win->HideOverlay();
+        if (win->IsGameRunning()) win->PauseGame();
+        ASSERT_FALSE(win->IsGameRunning());
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scale, Toolbar, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& info) {
                            return "x" + std::to_string(info.param);

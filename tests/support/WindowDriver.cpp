@@ -32,6 +32,14 @@ void WindowDriver::Type(const std::string& text) {
   }
 }
 
+void WindowDriver::LoneAlt() {
+  QWindow* handle = window_.Widget()->window()->windowHandle();
+  qt_handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+  qt_handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+  QApplication::processEvents();
+  AfterInput();
+}
+
 void WindowDriver::Click(Control& control, int x, int y) {
   QTest::mouseClick(control.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
   AfterInput();

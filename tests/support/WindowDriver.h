@@ -29,6 +29,10 @@ class WindowDriver {
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // Each character as a key of its own.
   void Type(const std::string& text);
+  // Alt pressed and let go with no other key, as X11 reports it: each
+  // event with the modifiers held before it (the toolkit then counts Alt as
+  // held from the press on).
+  void LoneAlt();
   // A left click at a point of a control (its own coordinates) or of the
   // window's content area.
   void Click(Control& control, int x, int y);

@@ -216,10 +216,23 @@ void WindowContent::wheelEvent(QWheelEvent* e) {
   window_.MouseWheel(p.x(), p.y(), steps.x(), steps.y());
 }
 
+WindowMenuBar::WindowMenuBar(Window& window, QWidget* frame) : QMenuBar(frame), window_(window) {}
+
+bool WindowMenuBar::eventFilter(QObject* watched, QEvent* e) {
+  // Qt's menu bar watches the frame: the shortcut check of Alt alone arms
+  // it, and the release then takes the keys. Alt with a letter reaches the
+  // menus as a shortcut of their own, so it needs no arming.
+  if (e->type() == QEvent::ShortcutOverride && !window_.BeingDestroyed()) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if ((key == Qt::Key_Alt || key == Qt::Key_Meta) && window_.HoldsKeyboard()) return false;
+  }
+  return QMenuBar::eventFilter(watched, e);
+}
+
 WindowWidget::WindowWidget(Window& window)
     : QWidget(nullptr),
       window_(window),
-      bar_(new QMenuBar(this)),
+      bar_(new WindowMenuBar(window, this)),
       content_(new WindowContent(window, this)) {
   // Only controls take the focus from a click; the window takes it only
   // when asked (Window::SetFocus).

@@ -84,6 +84,20 @@ class WindowContent : public QWidget {
   bool captured_ = false;
 };
 
+// The window's menu bar. A lone Alt hands it the keys, as it would in any
+// program, except while the window holds the keyboard
+// (Window::HoldsKeyboard).
+class WindowMenuBar : public QMenuBar {
+ public:
+  WindowMenuBar(Window& window, QWidget* frame);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  Window& window_;
+};
+
 // The top-level widget: the menu bar above the content area. It takes the
 // keys nobody else took, the close requests and the window's state changes.
 class WindowWidget : public QWidget {
