@@ -70,6 +70,7 @@
 #include "framework/StateReset.h"
 #include "storage/EasyPreferenceManager.h"
 #include "storage/PreferenceVariables.h"
+#include "support/EmptyHome.h"
 #include "support/RatioReporter.h"
 #include "window/winGame.h"
 
@@ -597,22 +598,8 @@ class FrameReporter : public RatioReporter {
 
 }  // namespace
 
-// A home of its own, without a preferences file: the settings are the
-// program's defaults, and nothing of the player's is read or written.
-void UseEmptyHome() {
-  char pattern[] = "/tmp/fenwix-bench-frame-XXXXXX";
-  const char* home = mkdtemp(pattern);
-  if (!home) return;
-  setenv("HOME", home, 1);
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-    const std::string folder = std::string(home) + "/" + name;
-    QDir().mkpath(QString::fromStdString(folder));
-    setenv(name, folder.c_str(), 1);
-  }
-}
-
 int main(int argc, char** argv) {
-  UseEmptyHome();
+  UseEmptyHome("bench-frame");
   UseTwoScreens();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   QApplication app(argc, argv);

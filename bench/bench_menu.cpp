@@ -9,7 +9,6 @@
 #include <stdlib.h>
 
 #include <QApplication>
-#include <QDir>
 #include <memory>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "framework/FolderItem.h"
 #include "storage/EasyPreferenceManager.h"
 #include "storage/PreferenceVariables.h"
+#include "support/EmptyHome.h"
 #include "window/winGame.h"
 
 namespace {
@@ -36,22 +36,10 @@ void BM_EnablingStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EnablingStep)->Unit(benchmark::kMicrosecond);
 
-void UseEmptyHome() {
-  char pattern[] = "/tmp/fenwix-bench-menu-XXXXXX";
-  const char* home = mkdtemp(pattern);
-  if (!home) return;
-  setenv("HOME", home, 1);
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-    const std::string folder = std::string(home) + "/" + name;
-    QDir().mkpath(QString::fromStdString(folder));
-    setenv(name, folder.c_str(), 1);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  UseEmptyHome();
+  UseEmptyHome("bench-menu");
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   QApplication app(argc, argv);

@@ -34,10 +34,7 @@ greyed_in wm_menu no_wm_menu_before && greyed=yes
 check "the File menu greys out full screen without a window manager, not with one ($GREYED)" \
   "[ $greyed = yes ]"
 
-xdotool key ctrl+q
-wait_app_exit
-check "Ctrl+Q quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
-full=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" Fullscreen || true)
+quit_and_read_kept
 check "the preferences keep full screen off ($full)" "[ '$full' = false ]"
 
 [ "$failed" = 0 ] || exit 1

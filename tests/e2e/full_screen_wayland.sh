@@ -88,10 +88,7 @@ for n in 1 2 3 4; do
   fi
 done
 
-xdotool key ctrl+q
-wait_app_exit
-check "Ctrl+Q quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"
-full=$("$(dirname "$0")/read_prefs.py" "$HOME_DIR/$PREFS_FILE" Fullscreen || true)
+quit_and_read_kept
 check "the preferences keep full screen off ($full)" "[ '$full' = false ]"
 
 [ "$failed" = 0 ] || exit 1
