@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Full screen under another window manager ($3: fluxbox, metacity or icewm)
+# Full screen under another window manager ($3: fluxbox, metacity, icewm or
+# xfwm4)
 # that is killed while the game is in full screen and started again: the
 # new one finds the mark of full screen and fills the screen with the game,
 # not knowing its windowed frame. F11 then gives the window its windowed
@@ -14,6 +15,13 @@ wm=$3
 case "$wm" in
   fluxbox | icewm) wm_command=("$wm") ;;
   metacity) wm_command=(metacity --replace) ;;
+  # xfwm4 wants a session bus: one of its own, which the game never sees.
+  xfwm4)
+    command -v dbus-daemon >/dev/null || { echo "dbus-daemon is not installed"; exit 1; }
+    read -r wm_bus BUS_PID < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | paste -sd' ')
+    trap 'status=$?; kill "${BUS_PID:-}" 2>/dev/null; stop_all $status' EXIT
+    wm_command=(env DBUS_SESSION_BUS_ADDRESS="$wm_bus" xfwm4 --replace)
+    ;;
   *)
     echo "no window manager '$wm'"
     exit 2
@@ -39,6 +47,15 @@ full() { has_size "$screen_w" "$screen_h" && full_state; }
 windowed() { has_size "$width" "$height" && ! full_state; }
 focused() { [ "$(($(xdotool getwindowfocus 2>/dev/null | tail -1)))" = "$main" ]; }
 give_focus() { poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true; }
+# The screen as $out/$1.png once two shots of it agree: the frame comes
+# before the game has drawn into it.
+settled_shot() {
+  import -window root "$out/$1.png"
+  poll 30 eval 'import -window root "$out/next.png";
+    [ "$(compare -metric AE "$out/$1.png" "$out/next.png" null: 2>&1)" = 0 ] ||
+      { mv "$out/next.png" "$out/$1.png"; false; }' || true
+  rm -f "$out/next.png"
+}
 
 give_focus
 xdotool key F11
@@ -64,7 +81,7 @@ for round in 1 2; do
   answered=$(date +%s%N)
   poll 60 windowed || true
   lag=$((($(date +%s%N) - answered) / 1000000))
-  import -window root "$out/${wm}_windowed_$round.png"
+  settled_shot "${wm}_windowed_$round"
   check "F11 $round gives the window its windowed size back ($(window_frame), $width x $height before)" \
     windowed
   check "$lag ms after $wm's answer" "[ $lag -lt 2000 ]"
@@ -73,7 +90,7 @@ for round in 1 2; do
   give_focus
   xdotool key F11
   poll 60 full || true
-  import -window root "$out/${wm}_full_$round.png"
+  settled_shot "${wm}_full_$round"
   check "and the next F11 fills the screen again ($(window_frame))" full
   give_focus
 done
