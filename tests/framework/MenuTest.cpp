@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <map>
+#include <string>
 
 #include "framework/Application.h"
 #include "framework/Canvas.h"
@@ -164,6 +166,27 @@ TEST_F(MenuWindow, OpeningAMenuRunsTheEnablingStep) {
   // Captions set while enabling show at once.
   w->MenuBar()->Find("FileNewGame")->SetText("Start");
   EXPECT_EQ(ActionStarting(file, "Start")->text(), "Start\tCtrl+N");
+}
+
+// The step runs before every key that may be a shortcut: Qt's actions
+// change only where an item did, not once for each item it sets off and on.
+TEST_F(MenuWindow, TheEnablingStepChangesOnlyTheActionsOfItemsThatChanged) {
+  std::map<std::string, int> changes;
+  QObject counting;  // the counts end with the test, the actions with the window
+  for (QAction* menu : w->Widget()->window()->findChild<QMenuBar*>()->actions()) {
+    if (!menu->menu()) continue;
+    for (QAction* a : menu->menu()->actions()) {
+      QObject::connect(a, &QAction::changed, &counting,
+                       [&changes, a] { ++changes[a->text().toStdString()]; });
+    }
+  }
+  w->UpdateMenuItems();
+  changes.clear();
+  for (int i = 0; i < 3; ++i) w->UpdateMenuItems();
+  EXPECT_EQ(changes, (std::map<std::string, int>{}));
+  pauseAllowed = true;
+  w->UpdateMenuItems();
+  EXPECT_EQ(changes, (std::map<std::string, int>{{"Pause\tCtrl+P", 1}}));
 }
 
 TEST_F(MenuWindow, HandlersAreFoundFromTheFocusedControlToTheApplication) {
