@@ -47,14 +47,20 @@ full() { has_size "$screen_w" "$screen_h" && full_state; }
 windowed() { has_size "$width" "$height" && ! full_state; }
 focused() { [ "$(($(xdotool getwindowfocus 2>/dev/null | tail -1)))" = "$main" ]; }
 give_focus() { poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true; }
-# The screen as $out/$1.png once two shots of it agree: the frame comes
-# before the game has drawn into it.
+# The screen as $out/$1.png once two shots of the game's window in it
+# agree: the frame comes before the game has drawn into it. (Only the
+# window: a window manager's own clock and meters change all the time.)
 settled_shot() {
+  local x y w h
+  read -r x y w h <<<"$(window_frame)"
+  game_in() { convert "$out/$1.png" -crop "${w}x${h}+$((x < 0 ? 0 : x))+$((y < 0 ? 0 : y))" +repage "$out/$2.png"; }
   import -window root "$out/$1.png"
-  poll 30 eval 'import -window root "$out/next.png";
-    [ "$(compare -metric AE "$out/$1.png" "$out/next.png" null: 2>&1)" = 0 ] ||
-      { mv "$out/next.png" "$out/$1.png"; false; }' || true
-  rm -f "$out/next.png"
+  game_in "$1" game_a
+  poll 10 eval 'import -window root "$out/next.png"; game_in next game_b;
+    [ "$(compare -metric AE "$out/game_a.png" "$out/game_b.png" null: 2>&1)" = 0 ] ||
+      { mv "$out/next.png" "$out/$1.png"; mv "$out/game_b.png" "$out/game_a.png"; false; }' || true
+  mv "$out/next.png" "$out/$1.png" 2>/dev/null
+  rm -f "$out/game_a.png" "$out/game_b.png"
 }
 
 give_focus
