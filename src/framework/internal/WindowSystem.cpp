@@ -34,6 +34,7 @@ struct X11 {
   // Set while the window manager's comings and goings are watched.
   bool watching = false;
   uint8_t selectionEvent = 0;
+  xcb_atom_t managerCheck = XCB_ATOM_NONE, supported = XCB_ATOM_NONE;
   std::optional<bool> doesFullScreen;
   std::vector<std::function<void()>> listeners;
 };
@@ -130,12 +131,8 @@ class ManagerWatch : public QAbstractNativeEventFilter {
       changed = true;
     } else if (kind == XCB_PROPERTY_NOTIFY) {
       auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
-      auto named = [&](const char* name) {
-        auto found = known.atoms.find(name);
-        return found != known.atoms.end() && found->second == property->atom;
-      };
       changed = property->window == known.root &&
-                (named("_NET_SUPPORTING_WM_CHECK") || named("_NET_SUPPORTED"));
+                (property->atom == known.managerCheck || property->atom == known.supported);
     }
     if (changed) {
       known.doesFullScreen.reset();
@@ -228,8 +225,8 @@ bool WindowSystem::WatchWindowManager(std::function<void()> changed) {
     known.root = screens.data->root;
     const xcb_atom_t manager = ManagerSelection(c);
     // Named before the events come: the watch tells them apart by these.
-    Atom(c, "_NET_SUPPORTING_WM_CHECK");
-    Atom(c, "_NET_SUPPORTED");
+    known.managerCheck = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+    known.supported = Atom(c, "_NET_SUPPORTED");
     if (!manager) return false;
     // The root's properties: the toolkit asks for their changes itself,
     // and the mask is kept whole should it not.
