@@ -42,13 +42,6 @@ constexpr int kSettleTries = 12;
 // fills the screen again where it finds the mark.
 constexpr int kOrphanedMarkMs = 2000;
 
-std::optional<bool> gFullScreenAvailableForTests;
-std::optional<bool> gFullScreenMarkForTests;
-[[maybe_unused]] const bool kReset = StateReset::Register([] {
-  gFullScreenAvailableForTests.reset();
-  gFullScreenMarkForTests.reset();
-});
-
 std::array<int, 4> FrameOf(const QWidget& w) {
   QRect g = w.geometry();
   return {g.x(), g.y(), g.width(), g.height()};
@@ -58,7 +51,7 @@ std::array<int, 4> FrameOf(const QWidget& w) {
 // Where the window system keeps the windows' places to itself, the place
 // the toolkit gives is a guess of its own: a screen's size is enough.
 bool FillsAScreen(const std::array<int, 4>& frame) {
-  const bool placed = WindowSystem::TellsPlaces();
+  const bool placed = WindowSystem::Current().TellsPlaces();
   for (const QScreen* screen : QGuiApplication::screens()) {
     QRect g = screen->geometry();
     if (frame[2] != g.width() || frame[3] != g.height()) continue;
@@ -79,10 +72,9 @@ Window::Window()
   settle_->Action.Bind([this] { FullScreenSettled(); });
   orphanedMark_->Action.Bind([this] { FullScreenMarkOrphaned(); });
   Registry().push_back(this);
-  // A window manager that comes or goes need not move a frame.
-  [[maybe_unused]] static const bool watching = WindowSystem::WatchWindowManager([] {
-    for (Window* w : Registry()) w->WindowManagerChanged();
-  });
+  // Watched from the first window on: a window manager that comes or goes
+  // need not move a frame.
+  WindowSystem::Current();
   contentWidth_ = widget_->Content()->width();
   contentHeight_ = widget_->Content()->height();
   SyncMenuBar(true);
@@ -464,23 +456,26 @@ void Window::FullScreenMarkOrphaned() {
   // A window manager that came back meanwhile found the mark: it is its
   // own, and it may have filled the screen again already. One still
   // starting on a busy machine holds the screen before it says anything.
-  if (FullScreenAvailable() || fullScreen_->Wanted()) return;
-  if (!gFullScreenAvailableForTests && WindowSystem::ManagerRuns()) return;
-  const std::optional<bool> marked = gFullScreenMarkForTests.has_value()
-                                         ? gFullScreenMarkForTests
-                                         : WindowSystem::FullScreenMarked(*widget_);
-  if (!marked.value_or(false)) return;
-  if (gFullScreenMarkForTests) {
-    gFullScreenMarkForTests = false;
-  } else {
-    WindowSystem::ClearFullScreenMark(*widget_);
-  }
+  WindowSystem& system = WindowSystem::Current();
+  if (FullScreenAvailable() || fullScreen_->Wanted() || system.ManagerRuns()) return;
+  if (system.FullScreenMarked(*this).value_or(false)) system.ClearFullScreenMark(*this);
 }
 
 void Window::WindowManagerChanged() {
   if (destroying_ || !widget_->isVisible()) return;
+  // The mark of one that has gone waits from the last going on.
+  orphanedMark_->Reset();
   // Looked at as after a report: the window manager may have given the
   // frames back, or be about to take the window in.
+  settleTries_ = 0;
+  settle_->SetMode(Timer::kModeSingle);
+}
+
+void Window::WindowSystemReported() {
+  if (destroying_) return;
+  // However late it comes, and whatever the toolkit makes of it: the window
+  // follows what the window system shows once it settles.
+  lastReportMicros_ = Clock::NowMicros();
   settleTries_ = 0;
   settle_->SetMode(Timer::kModeSingle);
 }
@@ -499,9 +494,7 @@ void Window::FullScreenChangeTimedOut() {
 
 FullScreenChange::Report Window::WindowSystemReport() const {
   FullScreenChange::Report r = FullScreenReport();
-  const std::optional<bool> marked = gFullScreenMarkForTests.has_value()
-                                         ? gFullScreenMarkForTests
-                                         : WindowSystem::FullScreenMarked(*widget_);
+  const std::optional<bool> marked = WindowSystem::Current().FullScreenMarked(*this);
   if (marked) r.full = *marked;
   r.marked = marked.has_value();
   r.available = FullScreenAvailable();
@@ -515,20 +508,7 @@ std::optional<bool> Window::FullScreenShownFor(int milliseconds) const {
 }
 
 bool Window::FullScreenAvailable() const {
-  if (gFullScreenAvailableForTests) return *gFullScreenAvailableForTests;
-  return WindowSystem::DoesFullScreen(*widget_);
-}
-
-void Window::SetFullScreenAvailableForTests(std::optional<bool> available) {
-  gFullScreenAvailableForTests = available;
-}
-
-void Window::SetFullScreenMarkForTests(std::optional<bool> marked) {
-  gFullScreenMarkForTests = marked;
-}
-
-std::optional<bool> Window::FullScreenMarkForTests() {
-  return gFullScreenMarkForTests;
+  return WindowSystem::Current().DoesFullScreen();
 }
 
 std::optional<Window::Margins> Window::Decoration() const {

@@ -112,12 +112,6 @@ class Window {
   // Where it does not, asking to enter or to leave full screen changes
   // nothing: nobody would change the frame.
   bool FullScreenAvailable() const;
-  static void SetFullScreenAvailableForTests(std::optional<bool> available);
-  // Stands in for the window system's mark of full screen on every window
-  // (nothing: none can be read, as on the test platform); taking the mark
-  // off sets it to false, as FullScreenMarkForTests then reads.
-  static void SetFullScreenMarkForTests(std::optional<bool> marked);
-  static std::optional<bool> FullScreenMarkForTests();
   // done runs once the window system has made the change; a request that
   // joins a change the window manager began on its own still stands should
   // it go back. done never runs when another request undid the change
@@ -213,6 +207,7 @@ class Window {
   friend class Control;
   friend class Application;
   friend class MenuBar;
+  friend class WindowSystem;
   void RaiseOpenOnce();
   void Adopt(std::unique_ptr<Control> control);
   // Closes as part of quitting the application.
@@ -235,6 +230,8 @@ class Window {
   // The mark of a window manager that has gone, once none has come back.
   void FullScreenMarkOrphaned();
   void WindowManagerChanged();
+  // The window system changed the frame or its mark of full screen.
+  void WindowSystemReported();
   FullScreenChange::Report FullScreenReport() const;
   // The same with the window system's own mark of full screen, where it
   // can be read, and whether a window manager still does full screen.

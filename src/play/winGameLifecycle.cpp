@@ -1,6 +1,8 @@
 // The window's life: opening, the start-up steps, the close request and the
 // close, activation, minimising and resizing.
 
+#include <optional>
+
 #include "board/EventManager.h"
 #include "board/GameCanvas.h"
 #include "controls/cButtonBlack.h"
@@ -71,27 +73,25 @@ bool winGame::Event_CancelClose(bool) {
   bClosing = true;
   GameView->SetVisible(false);
   if (modOSXLion::IsLion()) {
-    // The setting is what the screen shows, whatever notice the window
-    // system's reports may have cut short.
-    if (modOSXLion::IsFullScreen(this)) {
-      // The windowed bounds were stored when full screen was entered.
-      PreferenceVariables::Fullscreen = true;
-      modOSXLion::ToggleFullScreen(this);
-    } else if (LeavingFullScreen()) {
+    // The setting is what the screen has shown for a second, whatever the
+    // window made of the window system's reports, late on a busy machine.
+    const std::optional<bool> shown = FullScreenShownFor(kShownForMs);
+    if (LeavingFullScreen()) {
       // The player asked to leave before the window system was done: the
       // next start is windowed. The frame is not yet the windowed one; those
       // bounds were stored on the way in.
       PreferenceVariables::Fullscreen = false;
-    } else if (ChangingFullScreen()) {
-      // On the way in the screen is about to be the game's: the next start
-      // is in full screen, from the windowed bounds stored on the way in;
-      // unless the window system has shown the window windowed for a
-      // second meanwhile, and the next start is as the screen was.
-      PreferenceVariables::Fullscreen = FullScreenShownFor(kShownForMs).value_or(true);
     } else {
-      PreferenceVariables::Fullscreen = false;
-      MyWindowManager::StoreBounds(this, BoundsKey);
+      // On the way in, with nothing settled yet, the screen is about to be
+      // the game's: the next start is in full screen, from the windowed
+      // bounds stored on the way in.
+      PreferenceVariables::Fullscreen = shown.value_or(FullScreen());
+      if (!PreferenceVariables::Fullscreen && !FullScreen()) {
+        MyWindowManager::StoreBounds(this, BoundsKey);
+      }
     }
+    // The windowed bounds were stored when full screen was entered.
+    if (modOSXLion::IsFullScreen(this)) modOSXLion::ToggleFullScreen(this);
   } else if (!FullScreen()) {
     MyWindowManager::StoreBounds(this, BoundsKey);
   }

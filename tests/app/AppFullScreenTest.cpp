@@ -14,6 +14,7 @@
 #include "platform/SystemVersion.h"
 #include "platform/modOSXLion.h"
 #include "storage/MyWindowManager.h"
+#include "support/FakeWindowSystem.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ void MoveTo(winGame& w, int x, int y) {
 }
 
 struct FullScreen : AppTest {
+  FakeWindowSystem windowSystem;
   // A start in known windowed bounds, then the menu's full screen; gives
   // those bounds.
   Bounds StartInFullScreen() {
@@ -184,7 +186,7 @@ TEST_F(FullScreen, PressesWhileTheWindowSystemChangesItWaitForIt) {
 // it is, and the menu and the setting say so.
 TEST_F(FullScreen, WithoutFullScreenOnTheDesktopTheWindowStaysAndSaysSo) {
   Start();
-  Window::SetFullScreenAvailableForTests(false);
+  windowSystem.doesFullScreen = false;
   const Bounds windowed = Of(Win());
   for (bool byKey : {true, false}) {
     SCOPED_TRACE(byKey ? "F11" : "menu");
@@ -259,6 +261,22 @@ TEST_F(FullScreen, AQuitSoonAfterF11KeepsWhatTheScreenShows) {
   }
 }
 
+// A quit keeps what the window system has shown for a second, also where
+// the window heard nothing of it: here a window manager that let the window
+// out without a word, its mark taken off and the screen's frame kept.
+TEST_F(FullScreen, AQuitKeepsWhatTheWindowSystemShowsWhereTheWindowHeardNothing) {
+  windowSystem.mark = true;
+  const Bounds windowed = StartInFullScreen();
+  Clock::Advance(400);
+  ASSERT_TRUE(modOSXLion::IsFullScreen(&Win()));
+  windowSystem.mark = false;
+  Clock::Advance(1000);
+  ASSERT_TRUE(Win().FullScreen());
+  Quit(QuitBy::QuitItem);
+  EXPECT_FALSE(PV::Fullscreen);
+  EXPECT_EQ(Stored(), windowed);
+}
+
 // A window manager started while the game was in full screen does not know
 // the windowed frame: on the way out it gives back all of the screen's
 // available area. The game asks for its windowed bounds again, and never
@@ -292,7 +310,7 @@ TEST_F(FullScreen, AWindowManagerThatKeepsTheScreensFrameLetsTheWindowOutAtOnce)
   Start();
   Win().SetBounds(60, 80, 500, 380);
   const Bounds windowed = Of(Win());
-  Window::SetFullScreenMarkForTests(true);
+  windowSystem.mark = true;
   Win().ChooseMenuItem(*Item("FileFullscreen"));
   QCoreApplication::processEvents();
   ASSERT_TRUE(modOSXLion::IsFullScreen(&Win()));
@@ -303,7 +321,7 @@ TEST_F(FullScreen, AWindowManagerThatKeepsTheScreensFrameLetsTheWindowOutAtOnce)
   // the screen's frame kept.
   QWidget* frame = Win().Widget()->window();
   frame->setGeometry(0, 0, 1024, 768);
-  Window::SetFullScreenMarkForTests(false);
+  windowSystem.mark = false;
   ASSERT_TRUE(Win().LeavingFullScreen());
   Clock::Advance(399);
   EXPECT_TRUE(Win().LeavingFullScreen());
@@ -330,8 +348,8 @@ TEST_F(FullScreen, AWindowManagerThatKeepsTheScreensFrameLetsTheWindowOutAtOnce)
 TEST_F(FullScreen, AWindowManagerThatEndsLeavesTheGameWindowed) {
   const Bounds windowed = StartInFullScreen();
   ASSERT_TRUE(modOSXLion::IsFullScreen(&Win()));
-  Window::SetFullScreenMarkForTests(true);
-  Window::SetFullScreenAvailableForTests(false);
+  windowSystem.mark = true;
+  windowSystem.doesFullScreen = false;
   // The frame given back, with the toolkit's state left as it was.
   QWidget* frame = Win().Widget()->window();
   struct KeepState : QObject {
@@ -368,7 +386,7 @@ TEST_F(FullScreen, F11WithoutTheWindowManagerInFullScreenChangesNothing) {
   const Bounds windowed = StartInFullScreen();
   ASSERT_TRUE(modOSXLion::IsFullScreen(&Win()));
   const Bounds full = Of(Win());
-  Window::SetFullScreenAvailableForTests(false);
+  windowSystem.doesFullScreen = false;
   gHeard.clear();
   modOSXLion::NSWindowDelegate_AddObserver(&Win(), Listen);
   for (bool byKey : {true, false}) {

@@ -13,6 +13,7 @@
 #include "framework/EncodeURLComponent.h"
 #include "framework/ShowURL.h"
 #include "platform/SystemVersion.h"
+#include "support/FakeWindowSystem.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ TEST_F(AppTest, TheFullScreenItemsShortcutFollowsTheSystem) {
 // Without a window manager that does full screen the item would do nothing:
 // it is shown disabled, and enabled again once one runs. On either system.
 TEST_F(AppTest, TheFullScreenItemIsEnabledOnlyWhileTheDesktopDoesFullScreen) {
+  FakeWindowSystem windowSystem;
   auto shownEnabled = [&] {
     for (QAction* title : Win().Widget()->window()->findChild<QMenuBar*>()->actions()) {
       for (QAction* a : title->menu()->actions()) {
@@ -173,7 +175,7 @@ TEST_F(AppTest, TheFullScreenItemIsEnabledOnlyWhileTheDesktopDoesFullScreen) {
     Start();
     for (bool available : {false, true, false}) {
       SCOPED_TRACE(available ? "full screen there" : "no full screen");
-      Window::SetFullScreenAvailableForTests(available);
+      windowSystem.doesFullScreen = available;
       Win().UpdateMenuItems();
       EXPECT_EQ(Item("FileFullscreen")->Enabled(), available);
       EXPECT_EQ(shownEnabled(), available);
@@ -185,7 +187,7 @@ TEST_F(AppTest, TheFullScreenItemIsEnabledOnlyWhileTheDesktopDoesFullScreen) {
     EXPECT_FALSE(Win().FullScreen());
     drive.reset();
     app.reset();
-    Window::SetFullScreenAvailableForTests(std::nullopt);
+    windowSystem.doesFullScreen = true;
   }
   SystemVersion::SetForTests(-1);
 }

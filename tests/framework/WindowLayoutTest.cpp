@@ -4,11 +4,15 @@
 #include <QImage>
 #include <QTest>
 #include <QWindow>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "framework/Canvas.h"
 #include "framework/Clock.h"
 #include "framework/PagePanel.h"
 #include "framework/Window.h"
+#include "support/FakeWindowSystem.h"
 
 namespace {
 
@@ -353,6 +357,7 @@ TEST(WindowFrame, ALateReportOfTheStateBeforeLeavesAChangeWaiting) {
 // and at the bound the window is as the mark says, not as the toolkit was
 // asked, which may never have reached the window system.
 TEST(WindowFrame, TheWindowSystemsOwnMarkSettlesAChange) {
+  FakeWindowSystem windowSystem;
   Window w;
   w.SetBounds(60, 80, 463, 336);
   ShowActive(w);
@@ -360,7 +365,7 @@ TEST(WindowFrame, TheWindowSystemsOwnMarkSettlesAChange) {
   const Bounds windowed = bounds();
   int changes = 0, done = 0;
   w.FullScreenChanged.Bind([&] { ++changes; });
-  Window::SetFullScreenMarkForTests(true);
+  windowSystem.mark = true;
   w.SetFullScreen(true);
   QCoreApplication::processEvents();
   ASSERT_TRUE(w.FullScreen());
@@ -372,7 +377,7 @@ TEST(WindowFrame, TheWindowSystemsOwnMarkSettlesAChange) {
   QWidget* frame = w.Widget()->window();
   const QRect screen = frame->screen()->geometry();
   frame->setGeometry(screen);
-  Window::SetFullScreenMarkForTests(false);
+  windowSystem.mark = false;
   Clock::Advance(399);
   EXPECT_TRUE(w.LeavingFullScreen());
   Clock::Advance(1);
@@ -402,10 +407,11 @@ TEST(WindowFrame, TheWindowSystemsOwnMarkSettlesAChange) {
 // Where the window system does not do full screen, asking for it would
 // only make the window say it is in full screen.
 TEST(WindowFrame, ADesktopWithoutFullScreenLeavesTheWindowAsItIs) {
+  FakeWindowSystem windowSystem;
   Window w;
   w.SetBounds(60, 80, 463, 336);
   ShowActive(w);
-  Window::SetFullScreenAvailableForTests(false);
+  windowSystem.doesFullScreen = false;
   EXPECT_FALSE(w.FullScreenAvailable());
   int done = 0;
   w.SetFullScreen(true, [&] { ++done; });
@@ -414,7 +420,7 @@ TEST(WindowFrame, ADesktopWithoutFullScreenLeavesTheWindowAsItIs) {
   QCoreApplication::processEvents();
   EXPECT_EQ((Bounds{w.Left(), w.Top(), w.Width(), w.Height()}), (Bounds{60, 80, 463, 336}));
   EXPECT_EQ(done, 0);
-  Window::SetFullScreenAvailableForTests(std::nullopt);
+  windowSystem.doesFullScreen = true;
   EXPECT_TRUE(w.FullScreenAvailable());  // the test platform does it
 
   // Nor does a window in full screen leave it once the window manager is
@@ -423,7 +429,7 @@ TEST(WindowFrame, ADesktopWithoutFullScreenLeavesTheWindowAsItIs) {
   QCoreApplication::processEvents();
   ASSERT_TRUE(w.FullScreen());
   const Bounds full{w.Left(), w.Top(), w.Width(), w.Height()};
-  Window::SetFullScreenAvailableForTests(false);
+  windowSystem.doesFullScreen = false;
   w.SetFullScreen(false, [&] { ++done; });
   EXPECT_TRUE(w.FullScreen());
   EXPECT_FALSE(w.ChangingFullScreen());
@@ -435,40 +441,48 @@ TEST(WindowFrame, ADesktopWithoutFullScreenLeavesTheWindowAsItIs) {
 }
 
 // A window manager that ends may leave its mark of full screen on a window
-// whose frame is windowed, and be gone only a while after the frame came
-// back: the window is looked at again on its way, with no report to wake
-// it. The mark then stays for two seconds: a window manager that restarts
-// finds it and fills the screen again, and the window follows. Only when
-// none has come back by then is the mark taken off, so that one started
-// later leaves the window as it is.
+// whose frame is windowed. The mark then stays for two seconds from the
+// last window manager's going: one that restarts finds it and fills the
+// screen again, and the window follows. Only when none has come back by
+// then is the mark taken off, so that one started later leaves the window
+// as it is.
+namespace {
+
+// A window in full screen, then windowed with the mark left on, as a
+// window manager that ends leaves it.
+void LeftMarked(FakeWindowSystem& system, Window& w) {
+  w.SetBounds(60, 80, 463, 336);
+  ShowActive(w);
+  system.mark = true;
+  system.managerRuns = true;
+  w.SetFullScreen(true);
+  QCoreApplication::processEvents();
+  Clock::Advance(400);
+  ASSERT_TRUE(w.FullScreen());
+  w.SetFullScreen(false);  // the frame back, the mark left on
+  QCoreApplication::processEvents();
+  Clock::Advance(400);
+  ASSERT_FALSE(w.FullScreen());
+  ASSERT_FALSE(w.ChangingFullScreen());
+}
+
+}  // namespace
+
 TEST(WindowFrame, AGoneWindowManagersMarkWaitsForOneThatComesBack) {
   for (bool comesBack : {false, true}) {
     SCOPED_TRACE(comesBack ? "one comes back" : "none comes back");
+    FakeWindowSystem windowSystem;
     Window w;
-    w.SetBounds(60, 80, 463, 336);
-    ShowActive(w);
-    Window::SetFullScreenMarkForTests(true);
-    w.SetFullScreen(true);
-    QCoreApplication::processEvents();
-    Clock::Advance(400);
-    ASSERT_TRUE(w.FullScreen());
-    ASSERT_FALSE(w.ChangingFullScreen());
-
-    w.SetFullScreen(false);  // the frame back, the mark left on
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(w.FullScreen());
-    Clock::Advance(800);  // the window manager still there
-    Window::SetFullScreenAvailableForTests(false);
-    Clock::Advance(400);  // gone, by the next look
-    EXPECT_FALSE(w.FullScreen());
-    EXPECT_EQ(Window::FullScreenMarkForTests(), true);
-
+    LeftMarked(windowSystem, w);
+    windowSystem.ManagerGoes();
     Clock::Advance(1000);
-    if (comesBack) Window::SetFullScreenAvailableForTests(true);
-    Clock::Advance(999);
-    EXPECT_EQ(Window::FullScreenMarkForTests(), true);
+    EXPECT_FALSE(w.FullScreen());
+    EXPECT_EQ(windowSystem.mark, true);
+    if (comesBack) windowSystem.ManagerComes();
+    Clock::Advance(1399);
+    EXPECT_EQ(windowSystem.mark, true);
     Clock::Advance(1);
-    EXPECT_EQ(Window::FullScreenMarkForTests(), comesBack);
+    EXPECT_EQ(windowSystem.mark, comesBack);
     if (comesBack) {
       w.Widget()->window()->windowHandle()->setWindowStates(Qt::WindowFullScreen);
       QCoreApplication::processEvents();
@@ -476,7 +490,116 @@ TEST(WindowFrame, AGoneWindowManagersMarkWaitsForOneThatComesBack) {
       EXPECT_TRUE(w.FullScreen());
       EXPECT_FALSE(w.ChangingFullScreen());
     }
-    Window::SetFullScreenAvailableForTests(std::nullopt);
-    Window::SetFullScreenMarkForTests(std::nullopt);
+  }
+}
+
+// Window managers that come and go, one after another: the mark comes off
+// no sooner than two seconds after the last one went, and no later than a
+// look after that once none is back.
+TEST(WindowFrame, AGoneWindowManagersMarkCountsFromTheLastGoing) {
+  struct Step {
+    int at;  // ms after the first going
+    bool comes;
+  };
+  std::vector<std::vector<Step>> cases = {
+      {{0, false}},
+      {{0, false}, {1000, true}, {1500, false}},
+      {{0, false}, {300, true}, {350, false}, {1990, true}, {2100, false}},
+      {{0, false}, {1999, true}, {2600, false}, {2700, true}},
+  };
+  // And sequences of a fixed seed, as a player's desktop might restart them.
+  std::mt19937 random(46);
+  for (int i = 0; i < 30; ++i) {
+    std::vector<Step> steps{{0, false}};
+    for (int t = 0, n = 1 + static_cast<int>(random() % 6); n > 0; --n) {
+      t += 50 + static_cast<int>(random() % 1500);
+      steps.push_back({t, !steps.back().comes});
+    }
+    cases.push_back(steps);
+  }
+  for (const std::vector<Step>& steps : cases) {
+    std::string trace;
+    for (const Step& step : steps) trace += (step.comes ? " +" : " -") + std::to_string(step.at);
+    SCOPED_TRACE(trace);
+    FakeWindowSystem windowSystem;
+    Window w;
+    LeftMarked(windowSystem, w);
+    int now = 0, lastGoing = 0;
+    size_t next = 0;
+    while (now < steps.back().at + 3000) {
+      while (next < steps.size() && steps[next].at == now) {
+        if (steps[next].comes) {
+          windowSystem.ManagerComes();
+        } else {
+          windowSystem.ManagerGoes();
+          lastGoing = now;
+        }
+        ++next;
+      }
+      Clock::Advance(1);
+      ++now;
+      if (windowSystem.marksCleared > 0) break;
+    }
+    if (steps.back().comes) {
+      EXPECT_EQ(windowSystem.marksCleared, 0);
+    } else {
+      ASSERT_EQ(windowSystem.marksCleared, 1);
+      EXPECT_GE(now - lastGoing, 2000);
+    }
+  }
+}
+
+// However late the window manager changes its mark, and whatever the
+// toolkit made of it, the window follows once it settles: here one that
+// takes its mark off long after the looks of the last change, keeping the
+// screen's frame, as one that never saw the windowed frame does.
+TEST(WindowFrame, TheWindowFollowsItsMarkHoweverLateItChanges) {
+  FakeWindowSystem windowSystem;
+  Window w;
+  w.SetBounds(60, 80, 463, 336);
+  ShowActive(w);
+  int changes = 0;
+  w.FullScreenChanged.Bind([&] { ++changes; });
+  windowSystem.mark = true;
+  w.SetFullScreen(true);
+  QCoreApplication::processEvents();
+  Clock::Advance(400);
+  ASSERT_TRUE(w.FullScreen());
+  ASSERT_FALSE(w.ChangingFullScreen());
+  Clock::Advance(60000);
+  changes = 0;
+
+  windowSystem.Mark(w, false);
+  Clock::Advance(399);
+  EXPECT_TRUE(w.FullScreen());
+  Clock::Advance(1);
+  EXPECT_FALSE(w.FullScreen());
+  EXPECT_FALSE(w.ChangingFullScreen());
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(w.Widget()->window()->isFullScreen());
+  Clock::Advance(1000);
+  EXPECT_EQ(w.FullScreenShownFor(1000), false);
+}
+
+// Where the window system keeps the windows' places to itself, the place
+// the toolkit gives is its own guess: a frame of the screen's size is full
+// screen wherever it says it lies. Here a window manager fills the screen
+// unasked, and the toolkit reports nothing of it but the frame.
+TEST(WindowFrame, WhereThePlaceIsNotToldTheScreensSizeIsFullScreen) {
+  for (bool tellsPlaces : {true, false}) {
+    SCOPED_TRACE(tellsPlaces ? "places told" : "places kept");
+    FakeWindowSystem windowSystem;
+    windowSystem.tellsPlaces = tellsPlaces;
+    windowSystem.mark = false;
+    Window w;
+    w.SetBounds(60, 80, 463, 336);
+    ShowActive(w);
+    QWidget* frame = w.Widget()->window();
+    frame->setGeometry(frame->screen()->geometry().translated(3, 30));
+    windowSystem.Mark(w, true);
+    QCoreApplication::processEvents();
+    Clock::Advance(400);
+    EXPECT_EQ(w.FullScreen(), !tellsPlaces);
+    EXPECT_FALSE(w.ChangingFullScreen());
   }
 }

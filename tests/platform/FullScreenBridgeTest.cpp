@@ -9,6 +9,7 @@
 #include "platform/LocalNotificationCenter.h"
 #include "platform/SystemVersion.h"
 #include "platform/modOSXLion.h"
+#include "support/FakeWindowSystem.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ class FullScreenBridgeTest : public ::testing::Test {
     modOSXLion::NSWindowDelegate_RemoveObserver(&other);
     SystemVersion::SetForTests(-1);
   }
+  FakeWindowSystem windowSystem;
   Window window, other;
 };
 
@@ -102,13 +104,13 @@ TEST_F(FullScreenBridgeTest, ToggleAnnouncesEachChangeInOrderToTheWindowsObserve
 // as it is and announces nothing.
 TEST_F(FullScreenBridgeTest, ToggleOnADesktopWithoutFullScreenChangesNothing) {
   modOSXLion::NSWindowDelegate_AddObserver(&window, Listen);
-  Window::SetFullScreenAvailableForTests(false);
+  windowSystem.doesFullScreen = false;
   modOSXLion::ToggleFullScreen(&window);
   QCoreApplication::processEvents();
   EXPECT_FALSE(window.FullScreen());
   EXPECT_FALSE(modOSXLion::IsFullScreen(&window));
   EXPECT_TRUE(gHeard.empty());
-  Window::SetFullScreenAvailableForTests(std::nullopt);
+  windowSystem.doesFullScreen = true;
 }
 
 TEST_F(FullScreenBridgeTest, OlderSystemLeavesEverythingAlone) {
