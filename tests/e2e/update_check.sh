@@ -3,9 +3,11 @@
 # for the maker's server, the real program asks that server for the update
 # file once, a moment after its window opens, and offers the newer version
 # the file announces. "Ignore" (Escape) closes the offer and the program
-# goes on; the Help menu's check so soon after only says that no update is
-# needed. The check is kept at quitting, so the next start asks nothing. The
-# screenshots are kept in the build folder.
+# goes on, its window with the keyboard back without a click; the Help
+# menu's check so soon after only says that no update is needed, and the
+# window has the keyboard back after that too. The check is kept at
+# quitting, so the next start asks nothing. The screenshots are kept in the
+# build folder.
 here=$(dirname "$0")
 source "$here/lib.sh"
 app=$1
@@ -86,6 +88,34 @@ check "Ignore closes the offer" "[ $(windows) -eq 1 ]"
 check "still running" "kill -0 $APP_PID"
 check "no further request" "[ \"$(cat "$HOME_DIR/requests")\" = \"$path\" ]"
 
+# With no window manager, nobody gives the keyboard back as a dialog goes:
+# the game's window takes it itself, so its menus' keys answer at once, with
+# no click first. The pointer lies over the window, where keys would reach
+# it anyway; Alt with a letter answers only in the active window. Escape
+# closes the about page of the first start (its dark panel lies over the
+# middle of the board), and Alt+F opens the File menu.
+read -r cx cy <<<"$(content_origin)"
+xdotool mousemove $((cx + 175)) $((cy + 300))
+panel_in() {
+  [ "$(convert "$out/$1.png" -crop "1x1+$((cx + 175))+$((cy + 240))" -colorspace gray \
+    -format '%[fx:int(255*u)]' info:)" -lt 90 ]
+}
+xdotool key Escape
+until_shot offer_closed_about '! panel_in offer_closed_about' || true
+check "after the offer, Escape closes the about page" '! panel_in offer_closed_about'
+# The open menu is the program's one shown window besides the game's (lib.sh's
+# popup).
+main=$(($(xwininfo -name Fenwix | awk '/Window id:/ {print $4}')))
+file_menu_answers() {
+  xdotool key alt+f
+  until_shot "$1" '[ -n "$(popup)" ]' || true
+  check "$2, Alt+F opens the File menu" '[ -n "$(popup)" ]'
+  xdotool key Escape
+  poll 60 eval '[ -z "$(popup)" ]' || true
+  check "and Escape closes it" '[ -z "$(popup)" ]'
+}
+file_menu_answers offer_closed_file_menu "after the offer"
+
 # Help > Check for Updates... so soon after that check only says that no
 # update is needed, without asking the server again. The menu is found by
 # its place: "Help" is the third title, the item the second row.
@@ -110,6 +140,7 @@ if [ -n "$menu" ]; then
   xdotool key Return
   poll 60 eval '[ "$(windows)" -lt 2 ]' || true
   check "the message box closes" "[ $(windows) -eq 1 ]"
+  file_menu_answers message_closed_file_menu "after the message box"
 fi
 
 quit_app() {
