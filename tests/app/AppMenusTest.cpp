@@ -220,6 +220,45 @@ TEST_F(AppTest, HelpPagesOpenInTheBrowser) {
   SetShowURLHookForTests(nullptr);
 }
 
+// Alt+H opens the Help menu, and each item's letter then chooses it.
+TEST_F(AppTest, TheHelpMenuAndItsItemsAnswerTheirLetters) {
+  std::vector<std::string> opened, messages;
+  SetShowURLHookForTests([&](const std::string& url) { opened.push_back(url); });
+  SetMessageHookForTests([&](const std::string& text) { messages.push_back(text); });
+  Start();
+  // A check so soon after the last one only answers that none is needed.
+  PV::dLastUpdateCheck = Date().TotalSeconds() - 60;
+  const std::string share =
+      std::string(AppInfo::kShareURL) + EncodeURLComponent(AppInfo::kProductPageURL);
+  // clang-format off
+  const struct { Qt::Key letter; const char* url; bool message; bool about; } rows[] = {
+      {Qt::Key_W, AppInfo::kDefaultHomepageURL, false, false},
+      {Qt::Key_F, AppInfo::kFeedbackURL,        false, false},
+      {Qt::Key_S, share.c_str(),                false, false},
+      {Qt::Key_C, nullptr,                      true,  false},
+      {Qt::Key_A, nullptr,                      false, true},
+  };
+  // clang-format on
+  QMenu* help = nullptr;
+  for (QAction* a : Win().Widget()->window()->findChild<QMenuBar*>()->actions()) {
+    if (QString(a->text()).remove('&') == "Help") help = a->menu();
+  }
+  ASSERT_NE(help, nullptr);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(QKeySequence(row.letter).toString().toStdString());
+    opened.clear();
+    messages.clear();
+    drive->Key(Qt::Key_H, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), help);
+    drive->Key(row.letter);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(opened, row.url ? std::vector<std::string>{row.url} : std::vector<std::string>{});
+    EXPECT_EQ(messages.size(), row.message ? 1u : 0u);
+    EXPECT_EQ(Win().cOverlay->Visible(), row.about);
+  }
+  SetShowURLHookForTests(nullptr);
+}
+
 TEST(EncodeURLComponent, EscapesAllButTheUnreservedCharacters) {
   // clang-format off
   const struct { const char* text; const char* encoded; } rows[] = {
