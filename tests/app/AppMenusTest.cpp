@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStandardPaths>
 #include <functional>
 
 #include "app/AppTestSupport.h"
@@ -13,6 +14,7 @@
 #include "framework/EncodeURLComponent.h"
 #include "framework/ShowURL.h"
 #include "platform/SystemVersion.h"
+#include "support/LocalHttpServer.h"
 
 namespace {
 
@@ -218,6 +220,33 @@ TEST_F(AppTest, HelpPagesOpenInTheBrowser) {
   EXPECT_EQ(query.find_first_of(":/"), std::string::npos) << query;
   EXPECT_EQ(query.rfind("https%3A%2F%2F", 0), 0u) << query;
   SetShowURLHookForTests(nullptr);
+}
+
+// Where the desktop's opener finds no browser, the Help menu's pages are
+// told not to have opened, each with its address.
+TEST_F(AppTest, AHelpPageThatCannotBeOpenedIsToldWithItsAddress) {
+  std::vector<std::string> messages;
+  SetMessageHookForTests([&](const std::string& text) { messages.push_back(text); });
+  SetURLOpenerForTests(QStandardPaths::findExecutable("false").toStdString());
+  Start();
+  const std::string share =
+      std::string(AppInfo::kShareURL) + EncodeURLComponent(AppInfo::kProductPageURL);
+  // clang-format off
+  const struct { const char* item; std::string url; } rows[] = {
+      {"HelpWebsite",       AppInfo::kDefaultHomepageURL},
+      {"HelpFeedback",      AppInfo::kFeedbackURL},
+      {"HelpShareFacebook", share},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.item);
+    messages.clear();
+    EXPECT_TRUE(Win().ChooseMenuItem(*Item(row.item)));
+    ASSERT_TRUE(ServeEventsUntil([&] { return !messages.empty(); }));
+    EXPECT_EQ(messages,
+              std::vector<std::string>{
+                  "Sorry, couldn't open the web page in a browser. Its address is:\n" + row.url});
+  }
 }
 
 // Alt+H opens the Help menu, and each item's letter then chooses it.

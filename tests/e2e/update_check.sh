@@ -5,8 +5,9 @@
 # the file announces. "Ignore" (Escape) closes the offer and the program
 # goes on, its window with the keyboard back without a click; the Help
 # menu's check so soon after only says that no update is needed, and the
-# window has the keyboard back after that too. The check is kept at
-# quitting, so the next start asks nothing. The screenshots are kept in the
+# window has the keyboard back after that too. Help > Website... with no
+# browser to open it says so. The check is kept at quitting, so the next
+# start asks nothing. The screenshots are kept in the
 # build folder.
 here=$(dirname "$0")
 source "$here/lib.sh"
@@ -38,6 +39,13 @@ port=$(cat "$HOME_DIR/port")
 # A preferences file that only moves the update address: no earlier check,
 # everything else at its default.
 "$here/write_prefs.py" "$HOME_DIR/$PREFS_FILE" "SoftwareUpdateCheckURL=http://127.0.0.1:$port$path"
+
+# The desktop's opener of web pages as on a machine with no browser: it
+# notes the address it was given and fails as xdg-open then does.
+mkdir -p "$HOME_DIR/bin"
+printf '#!/bin/sh\necho "$1" >>"%s/opened"\nexit 3\n' "$HOME_DIR" >"$HOME_DIR/bin/xdg-open"
+chmod +x "$HOME_DIR/bin/xdg-open"
+export PATH="$HOME_DIR/bin:$PATH"
 
 start_display || exit 1
 start_app "$app" || { echo "window did not appear"; exit 1; }
@@ -142,6 +150,21 @@ if [ -n "$menu" ]; then
   check "the message box closes" "[ $(windows) -eq 1 ]"
   file_menu_answers message_closed_file_menu "after the message box"
 fi
+
+# Help > Website... by its letters: the opener finds no browser, and a
+# message says so, with the address to open by hand.
+xdotool key alt+h
+poll 60 eval '[ -n "$(popup)" ]' || true
+check "Alt+H opens the Help menu" '[ -n "$(popup)" ]'
+xdotool key w
+until_shot website_not_opened 'text_shown website_not_opened' || true
+opened() { cat "$HOME_DIR/opened" 2>/dev/null || true; }
+check "W asks the opener for the homepage ($(opened))" \
+  '[ "$(opened)" = https://www.fenwix.org/fenwix.html ]'
+check "a message tells that the page could not be opened" 'text_shown website_not_opened'
+xdotool key Return
+poll 60 eval '[ "$(windows)" -lt 2 ]' || true
+check "the message closes" "[ $(windows) -eq 1 ]"
 
 quit_app() {
   "$here/close_window.py" Fenwix
