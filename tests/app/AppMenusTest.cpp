@@ -117,7 +117,7 @@ TEST_F(AppTest, KeysWithAltOnTheStartScreenAreTheMenuBars) {
   Start();
   auto startScreen = [&] { return Win().bStartupOverlay && !Win().cOverlay->Visible(); };
   ASSERT_TRUE(startScreen());
-  for (Qt::Key key : {Qt::Key_H, Qt::Key_N, Qt::Key_Left, Qt::Key_Return}) {
+  for (Qt::Key key : {Qt::Key_D, Qt::Key_N, Qt::Key_Left, Qt::Key_Return}) {
     SCOPED_TRACE(key);
     drive->Key(key, Qt::AltModifier);
     EXPECT_TRUE(startScreen());

@@ -393,6 +393,29 @@ TEST_F(MenuWindow, KeysOfNoMenuGoNowhereWhileTheMenuBarHoldsThem) {
   }
 }
 
+// A menu closed under the bar, neither by Escape nor by a choice, leaves
+// it holding nothing: the next key is the window's, a menu's letter too.
+TEST_F(MenuWindow, AMenuClosedUnderTheBarLeavesItHoldingNothing) {
+  std::vector<std::string> previewed, keys;
+  w->KeyPreview.Bind([&](const std::string& key) {
+    previewed.push_back(key);
+    return false;
+  });
+  w->KeyDown.Bind([&](const std::string& key) {
+    keys.push_back(key);
+    return true;
+  });
+  w->SetFocus();
+  drive->Key(Qt::Key_F, Qt::AltModifier);
+  QWidget* open = QApplication::activePopupWidget();
+  ASSERT_EQ(open, MenuTitled(*w, "&File"));
+  open->hide();
+  drive->Type("de");  // e: the Edit menu's letter
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(previewed, (std::vector<std::string>{"d", "e"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"d", "e"}));
+}
+
 TEST_F(MenuWindow, EditItemsServeTheFocusedTextField) {
   auto* field = w->Add<TextField>();
   field->SetBounds(10, 10, 200, 22);

@@ -261,11 +261,22 @@ bool WindowMenuBar::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void WindowMenuBar::keyPressEvent(QKeyEvent* e) {
-  const bool held = HoldsKeys();
+  if (!activeAction()) {
+    // A menu closed under the bar (not by Escape) can leave it the focus
+    // with no menu chosen: it holds nothing, and the key goes where it
+    // would have gone, its letter opening no menu.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QMenuBar::keyPressEvent(&escape);
+    if (hasFocus()) clearFocus();
+    QWidget* focus = QApplication::focusWidget();
+    QApplication::sendEvent(focus ? focus : window(), e);
+    e->accept();
+    return;
+  }
   QMenuBar::keyPressEvent(e);
   // A key that opens no menu goes nowhere, as in any program's menu bar:
   // passed on, it would reach the window behind the bar's back.
-  if (held) e->accept();
+  e->accept();
 }
 
 WindowWidget::WindowWidget(Window& window)
