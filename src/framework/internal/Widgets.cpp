@@ -223,7 +223,10 @@ bool WindowMenuBar::HoldsKeys() const {
 }
 
 void WindowMenuBar::LetGo() {
-  if (!HoldsKeys()) return;
+  if (HoldsKeys()) GiveTheFocusBack();
+}
+
+void WindowMenuBar::GiveTheFocusBack() {
   // Escape is the bar's own way back to the focus it took the keys from.
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QMenuBar::keyPressEvent(&escape);
@@ -265,8 +268,7 @@ void WindowMenuBar::keyPressEvent(QKeyEvent* e) {
     // A menu closed under the bar (not by Escape) can leave it the focus
     // with no menu chosen: it holds nothing, and the key goes where it
     // would have gone, its letter opening no menu.
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QMenuBar::keyPressEvent(&escape);
+    GiveTheFocusBack();
     if (hasFocus()) clearFocus();
     QWidget* focus = QApplication::focusWidget();
     QApplication::sendEvent(focus ? focus : window(), e);
@@ -374,9 +376,10 @@ void WindowWidget::keyPressEvent(QKeyEvent* e) {
 }
 
 bool WindowWidget::eventFilter(QObject* watched, QEvent* e) {
+  if (!Live()) return false;
   // A click anywhere in the window takes the keys back from the menu bar.
   if (e->type() == QEvent::MouseButtonPress) bar_->LetGo();
-  if (e->type() != QEvent::KeyPress || !Live()) return false;
+  if (e->type() != QEvent::KeyPress) return false;
   // A key that nobody takes climbs from the focused widget to the window;
   // it is offered once, where it starts.
   QWidget* focus = QApplication::focusWidget();

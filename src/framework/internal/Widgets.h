@@ -102,6 +102,7 @@ class WindowMenuBar : public QMenuBar {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  void GiveTheFocusBack();
   Window& window_;
 };
 
