@@ -51,12 +51,13 @@ void MenuBar1::Untitled1() {
 }
 
 void MenuBar1::Untitled2() {
-  MenuItem& help = *AddItem(*this, "HelpMenu", true, "Help");
-  AddItem<AppleMenuItem>(help, "HelpAbout", false, "About");
-  AddItem<AppleMenuItem>(help, "HelpCheckforUpdates", true, "Check for Updates...");
+  // The title and each item have a letter of their own for the keyboard.
+  MenuItem& help = *AddItem(*this, "HelpMenu", true, "&Help");
+  AddItem<AppleMenuItem>(help, "HelpAbout", false, "&About");
+  AddItem<AppleMenuItem>(help, "HelpCheckforUpdates", true, "&Check for Updates...");
   AddItem<AppleMenuItem>(help, "UntitledSeparator1", true, "-");
-  AddItem(help, "HelpWebsite", true, "Website...");
-  AddItem(help, "HelpFeedback", true, "Feedback...");
+  AddItem(help, "HelpWebsite", true, "&Website...");
+  AddItem(help, "HelpFeedback", true, "&Feedback...");
   AddItem(help, "UntitledSeparator2", true, "-");
-  AddItem(help, "HelpShareFacebook", true, "Share on Facebook...");
+  AddItem(help, "HelpShareFacebook", true, "&Share on Facebook...");
 }

@@ -7,6 +7,7 @@
 #include "framework/AppInfo.h"
 #include "framework/Application.h"
 #include "framework/StateReset.h"
+#include "framework/internal/ModalDialog.h"
 
 namespace {
 std::function<void(const std::string&)> gHook;
@@ -36,7 +37,7 @@ void MsgBox(const std::string& message) {
   box.setWindowTitle(QString::fromUtf8(AppInfo::kName));
   box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromStdString(message));
-  box.exec();
+  RunModalDialog(box);
 }
 
 void SetMessageHookForTests(std::function<void(const std::string&)> hook) {

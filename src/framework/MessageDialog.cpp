@@ -9,6 +9,7 @@
 #include "framework/AppInfo.h"
 #include "framework/Dialogs.h"
 #include "framework/StateReset.h"
+#include "framework/internal/ModalDialog.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ MessageDialogButton* MessageDialog::ShowModal() {
   if (ActionButton.Visible) box.setDefaultButton(shown.front().widget);
   if (CancelButton.Visible) box.setEscapeButton(shown.back().widget);
 
-  box.exec();
+  RunModalDialog(box);
   for (const Shown& s : shown) {
     if (box.clickedButton() == s.widget) return s.button;
   }

@@ -1,12 +1,23 @@
 #include "framework/ShowURL.h"
 
 #include <QDesktopServices>
+#include <QStandardPaths>
 
+#include "framework/Dialogs.h"
+#include "framework/StateReset.h"
+#include "framework/internal/URLOpener.h"
 #include "framework/internal/WebAddress.h"
 
 namespace {
 std::function<void(const std::string&)> gHook;
+std::string gOpener;
+[[maybe_unused]] const bool kReset = StateReset::Register([] { gOpener.clear(); });
+
+void TellNotOpened(const std::string& url) {
+  MsgBox("Sorry, couldn't open the web page in a browser. Its address is:\n" + url);
 }
+
+}  // namespace
 
 bool IsWebUrl(const QUrl& url) {
   if (!url.isValid() || url.isRelative()) return false;
@@ -30,9 +41,26 @@ bool ShowURL(const std::string& url) {
     gHook(url);
     return true;
   }
-  return QDesktopServices::openUrl(parsed);
+  // The desktop's opener, run by hand: the toolkit starts it detached and
+  // counts that as done, though it fails later where no browser is
+  // installed, and says so only on standard error.
+  std::string opener = gOpener;
+  if (opener.empty()) opener = QStandardPaths::findExecutable("xdg-open").toStdString();
+  if (!opener.empty()) {
+    const bool started = RunURLOpener(opener, url, [url](bool opened) {
+      if (!opened) TellNotOpened(url);
+    });
+    if (!started) TellNotOpened(url);
+    return true;
+  }
+  if (!QDesktopServices::openUrl(parsed)) TellNotOpened(url);
+  return true;
 }
 
 void SetShowURLHookForTests(std::function<void(const std::string&)> hook) {
   gHook = std::move(hook);
+}
+
+void SetURLOpenerForTests(const std::string& program) {
+  gOpener = program;
 }

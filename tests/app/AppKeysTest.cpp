@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/AppTestSupport.h"
+#include "controls/SelectAllEditField.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ TEST_F(AppTest, ALoneAltHandsTheKeysToTheMenuBarOnlyOutsidePlay) {
       {"the paused screen",             [](AppTest& t) { t.StartGame();
                                                          t.drive->Key(Qt::Key_P, Qt::ControlModifier); }, false},
       {"a page over a game",            [](AppTest& t) { t.StartGame(); t.Win().ShowSettings(); }, false},
+      {"the new game's page",           [](AppTest& t) { t.Win().ShowNewGame(); },              false},
+      {"the name entry",                [](AppTest& t) { t.StartGame();
+                                                         t.Win().ShowHighscores(true); },       false},
   };
   // clang-format on
   for (const Row& row : rows) {
@@ -42,20 +46,27 @@ TEST_F(AppTest, ALoneAltHandsTheKeysToTheMenuBarOnlyOutsidePlay) {
     ASSERT_NE(file, nullptr);
     const bool paused = Win().bPaused;
     const bool page = Win().cOverlay->Visible();
+    const int32_t pageShown = Win().overlayPage->Value();
+    const std::string name = Win().editAddScore->Text();
     BoardAccess::SetPiece(Board(), GameCanvas::kCorner3, 8, 5);
 
     drive->LoneAlt();
     EXPECT_EQ(bar->hasFocus(), !row.playing);
     EXPECT_EQ(bar->activeAction() != nullptr, !row.playing);
+    if (!row.playing) drive->Type("dt");  // letters of no menu
     drive->Key(Qt::Key_Right);
     if (row.playing) {
       EXPECT_EQ(BoardAccess::X(Board()), 9);
       EXPECT_TRUE(Win().IsGameRunning());
     } else {
-      // The menu bar took it: nothing resumed, nothing opened or closed.
+      // The menu bar took them: nothing resumed, turned, opened or closed,
+      // and no text was typed.
       EXPECT_EQ(BoardAccess::X(Board()), 8);
       EXPECT_EQ(Win().bPaused, paused);
+      EXPECT_FALSE(Board().IsRotated);
       EXPECT_EQ(Win().cOverlay->Visible(), page);
+      EXPECT_EQ(Win().overlayPage->Value(), pageShown);
+      EXPECT_EQ(Win().editAddScore->Text(), name);
       drive->Key(Qt::Key_Escape);
       EXPECT_EQ(bar->activeAction(), nullptr);
     }

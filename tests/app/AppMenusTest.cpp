@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStandardPaths>
 #include <functional>
 
 #include "app/AppTestSupport.h"
@@ -14,6 +15,7 @@
 #include "framework/ShowURL.h"
 #include "platform/SystemVersion.h"
 #include "support/FakeWindowSystem.h"
+#include "support/LocalHttpServer.h"
 
 namespace {
 
@@ -116,7 +118,7 @@ TEST_F(AppTest, KeysWithAltOnTheStartScreenAreTheMenuBars) {
   Start();
   auto startScreen = [&] { return Win().bStartupOverlay && !Win().cOverlay->Visible(); };
   ASSERT_TRUE(startScreen());
-  for (Qt::Key key : {Qt::Key_H, Qt::Key_N, Qt::Key_Left, Qt::Key_Return}) {
+  for (Qt::Key key : {Qt::Key_D, Qt::Key_N, Qt::Key_Left, Qt::Key_Return}) {
     SCOPED_TRACE(key);
     drive->Key(key, Qt::AltModifier);
     EXPECT_TRUE(startScreen());
@@ -219,6 +221,72 @@ TEST_F(AppTest, HelpPagesOpenInTheBrowser) {
   const std::string query = share.substr(share.find("?u=") + 3);
   EXPECT_EQ(query.find_first_of(":/"), std::string::npos) << query;
   EXPECT_EQ(query.rfind("https%3A%2F%2F", 0), 0u) << query;
+  SetShowURLHookForTests(nullptr);
+}
+
+// Where the desktop's opener finds no browser, the Help menu's pages are
+// told not to have opened, each with its address.
+TEST_F(AppTest, AHelpPageThatCannotBeOpenedIsToldWithItsAddress) {
+  std::vector<std::string> messages;
+  SetMessageHookForTests([&](const std::string& text) { messages.push_back(text); });
+  SetURLOpenerForTests(QStandardPaths::findExecutable("false").toStdString());
+  Start();
+  const std::string share =
+      std::string(AppInfo::kShareURL) + EncodeURLComponent(AppInfo::kProductPageURL);
+  // clang-format off
+  const struct { const char* item; std::string url; } rows[] = {
+      {"HelpWebsite",       AppInfo::kDefaultHomepageURL},
+      {"HelpFeedback",      AppInfo::kFeedbackURL},
+      {"HelpShareFacebook", share},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.item);
+    messages.clear();
+    EXPECT_TRUE(Win().ChooseMenuItem(*Item(row.item)));
+    ASSERT_TRUE(ServeEventsUntil([&] { return !messages.empty(); }));
+    EXPECT_EQ(messages,
+              std::vector<std::string>{
+                  "Sorry, couldn't open the web page in a browser. Its address is:\n" + row.url});
+  }
+}
+
+// Alt+H opens the Help menu, and each item's letter then chooses it.
+TEST_F(AppTest, TheHelpMenuAndItsItemsAnswerTheirLetters) {
+  std::vector<std::string> opened, messages;
+  SetShowURLHookForTests([&](const std::string& url) { opened.push_back(url); });
+  SetMessageHookForTests([&](const std::string& text) { messages.push_back(text); });
+  Start();
+  // A check so soon after the last one only answers that none is needed.
+  PV::dLastUpdateCheck = Date().TotalSeconds() - 60;
+  const std::string share =
+      std::string(AppInfo::kShareURL) + EncodeURLComponent(AppInfo::kProductPageURL);
+  // clang-format off
+  const struct { Qt::Key letter; const char* url; bool message; bool about; } rows[] = {
+      {Qt::Key_W, AppInfo::kDefaultHomepageURL, false, false},
+      {Qt::Key_F, AppInfo::kFeedbackURL,        false, false},
+      {Qt::Key_S, share.c_str(),                false, false},
+      {Qt::Key_C, nullptr,                      true,  false},
+      {Qt::Key_A, nullptr,                      false, true},
+  };
+  // clang-format on
+  QMenu* help = nullptr;
+  for (QAction* a : Win().Widget()->window()->findChild<QMenuBar*>()->actions()) {
+    if (QString(a->text()).remove('&') == "Help") help = a->menu();
+  }
+  ASSERT_NE(help, nullptr);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(QKeySequence(row.letter).toString().toStdString());
+    opened.clear();
+    messages.clear();
+    drive->Key(Qt::Key_H, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), help);
+    drive->Key(row.letter);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(opened, row.url ? std::vector<std::string>{row.url} : std::vector<std::string>{});
+    EXPECT_EQ(messages.size(), row.message ? 1u : 0u);
+    EXPECT_EQ(Win().cOverlay->Visible(), row.about);
+  }
   SetShowURLHookForTests(nullptr);
 }
 

@@ -2,7 +2,9 @@
 
 #include <QMenuBar>
 #include <QWidget>
+#include <cctype>
 #include <map>
+#include <string>
 
 #include "app/MenuBar1.h"
 #include "framework/Application.h"
@@ -30,20 +32,20 @@ TEST(MenuBar1, EveryItemWithItsNameKindCaptionShortcutAndEnabling) {
       {"EditMenu", "EditClear",           R::Standard,       "&Delete",              "",      true},
       {"EditMenu", "UntitledMenu0",       R::Standard,       "-",                    "",      true},
       {"EditMenu", "EditSelectAll",       R::Standard,       "Select &All",          "Cmd+A", true},
-      {"HelpMenu", "HelpAbout",           R::ApplicationMenu, "About",               "",      false},
-      {"HelpMenu", "HelpCheckforUpdates", R::ApplicationMenu, "Check for Updates...", "",     true},
-      {"HelpMenu", "UntitledSeparator1",  R::ApplicationMenu, "-",                   "",      true},
-      {"HelpMenu", "HelpWebsite",         R::Standard,       "Website...",           "",      true},
-      {"HelpMenu", "HelpFeedback",        R::Standard,       "Feedback...",          "",      true},
-      {"HelpMenu", "UntitledSeparator2",  R::Standard,       "-",                    "",      true},
-      {"HelpMenu", "HelpShareFacebook",   R::Standard,       "Share on Facebook...", "",      true},
+      {"HelpMenu", "HelpAbout",           R::ApplicationMenu, "&About",               "",     false},
+      {"HelpMenu", "HelpCheckforUpdates", R::ApplicationMenu, "&Check for Updates...", "",     true},
+      {"HelpMenu", "UntitledSeparator1",  R::ApplicationMenu, "-",                     "",     true},
+      {"HelpMenu", "HelpWebsite",         R::Standard,       "&Website...",            "",     true},
+      {"HelpMenu", "HelpFeedback",        R::Standard,       "&Feedback...",           "",     true},
+      {"HelpMenu", "UntitledSeparator2",  R::Standard,       "-",                      "",     true},
+      {"HelpMenu", "HelpShareFacebook",   R::Standard,       "&Share on Facebook...",  "",     true},
   };
   // clang-format on
   MenuBar1 bar;
   ASSERT_EQ(bar.Count(), 3);
   EXPECT_EQ(bar.Item(0)->Text(), "&File");
   EXPECT_EQ(bar.Item(1)->Text(), "&Edit");
-  EXPECT_EQ(bar.Item(2)->Text(), "Help");
+  EXPECT_EQ(bar.Item(2)->Text(), "&Help");
   std::map<std::string, int> next;
   for (const Row& r : rows) {
     MenuItem* menu = bar.Find(r.menu);
@@ -58,6 +60,34 @@ TEST(MenuBar1, EveryItemWithItsNameKindCaptionShortcutAndEnabling) {
     EXPECT_EQ(item->AutoEnable, r.autoEnable) << r.name;
   }
   for (auto& [menu, count] : next) EXPECT_EQ(bar.Find(menu)->Count(), count) << menu;
+}
+
+// A title's or an item's letter for the keyboard is the one after its "&".
+TEST(MenuBar1, TheHelpMenuAndEachOfItsItemsHaveALetterNoneTwiceInAMenu) {
+  auto letterOf = [](const MenuItem& item) -> char {
+    const std::string& text = item.Text();
+    const size_t at = text.find('&');
+    if (at == std::string::npos || at + 1 == text.size()) return 0;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(text[at + 1])));
+  };
+  MenuBar1 bar;
+  std::string titles;
+  for (int i = 0; i < bar.Count(); ++i) {
+    const MenuItem& menu = *bar.Item(i);
+    titles += letterOf(menu);
+    std::string letters;
+    for (int j = 0; j < menu.Count(); ++j) {
+      const MenuItem& item = *menu.Item(j);
+      if (item.Text() == "-") continue;
+      if (const char letter = letterOf(item)) {
+        EXPECT_EQ(letters.find(letter), std::string::npos) << item.Name << " repeats " << letter;
+        letters += letter;
+      } else {
+        EXPECT_NE(menu.Name, "HelpMenu") << item.Name << " has no letter";
+      }
+    }
+  }
+  EXPECT_EQ(titles, "FEH");
 }
 
 TEST(MenuBar1, EveryWindowShowsItAboveItsContent) {

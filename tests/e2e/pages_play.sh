@@ -6,9 +6,10 @@
 # Shift+Tab, which give no toolbar button the keys of play, and after a lone
 # Alt, which gives the menu bar none; Alt+F opens the File menu; Ctrl+P
 # shows the paused screen, where a lone Alt does hand the keys to the menu
-# bar, and where Shift+Tab and Space press a toolbar button once the window
-# is back in front; Ctrl+Q quits with status 0. The screenshots are kept in
-# the build folder.
+# bar (a letter of no menu then goes nowhere, until Escape gives the keys
+# back), and where Shift+Tab and Space press a toolbar button once the
+# window is back in front; Ctrl+Q quits with status 0. The screenshots are
+# kept in the build folder.
 source "$(dirname "$0")/lib.sh"
 app=$1
 out=$(run_folder "$2")
@@ -198,16 +199,19 @@ green=$(convert "$out/pages_paused.png" -crop 24x24+113+6 -colorspace HSL -chann
   -separate -format '%[fx:int(100*mean)]' info:)
 check "the pause button offers to resume (saturation $green%)" "[ $green -gt 8 ]"
 
-# On the paused screen a lone Alt still hands the keys to the menu bar:
-# Down then opens its first menu. Escape closes it and a second one lets go
-# of the menu bar, which takes both: the game still waits.
+# On the paused screen a lone Alt still hands the keys to the menu bar: d,
+# the letter of no menu, goes nowhere, and Down then opens its first menu.
+# Escape closes it and a second one lets go of the menu bar, which takes
+# both: the game still waits.
 xdotool key alt
-xdotool key Down
+xdotool key d Down
 until_shot paused_alt 'menu_shown paused_alt' || true
-check "a lone Alt, then Down, on the paused screen opens the File menu ($(grey paused_alt 40 12))" \
+check "a lone Alt, then d and Down, on the paused screen opens the File menu ($(grey paused_alt 40 12))" \
   'menu_shown paused_alt'
 xdotool key Escape
 until_shot paused_escape '! menu_shown paused_escape' || true
+check "and the d did not resume the game ($(grey paused_escape 175 100))" \
+  'paused_screen paused_escape'
 # Nothing shows that the menu bar has let go, nor that the game did not
 # take the Escape. Tab does: on the paused screen it moves the focus onto
 # the toolbar's first button, whose ring shows.
@@ -243,6 +247,12 @@ check "on the paused screen Shift+Tab, Space opens the about page ($(grey shift_
 xdotool key Escape
 until_shot info_closed '! overlay_shown info_closed' || true
 check "and the game did not resume: Escape leaves the paused screen" 'paused_screen info_closed'
+
+# Once Escape has taken the keys back from the menu bar, d resumes the game.
+xdotool key alt
+xdotool key Escape d
+until_shot resumed 'game_shown resumed' || true
+check "a lone Alt, Escape, then d resumes the game ($(grey resumed 175 250))" 'game_shown resumed'
 
 xdotool key ctrl+q
 wait_app_exit

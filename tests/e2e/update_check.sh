@@ -3,9 +3,12 @@
 # for the maker's server, the real program asks that server for the update
 # file once, a moment after its window opens, and offers the newer version
 # the file announces. "Ignore" (Escape) closes the offer and the program
-# goes on; the Help menu's check so soon after only says that no update is
-# needed. The check is kept at quitting, so the next start asks nothing. The
-# screenshots are kept in the build folder.
+# goes on, its window with the keyboard back without a click; the Help
+# menu's check so soon after only says that no update is needed, and the
+# window has the keyboard back after that too. Help > Website... with no
+# browser to open it says so. The check is kept at quitting, so the next
+# start asks nothing. The screenshots are kept in the
+# build folder.
 here=$(dirname "$0")
 source "$here/lib.sh"
 app=$1
@@ -36,6 +39,13 @@ port=$(cat "$HOME_DIR/port")
 # A preferences file that only moves the update address: no earlier check,
 # everything else at its default.
 "$here/write_prefs.py" "$HOME_DIR/$PREFS_FILE" "SoftwareUpdateCheckURL=http://127.0.0.1:$port$path"
+
+# The desktop's opener of web pages as on a machine with no browser: it
+# notes the address it was given and fails as xdg-open then does.
+mkdir -p "$HOME_DIR/bin"
+printf '#!/bin/sh\necho "$1" >>"%s/opened"\nexit 3\n' "$HOME_DIR" >"$HOME_DIR/bin/xdg-open"
+chmod +x "$HOME_DIR/bin/xdg-open"
+export PATH="$HOME_DIR/bin:$PATH"
 
 start_display || exit 1
 start_app "$app" || { echo "window did not appear"; exit 1; }
@@ -86,6 +96,34 @@ check "Ignore closes the offer" "[ $(windows) -eq 1 ]"
 check "still running" "kill -0 $APP_PID"
 check "no further request" "[ \"$(cat "$HOME_DIR/requests")\" = \"$path\" ]"
 
+# With no window manager, nobody gives the keyboard back as a dialog goes:
+# the game's window takes it itself, so its menus' keys answer at once, with
+# no click first. The pointer lies over the window, where keys would reach
+# it anyway; Alt with a letter answers only in the active window. Escape
+# closes the about page of the first start (its dark panel lies over the
+# middle of the board), and Alt+F opens the File menu.
+read -r cx cy <<<"$(content_origin)"
+xdotool mousemove $((cx + 175)) $((cy + 300))
+panel_in() {
+  [ "$(convert "$out/$1.png" -crop "1x1+$((cx + 175))+$((cy + 240))" -colorspace gray \
+    -format '%[fx:int(255*u)]' info:)" -lt 90 ]
+}
+xdotool key Escape
+until_shot offer_closed_about '! panel_in offer_closed_about' || true
+check "after the offer, Escape closes the about page" '! panel_in offer_closed_about'
+# The open menu is the program's one shown window besides the game's (lib.sh's
+# popup).
+main=$(($(xwininfo -name Fenwix | awk '/Window id:/ {print $4}')))
+file_menu_answers() {
+  xdotool key alt+f
+  until_shot "$1" '[ -n "$(popup)" ]' || true
+  check "$2, Alt+F opens the File menu" '[ -n "$(popup)" ]'
+  xdotool key Escape
+  poll 60 eval '[ -z "$(popup)" ]' || true
+  check "and Escape closes it" '[ -z "$(popup)" ]'
+}
+file_menu_answers offer_closed_file_menu "after the offer"
+
 # Help > Check for Updates... so soon after that check only says that no
 # update is needed, without asking the server again. The menu is found by
 # its place: "Help" is the third title, the item the second row.
@@ -110,7 +148,23 @@ if [ -n "$menu" ]; then
   xdotool key Return
   poll 60 eval '[ "$(windows)" -lt 2 ]' || true
   check "the message box closes" "[ $(windows) -eq 1 ]"
+  file_menu_answers message_closed_file_menu "after the message box"
 fi
+
+# Help > Website... by its letters: the opener finds no browser, and a
+# message says so, with the address to open by hand.
+xdotool key alt+h
+poll 60 eval '[ -n "$(popup)" ]' || true
+check "Alt+H opens the Help menu" '[ -n "$(popup)" ]'
+xdotool key w
+until_shot website_not_opened 'text_shown website_not_opened' || true
+opened() { cat "$HOME_DIR/opened" 2>/dev/null || true; }
+check "W asks the opener for the homepage ($(opened))" \
+  '[ "$(opened)" = https://www.fenwix.org/fenwix.html ]'
+check "a message tells that the page could not be opened" 'text_shown website_not_opened'
+xdotool key Return
+poll 60 eval '[ "$(windows)" -lt 2 ]' || true
+check "the message closes" "[ $(windows) -eq 1 ]"
 
 quit_app() {
   "$here/close_window.py" Fenwix

@@ -316,6 +316,106 @@ TEST_F(MenuWindow, ALoneAltLeavesTheKeysWithAWindowThatHoldsTheKeyboard) {
   }
 }
 
+// While the menu bar holds the keys after a lone Alt, a key that opens no
+// menu goes nowhere: neither the focused control nor the window sees it.
+// Escape, a click in the window or a chosen item gives the keys back to
+// where they were.
+TEST_F(MenuWindow, KeysOfNoMenuGoNowhereWhileTheMenuBarHoldsThem) {
+  QMenuBar* qbar = w->Widget()->window()->findChild<QMenuBar*>();
+  ASSERT_TRUE(qbar && qbar->isVisible());
+  auto* box = w->Add<Canvas>();
+  box->SetBounds(10, 10, 40, 40);
+  box->SetAcceptFocus(true);
+  std::vector<std::string> previewed, boxKeys, keys;
+  w->KeyPreview.Bind([&](const std::string& key) {
+    previewed.push_back(key);
+    return false;
+  });
+  box->KeyDown.Bind([&](const std::string& key) {
+    boxKeys.push_back(key);
+    return false;
+  });
+  w->KeyDown.Bind([&](const std::string& key) {
+    keys.push_back(key);
+    return true;
+  });
+  const std::vector<std::string> none, d{"d"};
+  struct Focus {
+    const char* name;
+    std::function<void()> give;
+    Control* control;
+  };
+  const Focus focuses[] = {
+      {"the window", [&] { w->SetFocus(); }, nullptr},
+      {"a control", [&] { box->SetFocus(); }, box},
+      {"nothing", [&] { QApplication::focusWidget()->clearFocus(); }, nullptr},
+  };
+  struct Back {
+    const char* name;
+    std::function<void()> give;
+  };
+  const Back backs[] = {
+      {"Escape", [&] { drive->Key(Qt::Key_Escape); }},
+      {"a click on a control", [&] { drive->Click(*box, 5, 5); }},
+      {"a click on the window", [&] { drive->ClickWindow(200, 200); }},
+      {"a chosen item",
+       [&] {
+         drive->Key(Qt::Key_Down);
+         drive->Key(Qt::Key_Return);
+       }},
+  };
+  for (const Focus& focus : focuses) {
+    for (const Back& back : backs) {
+      SCOPED_TRACE(testing::Message() << focus.name << ", back by " << back.name);
+      w->SetFocus();
+      focus.give();
+      previewed.clear();
+      boxKeys.clear();
+      keys.clear();
+      drive->LoneAlt();
+      ASSERT_TRUE(qbar->hasFocus());
+      drive->Type("dtx");  // no menu's letter
+      EXPECT_EQ(previewed, none);
+      EXPECT_EQ(boxKeys, none);
+      EXPECT_EQ(keys, none);
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      EXPECT_NE(qbar->activeAction(), nullptr);  // it still holds them
+
+      back.give();
+      EXPECT_EQ(qbar->activeAction(), nullptr);
+      EXPECT_FALSE(qbar->hasFocus());
+      EXPECT_EQ(w->FocusedControl(), focus.control);
+      drive->Type("d");
+      EXPECT_EQ(previewed, d);
+      EXPECT_EQ(boxKeys, focus.control ? d : none);
+      EXPECT_EQ(keys, d);
+    }
+  }
+}
+
+// A menu closed under the bar, neither by Escape nor by a choice, leaves
+// it holding nothing: the next key is the window's, a menu's letter too.
+TEST_F(MenuWindow, AMenuClosedUnderTheBarLeavesItHoldingNothing) {
+  std::vector<std::string> previewed, keys;
+  w->KeyPreview.Bind([&](const std::string& key) {
+    previewed.push_back(key);
+    return false;
+  });
+  w->KeyDown.Bind([&](const std::string& key) {
+    keys.push_back(key);
+    return true;
+  });
+  w->SetFocus();
+  drive->Key(Qt::Key_F, Qt::AltModifier);
+  QWidget* open = QApplication::activePopupWidget();
+  ASSERT_EQ(open, MenuTitled(*w, "&File"));
+  open->hide();
+  drive->Type("de");  // e: the Edit menu's letter
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(previewed, (std::vector<std::string>{"d", "e"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"d", "e"}));
+}
+
 TEST_F(MenuWindow, EditItemsServeTheFocusedTextField) {
   auto* field = w->Add<TextField>();
   field->SetBounds(10, 10, 200, 22);

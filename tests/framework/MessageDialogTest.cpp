@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/Application.h"
 #include "framework/Dialogs.h"
+#include "framework/MenuBar.h"
 #include "framework/MessageDialog.h"
+#include "framework/Window.h"
+#include "support/WindowDriver.h"
 
 namespace {
 
@@ -170,4 +174,50 @@ TEST(MessageDialog, RealDialogShowsPlainTextAndAnswersThePressedButton) {
   MsgBox("Error saving preferences.");
   EXPECT_EQ(seen.labels, std::vector<std::string>{"Error saving preferences."});
   EXPECT_EQ(seen.title, "Fenwix");
+}
+
+// Where nobody gives the keyboard back when a dialog closes (X11 without a
+// window manager, as on the test platform), the window it came up over
+// takes it back itself: its shortcuts answer again.
+TEST(MessageDialog, TheWindowTakesTheKeyboardBackWhenItsDialogCloses) {
+  SetUnansweredDialogHookForTests(nullptr);  // these are shown
+  Application app;
+  auto bar = std::make_unique<MenuBar>();
+  MenuItem* file = bar->Append(std::make_unique<MenuItem>("FileMenu", "&File", "", true));
+  file->Append(std::make_unique<MenuItem>("FilePause", "Pause", "Cmd+P", true));
+  app.SetMenuBar(std::move(bar));
+  Window w;
+  w.SetSize(300, 200);
+  int pauses = 0;
+  w.AddMenuHandler("FilePause", [&pauses] {
+    ++pauses;
+    return true;
+  });
+  WindowDriver drive(w);
+  ASSERT_TRUE(drive.ShowActive());
+  QWidget* window = w.Widget()->window();
+  auto closeWith = [](Qt::Key key) {
+    QTimer::singleShot(0, [key] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      QTest::keyClick(box, key);
+    });
+  };
+  auto pauseAnswers = [&] {
+    QApplication::processEvents();
+    const int before = pauses;
+    drive.Key(Qt::Key_P, Qt::ControlModifier);
+    return QApplication::activeWindow() == window && pauses == before + 1;
+  };
+  ASSERT_TRUE(pauseAnswers());
+
+  closeWith(Qt::Key_Return);
+  MsgBox("Error saving preferences.");
+  EXPECT_TRUE(pauseAnswers()) << "after a message";
+
+  MessageDialog offer;
+  offer.CancelButton.Visible = true;
+  closeWith(Qt::Key_Escape);
+  EXPECT_EQ(offer.ShowModal(), &offer.CancelButton);
+  EXPECT_TRUE(pauseAnswers()) << "after a dialog";
 }

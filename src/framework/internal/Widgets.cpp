@@ -218,15 +218,67 @@ void WindowContent::wheelEvent(QWheelEvent* e) {
 
 WindowMenuBar::WindowMenuBar(Window& window, QWidget* frame) : QMenuBar(frame), window_(window) {}
 
+bool WindowMenuBar::HoldsKeys() const {
+  return hasFocus() && activeAction();
+}
+
+void WindowMenuBar::LetGo() {
+  if (HoldsKeys()) GiveTheFocusBack();
+}
+
+void WindowMenuBar::GiveTheFocusBack() {
+  // Escape is the bar's own way back to the focus it took the keys from.
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QMenuBar::keyPressEvent(&escape);
+}
+
+namespace {
+
+// The bar gives the keys back to the widget that had the focus when it
+// took them; with none, it would keep them, and the window's keys would
+// miss the window's KeyPreview.
+void KeepAFocusToGoBackTo(Window& window) {
+  if (!QApplication::focusWidget()) window.SetFocus();
+}
+
+}  // namespace
+
+bool WindowMenuBar::event(QEvent* e) {
+  // Alt with a menu's letter: the bar takes the keys as it opens the menu.
+  if (e->type() == QEvent::Shortcut && !window_.BeingDestroyed()) KeepAFocusToGoBackTo(window_);
+  return QMenuBar::event(e);
+}
+
 bool WindowMenuBar::eventFilter(QObject* watched, QEvent* e) {
   // Qt's menu bar watches the frame: the shortcut check of Alt alone arms
   // it, and the release then takes the keys. Alt with a letter reaches the
   // menus as a shortcut of their own, so it needs no arming.
   if (e->type() == QEvent::ShortcutOverride && !window_.BeingDestroyed()) {
     const int key = static_cast<QKeyEvent*>(e)->key();
-    if ((key == Qt::Key_Alt || key == Qt::Key_Meta) && window_.HoldsKeyboard()) return false;
+    if (key == Qt::Key_Alt || key == Qt::Key_Meta) {
+      if (window_.HoldsKeyboard()) return false;
+      KeepAFocusToGoBackTo(window_);
+    }
   }
   return QMenuBar::eventFilter(watched, e);
+}
+
+void WindowMenuBar::keyPressEvent(QKeyEvent* e) {
+  if (!activeAction()) {
+    // A menu closed under the bar (not by Escape) can leave it the focus
+    // with no menu chosen: it holds nothing, and the key goes where it
+    // would have gone, its letter opening no menu.
+    GiveTheFocusBack();
+    if (hasFocus()) clearFocus();
+    QWidget* focus = QApplication::focusWidget();
+    QApplication::sendEvent(focus ? focus : window(), e);
+    e->accept();
+    return;
+  }
+  QMenuBar::keyPressEvent(e);
+  // A key that opens no menu goes nowhere, as in any program's menu bar:
+  // passed on, it would reach the window behind the bar's back.
+  e->accept();
 }
 
 WindowWidget::WindowWidget(Window& window)
@@ -324,7 +376,10 @@ void WindowWidget::keyPressEvent(QKeyEvent* e) {
 }
 
 bool WindowWidget::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() != QEvent::KeyPress || !Live()) return false;
+  if (!Live()) return false;
+  // A click anywhere in the window takes the keys back from the menu bar.
+  if (e->type() == QEvent::MouseButtonPress) bar_->LetGo();
+  if (e->type() != QEvent::KeyPress) return false;
   // A key that nobody takes climbs from the focused widget to the window;
   // it is offered once, where it starts.
   QWidget* focus = QApplication::focusWidget();

@@ -86,15 +86,23 @@ class WindowContent : public QWidget {
 
 // The window's menu bar. A lone Alt hands it the keys, as it would in any
 // program, except while the window holds the keyboard
-// (Window::HoldsKeyboard).
+// (Window::HoldsKeyboard). While it holds them, a key that opens no menu
+// goes nowhere; Escape, a click in the window or a chosen item gives them
+// back to where they were.
 class WindowMenuBar : public QMenuBar {
  public:
   WindowMenuBar(Window& window, QWidget* frame);
 
+  bool HoldsKeys() const;
+  void LetGo();
+
  protected:
+  bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  void GiveTheFocusBack();
   Window& window_;
 };
 
@@ -105,7 +113,7 @@ class WindowWidget : public QWidget {
   explicit WindowWidget(Window& window);
 
   WindowContent* Content() const { return content_; }
-  QMenuBar* Bar() const { return bar_; }
+  WindowMenuBar* Bar() const { return bar_; }
   // The menu bar's share of the height: 0 while it is hidden, empty or
   // shown by the desktop outside the window.
   int BarHeight() const;
@@ -129,7 +137,7 @@ class WindowWidget : public QWidget {
  private:
   bool Live() const;
   Window& window_;
-  QMenuBar* bar_;
+  WindowMenuBar* bar_;
   WindowContent* content_;
   WheelAccumulator wheel_;
   QSize laidOut_;  // the frame's size at the last layout
