@@ -249,6 +249,7 @@ class Window {
   void MenuBarGone(::MenuBar* bar);
   void RebuildMenus();
   void BuildMenu(QMenu* menu, MenuItem& parent);
+  void AddShownMenuItem(QAction* action, MenuItem& item);
   void UpdateMenuWidgets();
 
   // Set before the widget exists: it raises events while it is made.
@@ -263,11 +264,21 @@ class Window {
   int contentWidth_ = 0, contentHeight_ = 0;  // as last laid out
   ::MenuBar* ownMenuBar_ = nullptr;
   ::MenuBar* shownMenuBar_ = nullptr;
-  std::vector<std::pair<QAction*, MenuItem*>> menuActions_;
-  std::vector<std::pair<QShortcut*, MenuItem*>> shortcuts_;
+  // Each item's action (a menu's own for a menu) and, for an item that is
+  // no menu, its shortcut, with what they show of the item: an update
+  // touches Qt only where the item differs from that.
+  struct ShownMenuItem {
+    MenuItem* item = nullptr;
+    QAction* action = nullptr;
+    QShortcut* shortcut = nullptr;
+    std::string text, keys;  // new actions and shortcuts show none
+    std::string keyText;     // the key as the menu shows it
+    bool enabled = true;
+  };
+  std::vector<ShownMenuItem> shownMenuItems_;
   std::vector<QMenu*> menus_;
   int menuBatch_ = 0;              // inside the enabling step
-  bool menuWidgetsStale_ = false;  // items changed during it
+  bool menuWidgetsStale_ = false;  // items changed during a step on its bar
   std::map<std::string, std::function<bool()>> menuHandlers_;
   int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 32000, maxHeight_ = 32000;
   std::unique_ptr<FullScreenChange> fullScreen_;

@@ -38,17 +38,10 @@ const EditItem* EditItemNamed(const std::string& name) {
   return nullptr;
 }
 
-QString ActionText(const MenuItem& item) {
-  QString text = QString::fromStdString(item.Text());
-  std::string keys = MenuItem::PortableShortcut(item.KeyboardShortcut());
-  if (!keys.empty()) {
-    // Shown in the menu's shortcut column; the key itself is a QShortcut
-    // of the window, so the enabling step can run before it acts.
-    text +=
-        '\t' + QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText)
-                   .toString(QKeySequence::NativeText);
-  }
-  return text;
+QKeySequence KeyOf(const MenuItem& item) {
+  return QKeySequence::fromString(
+      QString::fromStdString(MenuItem::PortableShortcut(item.KeyboardShortcut())),
+      QKeySequence::PortableText);
 }
 
 void ForEachItem(MenuItem& parent, const std::function<void(MenuItem&)>& visit) {
@@ -90,11 +83,13 @@ void Window::SyncMenuBar(bool structural) {
     if (bar) bar->windows_.push_back(this);
     structural = true;
   }
+  // The enabling step switches many items off and on again: the widgets of
+  // every window showing the bar follow once, at its end.
+  const bool stepping = bar && std::any_of(bar->windows_.begin(), bar->windows_.end(),
+                                           [](Window* w) { return w->menuBatch_ > 0; });
   if (structural) {
     RebuildMenus();
-  } else if (menuBatch_ > 0) {
-    // The enabling step changes many items at once: the widgets follow
-    // once, at its end.
+  } else if (stepping) {
     menuWidgetsStale_ = true;
   } else {
     UpdateMenuWidgets();
@@ -106,10 +101,11 @@ void Window::RebuildMenus() {
   int barBefore = widget_->BarHeight();
   // Menus and shortcuts may be in the middle of a signal: cut them off now,
   // free them later.
-  for (auto& [shortcut, item] : shortcuts_) {
-    shortcut->disconnect();
-    shortcut->setEnabled(false);
-    shortcut->deleteLater();
+  for (ShownMenuItem& shown : shownMenuItems_) {
+    if (!shown.shortcut) continue;
+    shown.shortcut->disconnect();
+    shown.shortcut->setEnabled(false);
+    shown.shortcut->deleteLater();
   }
   for (QMenu* menu : menus_) {
     for (QAction* action : menu->actions()) action->disconnect();
@@ -117,9 +113,8 @@ void Window::RebuildMenus() {
     menu->deleteLater();
   }
   qbar->clear();
-  shortcuts_.clear();
   menus_.clear();
-  menuActions_.clear();
+  shownMenuItems_.clear();
 
   if (shownMenuBar_) {
     for (int i = 0; i < shownMenuBar_->Count(); ++i) {
@@ -127,19 +122,10 @@ void Window::RebuildMenus() {
       auto* menu = new QMenu(qbar);
       menus_.push_back(menu);
       qbar->addMenu(menu);
-      menuActions_.push_back({menu->menuAction(), &top});
+      AddShownMenuItem(menu->menuAction(), top);
       QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { UpdateMenuItems(); });
       BuildMenu(menu, top);
     }
-    ForEachItem(*shownMenuBar_, [&](MenuItem& item) {
-      if (item.Count() > 0 || item.IsSeparator()) return;
-      auto* shortcut = new QShortcut(widget_.get());
-      shortcut->setContext(Qt::WindowShortcut);
-      MenuItem* target = &item;
-      QObject::connect(shortcut, &QShortcut::activated, shortcut,
-                       [this, target] { ChooseMenuItem(*target); });
-      shortcuts_.push_back({shortcut, &item});
-    });
   }
   UpdateMenuWidgets();
   if (widget_->BarHeight() != barBefore) ApplySizeLimits(true);
@@ -152,33 +138,61 @@ void Window::BuildMenu(QMenu* menu, MenuItem& parent) {
       menu->addSeparator();
     } else if (item.Count() > 0) {
       QMenu* sub = menu->addMenu(QString());
-      menuActions_.push_back({sub->menuAction(), &item});
+      AddShownMenuItem(sub->menuAction(), item);
       BuildMenu(sub, item);
     } else {
       QAction* action = menu->addAction(QString());
-      menuActions_.push_back({action, &item});
       MenuItem* target = &item;
       QObject::connect(action, &QAction::triggered, action,
                        [this, target] { ChooseMenuItem(*target); });
+      AddShownMenuItem(action, item);
     }
   }
 }
 
+void Window::AddShownMenuItem(QAction* action, MenuItem& item) {
+  ShownMenuItem shown;
+  shown.item = &item;
+  shown.action = action;
+  if (item.Count() == 0 && !item.IsSeparator()) {
+    shown.shortcut = new QShortcut(widget_.get());
+    shown.shortcut->setContext(Qt::WindowShortcut);
+    MenuItem* target = &item;
+    QObject::connect(shown.shortcut, &QShortcut::activated, shown.shortcut,
+                     [this, target] { ChooseMenuItem(*target); });
+  }
+  shownMenuItems_.push_back(std::move(shown));
+}
+
 void Window::UpdateMenuWidgets() {
   menuWidgetsStale_ = false;
-  for (auto& [action, item] : menuActions_) {
-    QString text = item->Count() > 0 || item->Parent() == shownMenuBar_
-                       ? QString::fromStdString(item->Text())
-                       : ActionText(*item);
-    if (action->text() != text) action->setText(text);
-    if (action->isEnabled() != item->Enabled()) action->setEnabled(item->Enabled());
-  }
-  for (auto& [shortcut, item] : shortcuts_) {
-    std::string keys = MenuItem::PortableShortcut(item->KeyboardShortcut());
-    QKeySequence key =
-        QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText);
-    // Setting a key, even the same one, registers the shortcut anew.
-    if (shortcut->key() != key) shortcut->setKey(key);
+  // Compared with what was shown, not with Qt: an item switched off and on
+  // again, or given a text and its old one back, costs no more than one
+  // left alone, and Qt's text and key forms are made only for a change.
+  for (ShownMenuItem& shown : shownMenuItems_) {
+    const MenuItem& item = *shown.item;
+    const bool keysChanged = shown.keys != item.KeyboardShortcut();
+    if (keysChanged) {
+      shown.keys = item.KeyboardShortcut();
+      QKeySequence key = KeyOf(item);
+      shown.keyText = key.toString(QKeySequence::NativeText).toStdString();
+      // Setting a key, even the same one, registers the shortcut anew.
+      if (shown.shortcut && shown.shortcut->key() != key) shown.shortcut->setKey(key);
+    }
+    if (keysChanged || shown.text != item.Text()) {
+      shown.text = item.Text();
+      QString text = QString::fromStdString(item.Text());
+      // An item's key shows in the menu's shortcut column; the key itself is
+      // a QShortcut of the window, so the enabling step can run before it
+      // acts. A menu and the bar's own items show none.
+      if (item.Count() == 0 && item.Parent() != shownMenuBar_ && !shown.keyText.empty())
+        text += '\t' + QString::fromStdString(shown.keyText);
+      shown.action->setText(text);
+    }
+    if (shown.enabled != item.Enabled()) {
+      shown.enabled = item.Enabled();
+      shown.action->setEnabled(shown.enabled);
+    }
   }
 }
 
@@ -207,7 +221,15 @@ void Window::UpdateMenuItems() {
   });
   EnableMenuItems();
   --menuBatch_;
-  if (menuBatch_ == 0 && menuWidgetsStale_ && !destroying_) UpdateMenuWidgets();
+  // The last step on the bar to end brings the widgets of its windows up to
+  // date.
+  if (destroying_ || !shownMenuBar_) return;
+  const auto& windows = shownMenuBar_->windows_;
+  if (std::any_of(windows.begin(), windows.end(), [](Window* w) { return w->menuBatch_ > 0; }))
+    return;
+  for (Window* w : windows) {
+    if (w->menuWidgetsStale_ && !w->destroying_) w->UpdateMenuWidgets();
+  }
 }
 
 bool Window::ChooseMenuItem(MenuItem& item) {

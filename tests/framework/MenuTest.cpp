@@ -168,25 +168,48 @@ TEST_F(MenuWindow, OpeningAMenuRunsTheEnablingStep) {
   EXPECT_EQ(ActionStarting(file, "Start")->text(), "Start\tCtrl+N");
 }
 
-// The step runs before every key that may be a shortcut: Qt's actions
-// change only where an item did, not once for each item it sets off and on.
+// The step runs before every key that may be a shortcut. It sets every
+// item without AutoEnable off, and the window's handler sets its own on
+// again, as the game's does: Qt's actions change only where an item
+// differs at the step's end, also in another window showing the same bar.
 TEST_F(MenuWindow, TheEnablingStepChangesOnlyTheActionsOfItemsThatChanged) {
+  Window other;
+  other.SetSize(200, 100);
   std::map<std::string, int> changes;
-  QObject counting;  // the counts end with the test, the actions with the window
-  for (QAction* menu : w->Widget()->window()->findChild<QMenuBar*>()->actions()) {
-    if (!menu->menu()) continue;
-    for (QAction* a : menu->menu()->actions()) {
-      QObject::connect(a, &QAction::changed, &counting,
-                       [&changes, a] { ++changes[a->text().toStdString()]; });
+  QObject counting;  // the counts end with the test, the actions with the windows
+  for (Window* win : {w.get(), &other}) {
+    const std::string which = win == &other ? "other: " : "";
+    for (QAction* menu : win->Widget()->window()->findChild<QMenuBar*>()->actions()) {
+      if (!menu->menu()) continue;
+      for (QAction* a : menu->menu()->actions()) {
+        QObject::connect(a, &QAction::changed, &counting,
+                         [&changes, a, which] { ++changes[which + a->text().toStdString()]; });
+      }
     }
   }
+  w->EnableMenuItems.Bind([this] {
+    ::MenuBar& bar = *w->MenuBar();
+    bar.Find("FileNewGame")->SetEnabled(true);
+    bar.Find("HelpAbout")->SetEnabled(true);
+    MenuItem* pause = bar.Find("FilePause");
+    pause->SetText("Resume");  // a caption written first, then the right one
+    pause->SetText("Pause");
+    pause->SetEnabled(pauseAllowed);
+    bar.Find("FileFullscreen")->SetEnabled(false);  // no window manager does it
+  });
   w->UpdateMenuItems();
   changes.clear();
   for (int i = 0; i < 3; ++i) w->UpdateMenuItems();
   EXPECT_EQ(changes, (std::map<std::string, int>{}));
+  EXPECT_TRUE(ActionStarting(MenuTitled(other, "Help"), "About")->isEnabled());
+  EXPECT_FALSE(ActionStarting(MenuTitled(other, "&File"), "Fullscreen")->isEnabled());
   pauseAllowed = true;
   w->UpdateMenuItems();
-  EXPECT_EQ(changes, (std::map<std::string, int>{{"Pause\tCtrl+P", 1}}));
+  EXPECT_EQ(changes,
+            (std::map<std::string, int>{{"Pause\tCtrl+P", 1}, {"other: Pause\tCtrl+P", 1}}));
+  // The shortcuts follow what the step left.
+  drive->Key(Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(pauses, 1);
 }
 
 TEST_F(MenuWindow, HandlersAreFoundFromTheFocusedControlToTheApplication) {
