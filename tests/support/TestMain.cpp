@@ -78,6 +78,9 @@ void ResetState() {
   SetInstalledFontsForTests({});
   SetScreensForTests({});
   SetShowURLHookForTests(nullptr);
+  // No test starts the desktop's browser: a page opened with no hook of the
+  // test's own fails, and its message finds no answer ready.
+  SetURLOpenerForTests("/nonexistent/opener");
   HTTPSocket::SetHostFilterForTests(nullptr);
   SystemNetwork::SetLocalAddressForTests(std::nullopt);
 }
