@@ -253,7 +253,8 @@ TEST_F(X11Watch, AWindowsStateAndFrameAreReportedToIt) {
 
   // The mark itself, read and taken off.
   server.windows.insert(40);
-  server.ReplaceProperty(40, state_, XCB_ATOM_ATOM, {server.Atom("_NET_WM_STATE_ABOVE"), fullScreen_});
+  server.ReplaceProperty(40, state_, XCB_ATOM_ATOM,
+                         {server.Atom("_NET_WM_STATE_ABOVE"), fullScreen_});
   EXPECT_TRUE(x11.FullScreenMarked(40));
   x11.ClearFullScreenMark(40);
   EXPECT_FALSE(x11.FullScreenMarked(40));

@@ -81,7 +81,7 @@ void X11WindowSystem::Handle(const xcb_generic_event_t* event) {
       if (e->atom == state_) {
         if (listeners_.reported) listeners_.reported(e->window);
       } else if (e->window == root_ ? e->atom == check_ || e->atom == supported_
-                                     : e->window == watched_ && e->atom == check_) {
+                                    : e->window == watched_ && e->atom == check_) {
         Changed();
       }
       return;
