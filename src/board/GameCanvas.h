@@ -132,6 +132,9 @@ class GameCanvas : public Canvas {
   // whole) and takes them off. True once all is made; SIZE_MAX makes it
   // all at once.
   virtual bool PrepareTurn(size_t& budget);
+  // The same for a board of `side` points a side, as the window would lay
+  // it out at another size: the backdrop its back is cut from.
+  bool PrepareSide(int32_t side, size_t& budget);
   virtual bool IsAnimating() const;
   virtual void AnimationDo();
   // Ends a running row blink at once, as its last step would end it: the
@@ -220,6 +223,8 @@ class GameCanvas : public Canvas {
   // PrepareTurn), and put in place once whole: the board keeps the backdrop
   // it has until then. True once in place.
   bool RenderBackdrop(int32_t width, int32_t height, size_t& budget);
+  // The backdrop made at least side × side, grown by whole pairs of tiles.
+  bool GrowBackdrop(int32_t side, size_t& budget);
   PicturePtr backdropMaking_;
   int32_t backdropTileY_ = 0;    // the next row of tiles
   int32_t backdropWhiteTo_ = 0;  // rows above this are white already

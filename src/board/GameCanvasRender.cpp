@@ -779,8 +779,12 @@ void GameCanvas::SetAside(BoardPicture& picture, PicturePtr& spare) {
   PicturePtr held = picture.Held();
   picture = nullptr;
 
-  // Only a picture nobody else holds may be given another size later.
-  if (held && held.use_count() == 1 && !held->HasMask()) spare = std::move(held);
+  // Only a picture nobody else holds may be given another size later; the
+  // spare with the more room is kept, so what was made ahead stays.
+  if (held && held.use_count() == 1 && !held->HasMask() &&
+      (!spare || held->Room() >= spare->Room())) {
+    spare = std::move(held);
+  }
 }
 
 PicturePtr GameCanvas::Remade(PicturePtr& spare, int32_t width, int32_t height, size_t room) {
@@ -810,7 +814,10 @@ bool GameCanvas::RenderTurnBackdrop(size_t& budget) {
   // whenever the turned board outgrows it. It lies where the straight
   // board's does, and the turned board, placed on whole points of its own,
   // up to two points off centre from that: room for both on each side.
-  const int32_t side = TurnedSide() + 4 * std::max(1, retinaMultiple) + 2;
+  return GrowBackdrop(TurnedSide() + 4 * std::max(1, retinaMultiple) + 2, budget);
+}
+
+bool GameCanvas::GrowBackdrop(int32_t side, size_t& budget) {
   if (pBackFade && pBackFade->Width() >= side && pBackFade->Height() >= side) return true;
   // Larger than the backdrop the straight board has (or would have) by
   // whole pairs of tiles: centred on the board, its tiles then lie where
@@ -834,6 +841,25 @@ bool GameCanvas::PrepareTurn(size_t& budget) {
   BoardBack();
   budget -= std::min(budget, static_cast<size_t>(grid->Width) * static_cast<size_t>(grid->Height) *
                                  sizeof(uint32_t));
+  return true;
+}
+
+bool GameCanvas::PrepareSide(int32_t side, size_t& budget) {
+  LearnBackingScale(Graphics());
+  if (!grid) UpdateToDimensions();
+  const int32_t pixels = side * std::max(1, retinaMultiple);
+  if (!GrowBackdrop(pixels, budget)) return false;
+  // Room for the board's picture, made as a spare: the window's first
+  // frame at that size takes it.
+  const size_t room = static_cast<size_t>(pixels) * static_cast<size_t>(pixels);
+  const PicturePtr& held = Buffer.Held();
+  if ((held && held->Room() >= room) || (spareBuffer_ && spareBuffer_->Room() >= room)) return true;
+  if (budget == 0) return false;
+  // Written now, so its pages are the process's before a frame waits for
+  // them.
+  spareBuffer_ = Picture::MakeUnfilled(pixels, pixels);
+  if (spareBuffer_) spareBuffer_->Graphics().ClearRect(0, 0, pixels, pixels);
+  budget -= std::min(budget, room * sizeof(uint32_t));
   return true;
 }
 

@@ -125,6 +125,10 @@ void Picture::SetMask(std::shared_ptr<Picture> mask) {
   Touch();
 }
 
+size_t Picture::Room() const {
+  return storage_ ? storage_->Size() : 0;
+}
+
 bool Picture::Reshape(int width, int height, size_t room) {
   if (!SizeAllowed(width, height) || mask_) return false;
   if (width == width_ && height == height_) return true;

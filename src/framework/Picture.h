@@ -52,6 +52,9 @@ class Picture : public std::enable_shared_from_this<Picture> {
   // and the picture as it was, for a size that cannot be made or a picture
   // with a mask.
   bool Reshape(int width, int height, size_t room = 0);
+  // How many pixels its memory holds: what it may be reshaped to without
+  // new memory.
+  size_t Room() const;
 
   // The colour plane; ends any drawing in progress and counts as a change.
   QImage& Image();

@@ -1,7 +1,13 @@
 // Full screen: the desktop's own, followed through its notifications, and
 // the window's own mode for systems without it.
 
+#include <algorithm>
+
+#include "board/GameCanvas.h"
+#include "controls/cDoubleBufferCanvas.h"
 #include "framework/Canvas.h"
+#include "framework/Numbers.h"
+#include "framework/Screen.h"
 #include "platform/LocalNotificationCenter.h"
 #include "platform/modOSXLion.h"
 #include "storage/MyWindowManager.h"
@@ -85,4 +91,34 @@ void winGame::tmrFullscreenToggleMenubar_Action() {
   const int32_t y = MouseY();
   const bool wanted = x == 0 || x > Width() - 2 || y < 2 || y > Height() - 2;
   if (MenuBarVisible() != wanted) SetMenuBarVisible(wanted);
+}
+
+void winGame::tmrPrepareFullScreen_Action() {
+  // Full screen entered first has made its own.
+  if (FullScreen()) return;
+  size_t budget = PrepareStepBudget();
+  // What a turn needs comes first: both grow the backdrop, each to a size
+  // of its own.
+  if (tmrPrepareTurn->Mode() == Timer::kModeOff && PrepareFullScreen(budget)) return;
+  // The rest a frame later: keys and the falling piece are served between.
+  tmrPrepareFullScreen->SetPeriod(kPrepareStepMs);
+  tmrPrepareFullScreen->SetMode(Timer::kModeSingle);
+}
+
+bool winGame::PrepareFullScreen(size_t& budget) {
+  const int32_t index = std::max(MyWindowManager::GetScreenForWindow(this), 0);
+  const ScreenInfo screen = Screen(index);
+  // The menu bar stays, but where the window's own full screen hides it.
+  const bool bar = modOSXLion::IsLion() || index != 0;
+  const BoardLayout layout = LayoutFor(screen.Width, screen.Height - (bar ? MenuBarHeight() : 0));
+  if (layout.canvasWidth <= 0 || layout.canvasHeight <= 0 || layout.board <= 0) return true;
+  if (!GameView->ReserveBacking(layout.canvasWidth, layout.canvasHeight, budget)) return false;
+  if (!cScoreBoard->ReserveBacking(layout.scoreSide, layout.scoreSide, budget)) return false;
+  if (!cNewLevel->ReserveBacking(layout.scoreSide, layout.scoreSide / 2, budget)) return false;
+  if (!GameView->PrepareSide(layout.board, budget)) return false;
+  if (budget == 0) return false;
+  // The paused screen's gradient over the board, in a piece of its own.
+  const int32_t pixels = layout.board * std::max(1, ToInt32(GameView->BackingScale()));
+  MakePauseBack(pixels, pixels);
+  return true;
 }

@@ -63,6 +63,10 @@ void winGame::tmrStartUpTimer_Action() {
       SetFullscreen(true);
     }
   }
+  // What full screen draws is made ahead while the window shows: the first
+  // entry would otherwise make it all between the window system's frame
+  // and the game's, seconds on a busy machine.
+  if (!FullScreen() && FullScreenAvailable()) tmrPrepareFullScreen->SetMode(Timer::kModeSingle);
   if (PreferenceVariables::bShowRulesAtStartup) ShowInfo();
   if (PreferenceVariables::bSoundEffects) EventManager::LoadSounds();
 }

@@ -17,6 +17,12 @@ void winGame::GameView_DrawOverlay(GameCanvas&, Graphics& g) {
   DrawPausedScreen(g);
 }
 
+void winGame::MakePauseBack(int32_t width, int32_t height) {
+  if (pPauseBack && pPauseBack->Width() >= width && pPauseBack->Height() >= height) return;
+  pPauseBack = VozovOvuzEffectsLibrary::GradientCircle(
+      width + 100, height + 100, {Color::FromHex(0xAFAFAF), Color::FromHex(0x7F7F7F)}, 50, 0);
+}
+
 void winGame::DrawPausedScreen(Graphics& g) {
   if (!GameView->grid) return;
   const int32_t w = g.Width();
@@ -37,10 +43,7 @@ void winGame::DrawPausedScreen(Graphics& g) {
     FillRectPlusModule::FillRectPlusSetup(Color::FromHex(0x7F7F7F), 0.5);
     FillRectPlusModule::FillRectPlus(g, 0, 0, w, h);
   } else {
-    if (!pPauseBack || pPauseBack->Width() < w || pPauseBack->Height() < h) {
-      pPauseBack = VozovOvuzEffectsLibrary::GradientCircle(
-          w + 100, h + 100, {Color::FromHex(0xAFAFAF), Color::FromHex(0x7F7F7F)}, 50, 0);
-    }
+    MakePauseBack(w, h);
     if (pPauseBack) {
       g.DrawPicture(pPauseBack, 0, 0, w, h, 0, 0, pPauseBack->Width(), pPauseBack->Height());
     }

@@ -23,7 +23,6 @@ constexpr int32_t kTurnTicks = 20;
 // a megabyte, and so at most one new huge page at small sizes: finding one
 // took the system up to 10 ms on a busy machine.
 constexpr size_t kPrepareStepMinBytes = size_t{1} << 20;
-constexpr int kPrepareStepMs = 16;
 // The first piece waits until the board that play starts with has shown.
 constexpr int kPrepareAfterMs = 200;
 
@@ -147,12 +146,16 @@ void winGame::PrepareBoardTurnAfterResize() {
   ArmTurnPreparation();
 }
 
-void winGame::tmrPrepareTurn_Action() {
-  if (!IsGameRunning() || tmrAnimateRotate->Mode() != Timer::kModeOff) return;
+size_t winGame::PrepareStepBudget() const {
   const double scale = GameView->BackingScale();
   const size_t window = static_cast<size_t>(std::max(0.0, Width() * scale)) *
                         static_cast<size_t>(std::max(0.0, Height() * scale)) * sizeof(uint32_t);
-  size_t budget = std::max(kPrepareStepMinBytes, window / 8);
+  return std::max(kPrepareStepMinBytes, window / 8);
+}
+
+void winGame::tmrPrepareTurn_Action() {
+  if (!IsGameRunning() || tmrAnimateRotate->Mode() != Timer::kModeOff) return;
+  size_t budget = PrepareStepBudget();
   if (PrepareBoardTurn(budget)) return;
   // The rest a frame later: keys and the falling piece are served between.
   tmrPrepareTurn->SetPeriod(kPrepareStepMs);

@@ -385,6 +385,7 @@ void winGame::MakeTimers() {
   // Ten ticks, rounded up to whole milliseconds.
   tmrHighscoreAfterClear = make(167, [this] { tmrHighscoreAfterClear_Action(); });
   tmrPrepareTurn = make(200, [this] { tmrPrepareTurn_Action(); });
+  tmrPrepareFullScreen = make(200, [this] { tmrPrepareFullScreen_Action(); });
 }
 
 void winGame::BindWindowEvents() {

@@ -171,6 +171,10 @@ class winGame : public Window {
   // Makes what a turn needs once play has started or resumed, or the
   // window has settled at a new size while it runs.
   std::unique_ptr<Timer> tmrPrepareTurn;
+  // Makes what the window draws once it fills its screen, after the
+  // start: the first entry into full screen then costs what a later one
+  // does.
+  std::unique_ptr<Timer> tmrPrepareFullScreen;
 
   // --- Operations ---
   virtual void UpdateScore();
@@ -336,6 +340,7 @@ class winGame : public Window {
   void tmrAnimateDrop_Action();
   void tmrHighscoreAfterClear_Action();
   void tmrPrepareTurn_Action();
+  void tmrPrepareFullScreen_Action();
 
  private:
   void MakeControls();
@@ -360,6 +365,21 @@ class winGame : public Window {
   void PrepareBoardTurnAfterResize();
   // The board canvas's width while it turns.
   int32_t TurnCanvasWidth() const;
+  // What a step of making ahead may write: about an eighth of what a frame
+  // of the whole window writes. Steps come a frame apart.
+  size_t PrepareStepBudget() const;
+  static constexpr int kPrepareStepMs = 16;
+  // A piece of what full screen draws from, about `budget` bytes written;
+  // true once all is made.
+  bool PrepareFullScreen(size_t& budget);
+  // The board canvas's size, the board's side and the score board's side
+  // for a content area of width × height.
+  struct BoardLayout {
+    int32_t canvasWidth, canvasHeight, board, scoreSide;
+  };
+  static BoardLayout LayoutFor(int32_t width, int32_t height);
+  // The paused screen's gradient, made at least width × height.
+  void MakePauseBack(int32_t width, int32_t height);
   // The window's size and scale the last preparation was made (or is being
   // made) for.
   int32_t preparedWidth_ = 0, preparedHeight_ = 0;

@@ -17,18 +17,24 @@
 
 namespace fx = VozovOvuzEffectsLibrary;
 
+winGame::BoardLayout winGame::LayoutFor(int32_t width, int32_t height) {
+  const int32_t l = ToInt32(std::min(width - 120.0, width * 0.8));
+  const int32_t m = ToInt32(std::min(static_cast<double>(l), height - 35.0));
+  return {l, height - ToolbarStrip, m, width - l - 12};
+}
+
 void winGame::AlignControls() {
   const int32_t w = Width();
   const int32_t h = Height();
-  const int32_t l = ToInt32(std::min(w - 120.0, w * 0.8));
-  const int32_t m = ToInt32(std::min(static_cast<double>(l), h - 35.0));
+  const BoardLayout layout = LayoutFor(w, h);
+  const int32_t l = layout.canvasWidth;
 
-  GameView->SetBounds(4, ToolbarStrip, l, h - ToolbarStrip);
-  GameView->BoardWidth = m;
-  GameView->BoardHeight = m;
+  GameView->SetBounds(4, ToolbarStrip, l, layout.canvasHeight);
+  GameView->BoardWidth = layout.board;
+  GameView->BoardHeight = layout.board;
   GameView->UpdateToDimensions();
 
-  const int32_t side = w - l - 12;
+  const int32_t side = layout.scoreSide;
   cScoreBoard->SetBounds(w - side - 4, ToInt32((h - 35) / 2.0 - side / 2.0 + 35), side, side);
 
   const int32_t panelTop =

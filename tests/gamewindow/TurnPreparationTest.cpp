@@ -2,10 +2,12 @@
 // started or resumed or the window has settled at a new size, so that the
 // first turn of a game makes nothing and runs as the later ones do.
 
+#include <QTest>
 #include <cmath>
 
 #include "framework/internal/PixelMemory.h"
 #include "gamewindow/GameWindowTestSupport.h"
+#include "support/FakeWindowSystem.h"
 
 namespace {
 
@@ -15,7 +17,13 @@ struct BackdropAccess : GameCanvas {
 
 class TurnPreparation : public GameWindowTest {
  public:
-  TurnPreparation() { scale = 2; }
+  TurnPreparation() {
+    scale = 2;
+    // What full screen draws is made ahead too, and grows the same
+    // backdrop: tried with it further below.
+    windowSystem.doesFullScreen = false;
+  }
+  FakeWindowSystem windowSystem;
 
   void SetUp() override {
     GameWindowTest::SetUp();
@@ -46,7 +54,8 @@ class TurnPreparation : public GameWindowTest {
             win->tmrAnimateRotate.get(),
             win->tmrAnimateDrop.get(),
             win->tmrHighscoreAfterClear.get(),
-            win->tmrPrepareTurn.get()};
+            win->tmrPrepareTurn.get(),
+            win->tmrPrepareFullScreen.get()};
   }
   bool Asleep() {
     for (Timer* t : Timers()) {
@@ -242,6 +251,75 @@ TEST_F(TurnPreparation, ATurnBeforeThePreparationIsOverMakesTheRestAndShowsEvery
   // All of it was made: the next turn makes nothing, and nothing runs.
   EXPECT_EQ(win->tmrPrepareTurn->Mode(), Timer::kModeOff);
   EXPECT_EQ(MemoryMadeByATurn(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// What the window draws once it fills its screen is made ahead after the
+// start, a piece a frame, while the window shows windowed: the first entry
+// into full screen then makes no more than a later one.
+class FullScreenPreparation : public GameWindowTest {
+ public:
+  int PrepareAll() {
+    int pieces = 0;
+    for (; pieces < 10000 && win->tmrPrepareFullScreen->Mode() != Timer::kModeOff; ++pieces) {
+      Clock::Advance(win->tmrPrepareFullScreen->Period());
+    }
+    return pieces;
+  }
+
+  // The pixel memory an entry into full screen makes, drawn whole; then
+  // out again.
+  uint64_t MemoryMadeByAnEntry() {
+    const uint64_t before = PixelMemory::AllocationsForTests();
+    win->SetFullScreen(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(win->FullScreen());
+    win->Refresh();
+    const uint64_t made = PixelMemory::AllocationsForTests() - before;
+    win->SetFullScreen(false);
+    QCoreApplication::processEvents();
+    win->Refresh();
+    return made;
+  }
+};
+
+TEST_F(FullScreenPreparation, TheFirstEntryMakesNoMoreThanALaterOne) {
+  for (int s : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "@" << s);
+    Canvas::SetBackingScaleForTests(s);
+    win = std::make_unique<TestWindow>();
+    win->Show();
+    win->SetSize(620, 460);
+    Clock::Advance(1);  // the start-up steps
+    EXPECT_EQ(win->tmrPrepareFullScreen->Mode(), Timer::kModeSingle);
+    EXPECT_GT(PrepareAll(), 1);
+    EXPECT_EQ(win->tmrPrepareFullScreen->Mode(), Timer::kModeOff);
+    // The window as it shows, windowed.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win->Widget()->window()));
+    win->Refresh();
+    const uint64_t first = MemoryMadeByAnEntry();
+    EXPECT_EQ(first, MemoryMadeByAnEntry());
+  }
+}
+
+// Nothing is made for a desktop that does no full screen, nor for a window
+// that starts in full screen, which draws it at once.
+TEST_F(FullScreenPreparation, NothingIsMadeWhereFullScreenIsNotToCome) {
+  for (bool available : {false, true}) {
+    SCOPED_TRACE(available ? "starts in full screen" : "no full screen on the desktop");
+    FakeWindowSystem windowSystem;
+    windowSystem.doesFullScreen = available;
+    PreferenceVariables::Fullscreen = available;
+    win = std::make_unique<TestWindow>();
+    win->Show();
+    Clock::Advance(1);
+    EXPECT_EQ(win->tmrPrepareFullScreen->Mode(), Timer::kModeOff);
+    win.reset();
+  }
+  PreferenceVariables::Fullscreen = false;
 }
 
 }  // namespace
