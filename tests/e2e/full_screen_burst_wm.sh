@@ -43,9 +43,11 @@ shot() { screen_shot "$1"; }
 # What the window manager shows: "full" (the state and the screen's size),
 # "windowed" (neither, at the game's size) or "between".
 wm_state() {
-  if full_state && has_size "$screen_w" "$screen_h"; then
+  local marked=no
+  full_state && marked=yes
+  if [ $marked = yes ] && has_size "$screen_w" "$screen_h"; then
     echo full
-  elif ! full_state && has_size "$width" "$height"; then
+  elif [ $marked = no ] && has_size "$width" "$height"; then
     echo windowed
   else
     echo between

@@ -26,10 +26,8 @@ check "the File menu still reads as before F11 ($differs pixels differ)" "[ '$di
 start_window_manager || { echo "openbox did not start"; exit 1; }
 give_focus
 menu_shot wm_menu
-greyed=no
-greyed_in wm_menu no_wm_menu_before && greyed=yes
-check "the File menu greys out full screen without a window manager, not with one ($GREYED)" \
-  "[ $greyed = yes ]"
+check_greyed "the File menu greys out full screen without a window manager, not with one" \
+  wm_menu no_wm_menu_before
 
 quit_and_read_kept
 check "the preferences keep full screen off ($full)" "[ '$full' = false ]"

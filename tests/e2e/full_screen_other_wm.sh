@@ -59,13 +59,7 @@ give_focus
 
 for round in 1 2; do
   xdotool key F11
-  # The time from the window manager's answer to the windowed frame is the
-  # game's alone: a game that waits for its five-second bound on the change
-  # shows it here, however busy the machine.
-  poll 60 eval '! full_state' || true
-  answered=$(date +%s%N)
-  poll 60 windowed || true
-  lag=$((($(date +%s%N) - answered) / 1000000))
+  windowed_lag "$width" "$height"
   settled_shot "${wm}_windowed_$round"
   check "F11 $round gives the window its windowed size back ($(window_frame), $width x $height before)" \
     windowed

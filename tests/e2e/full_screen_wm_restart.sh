@@ -76,9 +76,7 @@ check "without a window manager F11 leaves the screen the game's ($(window_frame
   "has_size $screen_w $screen_h"
 differs=$(differ restart_menu_before restart_menu_after)
 check "and the File menu reads as before F11 ($differs pixels differ)" "[ '$differs' = 0 ]"
-greyed=no
-greyed_in restart_menu_full restart_menu_before && greyed=yes
-check "where leaving full screen is greyed out ($GREYED)" "[ $greyed = yes ]"
+check_greyed "where leaving full screen is greyed out" restart_menu_full restart_menu_before
 
 # A new window manager takes the window as it finds it: in full screen.
 # The old one's marks stay on the root and the window: it is there once its
@@ -92,13 +90,8 @@ check "the new window manager keeps full screen ($(window_frame))" \
 give_focus
 xdotool key F11
 # It answers by taking the mark off and keeping the screen's frame; the game
-# then asks for its windowed bounds. A game that waits for its five-second
-# bound on the change instead shows it here, however busy the machine: the
-# time from the answer to the windowed frame is the game's alone.
-poll 60 eval '! full_state' || true
-answered=$(date +%s%N)
-poll 60 eval 'has_size $width $height' || true
-lag=$((($(date +%s%N) - answered) / 1000000))
+# then asks for its windowed bounds.
+windowed_lag "$width" "$height"
 keep_screen restart_windowed
 check "F11 gives the window its windowed size back ($(window_frame), $width x $height before)" \
   "has_size $width $height && ! full_state"
@@ -123,9 +116,7 @@ check "the game is windowed once openbox has ended ($(window_frame), $(full_stat
   "has_size $width $height && ! full_state"
 give_focus
 menu_shot restart_menu_ended
-greyed=no
-greyed_in restart_menu_windowed restart_menu_ended && greyed=yes
-check "and its File menu greys out full screen ($GREYED)" "[ $greyed = yes ]"
+check_greyed "and its File menu greys out full screen" restart_menu_windowed restart_menu_ended
 start_window_manager || { echo "openbox did not start again"; exit 1; }
 poll 60 framed || true
 # A window manager that found the mark fills the screen as it takes the

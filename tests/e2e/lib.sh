@@ -375,11 +375,11 @@ until_shot() {
   return $status
 }
 
-# Waits until the program has ended, for up to a minute, and reaps it:
-# APP_STATUS is its exit status, or "still running".
+# Waits until the program has ended, for up to $1 seconds (a minute), and
+# reaps it: APP_STATUS is its exit status, or "still running".
 wait_app_exit() {
   APP_STATUS="still running"
-  poll 60 eval '! kill -0 "$APP_PID" 2>/dev/null' || return 0
+  poll "${1:-60}" eval '! kill -0 "$APP_PID" 2>/dev/null' || return 0
   APP_STATUS=0
   wait "$APP_PID" || APP_STATUS=$?
   APP_PID=""
@@ -497,6 +497,20 @@ quit_and_read_kept() {
 # Whether the bounds kept ($kept) are the windowed size, 463 x 336.
 keeps_windowed_size() { [ "$(awk '{print $4, $5}' <<<"$kept")" = '463 336' ]; }
 
+# Milliseconds since the moment ${1} (an $EPOCHREALTIME).
+ms_since() { echo $(((${EPOCHREALTIME//[.,]/} - ${1//[.,]/}) / 1000)); }
+# The game's own part in leaving full screen after F11: once the window
+# manager has answered by taking the mark off, lag is the milliseconds until
+# the frame is windowed, $1 x $2. A game that waits for its five-second
+# bound on the change shows it here, however busy the machine.
+windowed_lag() {
+  local answered
+  poll 60 eval '! full_state' || true
+  answered=$EPOCHREALTIME
+  poll 60 eval "has_size $1 $2 && ! full_state" || true
+  lag=$(ms_since "$answered")
+}
+
 # The ids of the program's shown windows, as `xdotool search --onlyvisible
 # --pid` finds them, and how many.
 app_windows() { ask_screen windows "$APP_PID"; }
@@ -549,7 +563,12 @@ menu_shot() {
 # Whether menu shot $2 shows greyed out the one item in which it differs
 # from shot $1: what differs lies within one item's row (less than a fifth
 # of the menu's height), and there $1 has dark text and $2 only grey.
-# GREYED says what was found.
+# GREYED says what was found; check_greyed checks it by the name $1.
+check_greyed() {
+  local greyed=no
+  greyed_in "$2" "$3" && greyed=yes
+  check "$1 ($GREYED)" "[ $greyed = yes ]"
+}
 greyed_in() {
   local differs w h x y box menu dark1 dark2
   differs=$(differ "$1" "$2")

@@ -63,13 +63,10 @@ mkdir -p "$HOME_DIR/$PREFS_FILE/in it"
 in_place() { find "$HOME_DIR/$(dirname "$PREFS_FILE")" -printf '%p %y %s\n' | sort; }
 before=$(in_place)
 kill -TERM "$APP_PID"
-from=$(date +%s%3N)
-APP_STATUS="still running"
-if poll 20 eval '! kill -0 "$APP_PID" 2>/dev/null'; then
-  echo "SIGTERM ended the run in $(($(date +%s%3N) - from)) ms"
-  APP_STATUS=0
-  wait "$APP_PID" || APP_STATUS=$?
-  APP_PID=""
+from=$EPOCHREALTIME
+wait_app_exit 20
+if [ "$APP_STATUS" != "still running" ]; then
+  echo "SIGTERM ended the run in $(ms_since "$from") ms"
 else
   keep_screen failed_save_held
 fi

@@ -64,7 +64,8 @@ def clip(text, width, height):
     given: x, y, width, height."""
     if not text:
         return 0, 0, width, height
-    m = REGION.match(text)
+    # "+-5" is -5, as a window to the left of the screen gives it.
+    m = REGION.match(text.replace("+-", "-"))
     if not m:
         raise ValueError("no region: %r" % text)
     w, h, x, y = (int(g) for g in m.groups())
@@ -451,6 +452,7 @@ class Screen:
                     continue
                 now, box = state(wid)
             except (error.XError, ValueError):
+                time.sleep(0.02)
                 continue
             if now != seen:
                 seen, since = now, time.monotonic()
