@@ -41,22 +41,24 @@ bar=$((height - 336))
 SHOT_PREFIX=burst_
 shot() { screen_shot "$1"; }
 # What the window manager shows: "full" (the state and the screen's size),
-# "windowed" (neither, at the game's size) or "between".
-wm_state() {
+# "windowed" (neither, at the game's size) or "between"; read_wm_state sets
+# WM_STATE to it.
+read_wm_state() {
   local marked=no
   full_state && marked=yes
   if [ $marked = yes ] && has_size "$screen_w" "$screen_h"; then
-    echo full
+    WM_STATE=full
   elif [ $marked = no ] && has_size "$width" "$height"; then
-    echo windowed
+    WM_STATE=windowed
   else
-    echo between
+    WM_STATE=between
   fi
 }
-is_state() { [ "$(wm_state)" = "$1" ]; }
+wm_state() { read_wm_state && echo "$WM_STATE"; }
+is_state() { read_wm_state && [ "$WM_STATE" = "$1" ]; }
 # The part of a shot that shows the game: the whole screen in full screen,
 # the window's frame (menu bar and content) when windowed.
-game_part() { crop "$1" "$2" "$(window_region)"; }
+game_part() { read_frame && crop "$1" "$2" "$FRAME_REGION"; }
 # Whether the screen shows the game in state $1 as the reference shot of
 # that state shows it: fewer pixels differ by more than 1 %. In full screen
 # the title's glyph edges may come out a shade apart from one entry to the
@@ -76,7 +78,7 @@ settled() {
   local first second
   for _ in $(seq 10); do
     keys_handled || return 1
-    poll 60 eval '[ "$(wm_state)" != between ]' || return 1
+    poll 60 eval '! is_state between' || return 1
     first=$(wm_state)
     keys_handled || return 1
     second=$(wm_state)
@@ -197,7 +199,7 @@ for n in 1 2 3; do
   fi
   burst
   keys_handled || true
-  poll 60 eval '[ "$(wm_state)" != between ]' || true
+  poll 60 eval '! is_state between' || true
   state=$(wm_state)
   quit_and_read_kept "quit $n after $presses presses ($state):"
   check "quit $n: the preferences keep what the screen showed ($full, $state)" \

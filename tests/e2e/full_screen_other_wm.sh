@@ -40,7 +40,7 @@ windowed() { has_size "$width" "$height" && ! full_state; }
 # The screen as $out/$1.png once two shots of the game's window in it
 # agree: the frame comes before the game has drawn into it. (Only the
 # window: a window manager's own clock and meters change all the time.)
-game_in_screen() { screen_shot "$1_screen" && crop "$1_screen" "$1" "$(window_region)"; }
+game_in_screen() { screen_shot "$1_screen" && read_frame && crop "$1_screen" "$1" "$FRAME_REGION"; }
 settled_shot() {
   poll 10 still game 0 game_in_screen || true
   keep_shot game_screen "$1"

@@ -57,48 +57,32 @@ check() {
 }
 
 # The window titled "Fenwix", as `xwininfo -name` finds it: its id, or
-# nothing while there is none.
-game_window() { ask_screen find Fenwix; }
+# nothing while there is none. find_game sets GAME to it instead, and fails
+# while there is none.
+find_game() { ask find Fenwix && GAME=$SCREEN_REPLY && [ -n "$GAME" ]; }
+game_window() { find_game && echo "$GAME"; }
 # A window's frame as the window system has it, the game window's by
 # default (menu bar and content): left, top, width, height; nothing while
-# the window is not there.
-window_frame() {
-  local id=${1:-} x y w h
-  [ -n "$id" ] || id=$(game_window) || return 1
-  [ -n "$id" ] || return 1
-  read -r x y w h _ <<<"$(ask_screen frame "$id")"
-  [ -n "$h" ] && echo "$x $y $w $h"
+# the window is not there. read_frame sets FRAME to them and the map state
+# (X's: 2 shown, 1 in a hidden parent, 0 not mapped, in the dock), and
+# fails while the window is not there; FRAME_REGION is "WxH+X+Y".
+read_frame() {
+  local id=${1:-}
+  if [ -z "$id" ]; then find_game || return 1; id=$GAME; fi
+  ask frame "$id" && read -ra FRAME <<<"$SCREEN_REPLY" && [ "${#FRAME[@]}" = 5 ] || return 1
+  FRAME_REGION="${FRAME[2]}x${FRAME[3]}+${FRAME[0]}+${FRAME[1]}"
 }
-# Window $1's map state, as X has it: 2 shown, 1 in a hidden parent, 0 not
-# mapped (in the dock); nothing while the window is not there.
-map_state() {
-  local state
-  read -r _ _ _ _ state <<<"$(ask_screen frame "$1")"
-  echo "$state"
-}
+window_frame() { read_frame "$@" && echo "${FRAME[*]:0:4}"; }
+map_state() { read_frame "$1" && echo "${FRAME[4]}"; }
 # The same as a region, "WxH+X+Y".
-window_region() {
-  local x y w h
-  read -r x y w h <<<"$(window_frame "$@")"
-  [ -n "$h" ] && echo "${w}x$h+$x+$y"
-}
+window_region() { read_frame "$@" && echo "$FRAME_REGION"; }
 # The top left of the content area, 463 x 336 below the menu bar: "x y".
-content_origin() {
-  local x y w h
-  read -r x y w h <<<"$(window_frame)"
-  [ -n "$h" ] && echo "$x $((y + h - 336))"
-}
+content_origin() { read_frame && echo "${FRAME[0]} $((FRAME[1] + FRAME[3] - 336))"; }
 # Whether the game window's frame is $1 x $2.
-has_size() {
-  local w h
-  read -r _ _ w h <<<"$(window_frame)"
-  [ "$w $h" = "$1 $2" ]
-}
+has_size() { read_frame && [ "${FRAME[2]} ${FRAME[3]}" = "$1 $2" ]; }
 # Whether the game window is marked full screen (_NET_WM_STATE).
 full_state() {
-  local id
-  id=$(game_window) && [ -n "$id" ] || return 1
-  [[ " $(ask_screen marks "$id") " == *" _NET_WM_STATE_FULLSCREEN "* ]]
+  find_game && ask marks "$GAME" && [[ " $SCREEN_REPLY " == *" _NET_WM_STATE_FULLSCREEN "* ]]
 }
 
 # Starts Xvfb, with a white root so black windows show, for the whole test,
@@ -153,9 +137,10 @@ display_answers() {
 }
 
 # The screen reader (screen.py): one process that looks at the display for
-# the whole test, so that a poll starts no program for a look. ask_screen
-# sends it one request and prints its answer; it fails where the reader
-# could not answer (and says why on standard error).
+# the whole test, so that a poll starts no program for a look. ask sends it
+# one request and sets SCREEN_REPLY to its answer, forking nothing, for the
+# polls; ask_screen prints the answer. Both fail where the reader could not
+# answer (and say why on standard error).
 start_screen_reader() {
   local pipe
   pipe=$(mktemp -u)
@@ -164,10 +149,11 @@ start_screen_reader() {
   SCREEN_PID=$!
   exec {SCREEN_IN}>"$pipe.in" {SCREEN_OUT}<"$pipe.out"
   rm -f "$pipe.in" "$pipe.out"
-  ask_screen size >/dev/null || { echo "the screen reader did not start"; return 1; }
+  ask size || { echo "the screen reader did not start"; return 1; }
 }
-ask_screen() {
+ask() {
   local IFS=$'\t' token="$BASHPID.$RANDOM" reply
+  SCREEN_REPLY=""
   printf '%s\t%s\n' "$token" "$*" >&"$SCREEN_IN" || return 1
   # An answer to another token would be a late one to a request given up.
   while IFS= read -r -t 600 -u "$SCREEN_OUT" reply; do
@@ -177,10 +163,14 @@ ask_screen() {
       echo "screen reader: $*: $reply" >&2
       return 1
     fi
-    [ -z "$reply" ] || printf '%s\n' "$reply"
+    SCREEN_REPLY=$reply
     return 0
   done
   return 1
+}
+ask_screen() {
+  ask "$@" || return 1
+  [ -z "$SCREEN_REPLY" ] || printf '%s\n' "$SCREEN_REPLY"
 }
 stop_screen_reader() {
   [ -n "${SCREEN_PID:-}" ] || return 0
@@ -237,11 +227,8 @@ in_home() {
 # Whether the window titled "Fenwix" is on the screen and painted: its
 # picture is not of one colour.
 window_shown() {
-  local id x y w h state
-  id=$(game_window) && [ -n "$id" ] || return 1
-  read -r x y w h state <<<"$(ask_screen frame "$id")"
-  [ "$state" = 2 ] && screen_shot shown "${w}x$h+$x+$y" &&
-    [ "$(measure shown "" 10000 grey_std)" -gt 200 ]
+  read_frame && [ "${FRAME[4]}" = 2 ] && screen_shot shown "$FRAME_REGION" &&
+    ask measure "${SHOT_PREFIX}shown" "" 10000 grey_std && [ "$SCREEN_REPLY" -gt 200 ]
 }
 
 # CLOCK_ENV: the environment that runs program $1 with its clock $2 times
@@ -284,7 +271,8 @@ start_app() {
     [ "$SECONDS" -lt "$end" ] || return 1
     nap 0.1
   done
-  main=$(game_window)
+  find_game
+  main=$GAME
 }
 
 # Shots: pictures of the screen that the screen reader keeps by name, below
@@ -292,24 +280,19 @@ start_app() {
 # $out/${SHOT_PREFIX}NAME.png, for the one who looks at a test's run.
 SHOT_PREFIX=""
 # Shot $1 of the screen, the whole or the region $2 ("WxH+X+Y").
-screen_shot() { ask_screen grab "$SHOT_PREFIX$1" "${2:-}" >/dev/null; }
+screen_shot() { ask grab "$SHOT_PREFIX$1" "${2:-}"; }
 # Shot $1 of the game window's content area alone.
 content_shot() {
-  local x y
-  read -r x y <<<"$(content_origin)"
-  [ -n "$y" ] && screen_shot "$1" "463x336+$x+$y"
+  read_frame && screen_shot "$1" "463x336+${FRAME[0]}+$((FRAME[1] + FRAME[3] - 336))"
 }
 # Shot $2 of where the window $1 lies on the screen.
-window_shot() {
-  local region
-  region=$(window_region "$1") && screen_shot "$2" "$region"
-}
+window_shot() { read_frame "$1" && screen_shot "$2" "$FRAME_REGION"; }
 # Saves shot $1 as $out/${SHOT_PREFIX}$2.png ($2 is $1 by default).
-keep_shot() { ask_screen save "$SHOT_PREFIX$1" "$out/$SHOT_PREFIX${2:-$1}.png"; }
+keep_shot() { ask save "$SHOT_PREFIX$1" "$out/$SHOT_PREFIX${2:-$1}.png"; }
 # Takes shot $1 of the whole screen and keeps it.
 keep_screen() { screen_shot "$1" && keep_shot "$1"; }
 # Cuts the region $3 of shot $1 out as shot $2.
-crop() { ask_screen crop "$SHOT_PREFIX$1" "$SHOT_PREFIX$2" "$3"; }
+crop() { ask crop "$SHOT_PREFIX$1" "$SHOT_PREFIX$2" "$3"; }
 # A shot's width and height.
 shot_size() { ask_screen shot_size "$SHOT_PREFIX$1"; }
 # How many pixels differ between shots $1 and $2, where a channel is at
@@ -341,22 +324,24 @@ still() {
   local name=$1 fuzz=${2:-0}
   shift $(($# < 2 ? $# : 2))
   [ $# -gt 0 ] || set -- shot
-  "$@" "${name}_prev" && "$@" "$name" && [ "$(differ "${name}_prev" "$name" "$fuzz" 0)" = 0 ]
+  "$@" "${name}_prev" && "$@" "$name" &&
+    ask differ "$SHOT_PREFIX${name}_prev" "$SHOT_PREFIX$name" "$fuzz" 0 && [ "$SCREEN_REPLY" = 0 ]
 }
 # The mean grey, per mille, of the 40 x 40 square $2 pixels (0) in from the
-# far corner of shot $1.
-far_corner() {
-  local w h inset=${2:-0}
-  read -r w h <<<"$(shot_size "$1")"
-  measure "$1" "40x40+$((w - 40 - inset))+$((h - 40 - inset))" 1000 grey_mean
+# far corner of shot $1; read_far_corner sets SCREEN_REPLY to it.
+read_far_corner() {
+  local size inset=${2:-0}
+  ask shot_size "$SHOT_PREFIX$1" && read -ra size <<<"$SCREEN_REPLY" &&
+    ask measure "$SHOT_PREFIX$1" "40x40+$((size[0] - 40 - inset))+$((size[1] - 40 - inset))" 1000 grey_mean
 }
+far_corner() { read_far_corner "$@" && echo "$SCREEN_REPLY"; }
 # Whether the game covers the screen: the far corner of shot $1, $3 pixels
 # in (0), is dark, its mean grey below $2 per mille (500). Without $1, a
 # new shot of the whole screen.
 covered() {
   local name=${1:-covered}
   [ -n "${1:-}" ] || screen_shot covered || return 1
-  [ "$(far_corner "$name" "${3:-0}")" -lt "${2:-500}" ]
+  read_far_corner "$name" "${3:-0}" && [ "$SCREEN_REPLY" -lt "${2:-500}" ]
 }
 
 # The overlay's dark panel (a page, the about page) lies over the middle of
@@ -429,20 +414,20 @@ quarter_turn() {
 # marks on the root, naming a window that is no more, so a mark alone says
 # nothing.
 wm_check_window() { ask_screen manager; }
-wm_runs() { [ -n "$(wm_check_window)" ]; }
+wm_runs() { ask manager && [ -n "$SCREEN_REPLY" ]; }
 # The check window of the window manager that runs, watched from now on:
-# wm_gone tells when it is no more, even once another window has its number.
+# wm_gone tells when it is no more, even once another window has its number
+# (nothing: none ran).
 watch_window_manager() { ask_screen watch_manager; }
-wm_gone() { [ "$(ask_screen manager_gone "$1")" = 1 ]; }
+wm_gone() { [ -z "$1" ] || { ask manager_gone "$1" && [ "$SCREEN_REPLY" = 1 ]; }; }
 # Whether the window manager whose check window was $1 has gone and one
 # runs (again).
 wm_replaced() { wm_gone "$1" && wm_runs; }
 # Whether a window manager has taken the game window in: its parent is a
 # frame, not the root.
 framed() {
-  local id
-  id=$(game_window) && [ -n "$id" ] || return 1
-  [ "$(ask_screen parent "$id")" != "$(ask_screen root)" ]
+  local parent
+  find_game && ask parent "$GAME" && parent=$SCREEN_REPLY && ask root && [ "$parent" != "$SCREEN_REPLY" ]
 }
 
 # Starts a window manager, the command given, and waits until it runs.
@@ -465,7 +450,7 @@ end_window_manager() {
   kill "-$1" "$WM_PID"
   wait "$WM_PID" 2>/dev/null || true
   WM_PID=""
-  [ -z "$check" ] || poll 60 wm_gone "$check"
+  poll 60 wm_gone "$check"
 }
 
 stop_window_manager() {
@@ -512,31 +497,30 @@ windowed_lag() {
 }
 
 # The ids of the program's shown windows, as `xdotool search --onlyvisible
-# --pid` finds them, and how many.
-app_windows() { ask_screen windows "$APP_PID"; }
-shown_windows() {
-  local ids
-  read -ra ids <<<"$(app_windows)"
-  echo "${#ids[@]}"
-}
+# --pid` finds them, and how many; read_app_windows sets APP_WINDOWS to
+# them.
+read_app_windows() { ask windows "$APP_PID" && read -ra APP_WINDOWS <<<"$SCREEN_REPLY"; }
+app_windows() { read_app_windows && echo "${APP_WINDOWS[*]}"; }
+shown_windows() { read_app_windows && echo "${#APP_WINDOWS[@]}"; }
 
 # Whether the game window ($main) has the keyboard, as `xdotool
 # getwindowfocus` tells.
-focused() { [ "$(ask_screen focus)" = "$main" ]; }
+focused() { ask focus && [ "$SCREEN_REPLY" = "$main" ]; }
 # Gives the keyboard to the game window, as a click would, again until it
 # has it: a window manager taking a window in may take the keyboard from it
 # for a moment.
-give_focus() { poll 60 eval 'ask_screen give_focus "$main" >/dev/null; focused' || true; }
+give_focus() { poll 60 eval 'ask give_focus "$main"; focused' || true; }
 
 # Keys are handled in order: once a menu opened after them shows, every key
 # before it has been handled. Opens the File menu and closes it again.
 keys_handled() {
   local before
-  before=$(shown_windows)
+  read_app_windows || return 1
+  before=${#APP_WINDOWS[@]}
   xdotool key alt+f
-  poll 60 eval '[ "$(shown_windows)" -gt '"$before"' ]' || return 1
+  poll 60 eval 'read_app_windows && [ "${#APP_WINDOWS[@]}" -gt '"$before"' ]' || return 1
   xdotool key Escape
-  poll 60 eval '[ "$(shown_windows)" -le '"$before"' ]'
+  poll 60 eval 'read_app_windows && [ "${#APP_WINDOWS[@]}" -le '"$before"' ]'
 }
 
 # A menu of the program's window $main, opened, as a picture: popup is the
@@ -546,7 +530,8 @@ keys_handled() {
 # every key before it has been handled.
 popup() {
   local id
-  for id in $(app_windows); do
+  read_app_windows || return 0
+  for id in "${APP_WINDOWS[@]}"; do
     [ "$id" = "$main" ] || { echo "$id"; return 0; }
   done
 }
