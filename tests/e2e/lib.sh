@@ -74,8 +74,6 @@ read_frame() {
 }
 window_frame() { read_frame "$@" && echo "${FRAME[*]:0:4}"; }
 map_state() { read_frame "$1" && echo "${FRAME[4]}"; }
-# The same as a region, "WxH+X+Y".
-window_region() { read_frame "$@" && echo "$FRAME_REGION"; }
 # The top left of the content area, 463 x 336 below the menu bar: "x y".
 content_origin() { read_frame && echo "${FRAME[0]} $((FRAME[1] + FRAME[3] - 336))"; }
 # Whether the game window's frame is $1 x $2.
@@ -408,12 +406,11 @@ quarter_turn() {
 }
 
 # Window managers: openbox for what a window manager decides (full screen,
-# the frame it gives back), others where a test names them. Each has a
-# home of its own. One runs once it says so: the root names its check
-# window, and that window names itself. A window manager gone leaves its
-# marks on the root, naming a window that is no more, so a mark alone says
-# nothing.
-wm_check_window() { ask_screen manager; }
+# the frame it gives back), others where a test names them, in a home of
+# their own beside the game's. One runs once it says so: the root names its
+# check window, and that window names itself. A window manager gone leaves
+# its marks on the root, naming a window that is no more, so a mark alone
+# says nothing.
 wm_runs() { ask manager && [ -n "$SCREEN_REPLY" ]; }
 # The check window of the window manager that runs, watched from now on:
 # wm_gone tells when it is no more, even once another window has its number
