@@ -3,33 +3,27 @@
 button does (WM_DELETE_WINDOW)."""
 import sys
 
-from Xlib import X, display, protocol
+from Xlib import X, protocol
 
-
-def find(window, title):
-    if window.get_wm_name() == title:
-        return window
-    for child in window.query_tree().children:
-        found = find(child, title)
-        if found:
-            return found
-    return None
+# No compiled copy of the module beside the sources.
+sys.dont_write_bytecode = True
+from screen import Screen  # noqa: E402
 
 
 def main():
-    d = display.Display()
-    target = find(d.screen().root, sys.argv[1])
-    if not target:
+    screen = Screen()
+    found = screen.find(sys.argv[1])
+    if not found:
         print("no window titled %r" % sys.argv[1])
         return 1
-    protocols = d.intern_atom("WM_PROTOCOLS")
-    delete = d.intern_atom("WM_DELETE_WINDOW")
-    event = protocol.event.ClientMessage(window=target, client_type=protocols,
-                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    target = screen.window(found)
+    event = protocol.event.ClientMessage(window=target, client_type=screen.atom("WM_PROTOCOLS"),
+                                         data=(32, [screen.atom("WM_DELETE_WINDOW"), X.CurrentTime,
+                                                    0, 0, 0]))
     target.send_event(event)
     # A round trip, not a flush: the X server drops the requests of a client
     # that has hung up before it read them, which a loaded server often has.
-    d.sync()
+    screen.d.sync()
     return 0
 
 

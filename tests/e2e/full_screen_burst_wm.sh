@@ -38,66 +38,49 @@ read -r screen_w screen_h < <(screen_size)
 read -r _ _ width height <<<"$(window_frame)"
 bar=$((height - 336))
 
-shot() { import -window root "$out/burst_$1.png"; }
-# How many pixels differ between two shots by more than 1 %.
-differ() {
-  compare -fuzz 1% -metric AE "$out/burst_$1.png" "$out/burst_$2.png" null: 2>&1 || true
-}
+SHOT_PREFIX=burst_
+shot() { screen_shot "$1"; }
 # What the window manager shows: "full" (the state and the screen's size),
-# "windowed" (neither, at the game's size) or "between".
-wm_state() {
-  local w h state
-  read -r _ _ w h <<<"$(window_frame)"
-  state=$(xprop -name Fenwix _NET_WM_STATE 2>/dev/null || true)
-  if [[ $state == *_NET_WM_STATE_FULLSCREEN* ]] && [ "$w $h" = "$screen_w $screen_h" ]; then
-    echo full
-  elif [[ $state != *_NET_WM_STATE_FULLSCREEN* ]] && [ "$w $h" = "$width $height" ]; then
-    echo windowed
+# "windowed" (neither, at the game's size) or "between"; read_wm_state sets
+# WM_STATE to it.
+read_wm_state() {
+  local marked=no
+  full_state && marked=yes
+  if [ $marked = yes ] && has_size "$screen_w" "$screen_h"; then
+    WM_STATE=full
+  elif [ $marked = no ] && has_size "$width" "$height"; then
+    WM_STATE=windowed
   else
-    echo between
+    WM_STATE=between
   fi
 }
-is_state() { [ "$(wm_state)" = "$1" ]; }
+wm_state() { read_wm_state && echo "$WM_STATE"; }
+is_state() { read_wm_state && [ "$WM_STATE" = "$1" ]; }
 # The part of a shot that shows the game: the whole screen in full screen,
 # the window's frame (menu bar and content) when windowed.
-game_part() {
-  local x y w h
-  read -r x y w h <<<"$(window_frame)"
-  convert "$out/burst_$1.png" -crop "${w}x$h+$x+$y" +repage "$out/burst_$2.png"
-}
+game_part() { read_frame && crop "$1" "$2" "$FRAME_REGION"; }
 # Whether the screen shows the game in state $1 as the reference shot of
-# that state shows it. In full screen the title's glyph edges may come out
-# a shade apart from one entry to the next; a layout for another size, or a
-# menu bar gone, differs in far more.
+# that state shows it: fewer pixels differ by more than 1 %. In full screen
+# the title's glyph edges may come out a shade apart from one entry to the
+# next; a layout for another size, or a menu bar gone, differs in far more.
 looks_like() {
   local most=50
   [ "$1" = full ] && most=$((screen_w * screen_h / 100))
   is_state "$1" || return 1
   shot now
   game_part now now_game
-  [ "$(differ "ref_$1" now_game)" -lt "$most" ]
+  [ "$(differ "ref_$1" now_game 1 "$most")" -lt "$most" ]
 }
 
-# Keys are handled in order: once a menu opened after the presses shows,
-# every press before it has been handled.
-popups() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l; }
-handled() {
-  local before
-  before=$(popups)
-  xdotool key alt+f
-  poll 60 eval '[ "$(popups)" -gt '"$before"' ]' || return 1
-  xdotool key Escape
-  poll 60 eval '[ "$(popups)" -le '"$before"' ]'
-}
 # The state the window settles in: the same whole state on both sides of a
 # pass through the game's key handling, so nothing is still on its way.
 settled() {
   local first second
   for _ in $(seq 10); do
-    handled || return 1
-    poll 60 eval '[ "$(wm_state)" != between ]' || return 1
+    keys_handled || return 1
+    poll 60 eval '! is_state between' || return 1
     first=$(wm_state)
-    handled || return 1
+    keys_handled || return 1
     second=$(wm_state)
     [ "$first" = "$second" ] && { echo "$first"; return 0; }
   done
@@ -109,25 +92,18 @@ other() { [ "$1" = full ] && echo windowed || echo full; }
 # shots in a row agree on once the game has handled the change, so a layout
 # still drawing on a loaded machine is not taken for it. In full screen the
 # game covers the whole screen, its far corner too.
-still() {
-  shot still_a
-  shot still_b
-  [ "$(differ still_a still_b)" = 0 ]
-}
-covered() {
-  [ "$(convert "$out/burst_${1:-still_b}.png" -crop "40x40+$((screen_w - 40))+$((screen_h - 40))" \
-    +repage -colorspace gray -format '%[fx:mean < 0.5]' info:)" = 1 ]
-}
-handled || true
-poll 60 still || true
-game_part still_b ref_windowed
+keys_handled || true
+poll 60 still still || true
+game_part still ref_windowed
+keep_shot ref_windowed
 xdotool key F11
 poll 60 is_state full || true
 check "F11 fills the screen ($(wm_state))" "is_state full"
-handled || true
-poll 60 eval 'still && covered' || true
-check "the game covers the screen" covered
-game_part still_b ref_full
+keys_handled || true
+poll 60 eval 'still still && covered still' || true
+check "the game covers the screen" "covered still"
+game_part still ref_full
+keep_shot ref_full
 xdotool key F11
 poll 60 looks_like windowed || true
 check "F11 gives the window back as it was" "looks_like windowed"
@@ -137,13 +113,10 @@ check "F11 gives the window back as it was" "looks_like windowed"
 # sets lag in ms. The game's content follows the frame at once: a loaded
 # machine takes a few hundred milliseconds to lay it out and draw it, far
 # less than the five seconds a game waiting for its bound on the change
-# would add. The screen is read in-process, a few times a second.
-convert "$out/burst_ref_full.png" -depth 8 rgb:"$out/ref_full.rgb"
-convert "$out/burst_ref_windowed.png" -depth 8 rgb:"$out/ref_windowed.rgb"
+# would add. The screen reader watches the screen, a few times a second.
 look_lag() {
   local result
-  result=$("$(dirname "$0")/look_lag.py" "$out/ref_full.rgb" "$out/ref_windowed.rgb" \
-    "$width" "$height" 60) || true
+  result=$(ask_screen look_lag burst_ref_full burst_ref_windowed "$width" "$height" 60) || true
   lag=${result##* }
   [ -n "$lag" ] || lag=timeout
 }
@@ -174,7 +147,7 @@ for _ in $(seq 6); do
   check "burst $n: the game looks as the window is $lag ms after they agree" \
     "[ '$lag' != timeout ] && [ $lag -lt 2000 ]"
   state=$(settled) || state="never settled"
-  shot "after_$n"
+  keep_screen "after_$n"
   check "burst $n of $presses presses: the window settles whole ($state)" "[ '$state' = full ] || [ '$state' = windowed ]"
   [ "$state" = full ] || [ "$state" = windowed ] || continue
   whole_and_toggles "burst $n" "$state"
@@ -188,13 +161,13 @@ for presses in 2 3 1 2; do
   from=$(settled) || from="never settled"
   kill -STOP "$WM_PID"
   for _ in $(seq "$presses"); do xdotool key F11; done
-  handled || true
+  keys_handled || true
   kill -CONT "$WM_PID"
   look_lag || true
   check "late answer $n: the game looks as the window is $lag ms after they agree" \
     "[ '$lag' != timeout ] && [ $lag -lt 2000 ]"
   state=$(settled) || state="never settled"
-  shot "late_$n"
+  keep_screen "late_$n"
   check "late answer $n, $presses presses from $from: the window settles whole ($state)" \
     "[ '$state' = full ] || [ '$state' = windowed ]"
   [ "$state" = full ] || [ "$state" = windowed ] || continue
@@ -208,8 +181,7 @@ poll 60 is_state full || true
 check "F11 fills the screen for the quit" "is_state full"
 quit_and_read_kept
 check "the preferences keep full screen on ($full)" "[ '$full' = true ]"
-check "and the windowed size ($kept)" \
-  "[ \"\$(awk '{print \$4, \$5}' <<<\"\$kept\")\" = '463 336' ]"
+check "and the windowed size ($kept)" keeps_windowed_size
 
 # Quits soon after bursts: once the game has handled the presses and the
 # window manager has answered, whatever the game may still have to lay out.
@@ -226,14 +198,13 @@ for n in 1 2 3; do
     check "the start after quit $n is windowed ($(wm_state))" "is_state windowed"
   fi
   burst
-  handled || true
-  poll 60 eval '[ "$(wm_state)" != between ]' || true
+  keys_handled || true
+  poll 60 eval '! is_state between' || true
   state=$(wm_state)
   quit_and_read_kept "quit $n after $presses presses ($state):"
   check "quit $n: the preferences keep what the screen showed ($full, $state)" \
     "[ '$full' = \"\$([ '$state' = full ] && echo true || echo false)\" ]"
-  check "quit $n: and the windowed size ($kept)" \
-    "[ \"\$(awk '{print \$4, \$5}' <<<\"\$kept\")\" = '463 336' ]"
+  check "quit $n: and the windowed size ($kept)" keeps_windowed_size
 done
 
 [ "$failed" = 0 ] || exit 1

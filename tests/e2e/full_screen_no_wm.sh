@@ -9,8 +9,6 @@ out=$(run_folder "$2")
 
 start_display || exit 1
 start_app "$app" || { echo "window did not appear"; exit 1; }
-main=$(xwininfo -name Fenwix | awk '/Window id:/ {print $4}')
-main=$((main))
 
 frame=$(window_frame)
 menu_shot no_wm_menu_before
@@ -18,21 +16,18 @@ xdotool key F11
 # Keys are handled in order: once the menu opened after F11 shows, F11 has
 # been handled.
 menu_shot no_wm_menu_after
-import -window root "$out/no_wm_after_f11.png"
+keep_screen no_wm_after_f11
 check "F11 leaves the window as it is ($(window_frame))" "[ \"\$(window_frame)\" = '$frame' ]"
-differs=$(compare -metric AE "$out/no_wm_menu_before.png" "$out/no_wm_menu_after.png" null: 2>&1 || true)
+differs=$(differ no_wm_menu_before no_wm_menu_after)
 check "the File menu still reads as before F11 ($differs pixels differ)" "[ '$differs' = 0 ]"
 
 # A window manager that does full screen takes the window in; once the
 # game has the keyboard again, its File menu offers full screen.
 start_window_manager || { echo "openbox did not start"; exit 1; }
-focused() { [ "$(($(xdotool getwindowfocus 2>/dev/null | tail -1)))" = "$main" ]; }
-poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true
+give_focus
 menu_shot wm_menu
-greyed=no
-greyed_in wm_menu no_wm_menu_before && greyed=yes
-check "the File menu greys out full screen without a window manager, not with one ($GREYED)" \
-  "[ $greyed = yes ]"
+check_greyed "the File menu greys out full screen without a window manager, not with one" \
+  wm_menu no_wm_menu_before
 
 quit_and_read_kept
 check "the preferences keep full screen off ($full)" "[ '$full' = false ]"

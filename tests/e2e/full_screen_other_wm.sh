@@ -30,37 +30,20 @@ esac
 command -v "$wm" >/dev/null || { echo "$wm is not installed"; exit 1; }
 
 start_display || exit 1
-make_home
 start_other_window_manager "${wm_command[@]}" || { echo "$wm did not start"; exit 1; }
 start_app "$app" || { echo "window did not appear"; exit 1; }
 read -r screen_w screen_h < <(screen_size)
 read -r _ _ width height <<<"$(window_frame)"
-main=$(($(xwininfo -name Fenwix | awk '/Window id:/ {print $4}')))
 
-has_size() {
-  local w h
-  read -r _ _ w h <<<"$(window_frame)"
-  [ "$w $h" = "$1 $2" ]
-}
-full_state() { xprop -name Fenwix _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN; }
 full() { has_size "$screen_w" "$screen_h" && full_state; }
 windowed() { has_size "$width" "$height" && ! full_state; }
-focused() { [ "$(($(xdotool getwindowfocus 2>/dev/null | tail -1)))" = "$main" ]; }
-give_focus() { poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true; }
 # The screen as $out/$1.png once two shots of the game's window in it
 # agree: the frame comes before the game has drawn into it. (Only the
 # window: a window manager's own clock and meters change all the time.)
+game_in_screen() { screen_shot "$1_screen" && read_frame && crop "$1_screen" "$1" "$FRAME_REGION"; }
 settled_shot() {
-  local x y w h
-  read -r x y w h <<<"$(window_frame)"
-  game_in() { convert "$out/$1.png" -crop "${w}x${h}+$((x < 0 ? 0 : x))+$((y < 0 ? 0 : y))" +repage "$out/$2.png"; }
-  import -window root "$out/$1.png"
-  game_in "$1" game_a
-  poll 10 eval 'import -window root "$out/next.png"; game_in next game_b;
-    [ "$(compare -metric AE "$out/game_a.png" "$out/game_b.png" null: 2>&1)" = 0 ] ||
-      { mv "$out/next.png" "$out/$1.png"; mv "$out/game_b.png" "$out/game_a.png"; false; }' || true
-  mv "$out/next.png" "$out/$1.png" 2>/dev/null
-  rm -f "$out/game_a.png" "$out/game_b.png"
+  poll 10 still game 0 game_in_screen || true
+  keep_shot game_screen "$1"
 }
 
 give_focus
@@ -68,11 +51,7 @@ xdotool key F11
 poll 60 full || true
 check "F11 fills the screen under $wm ($(window_frame))" full
 
-check_window=$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')
-kill -KILL "$WM_PID"
-wait "$WM_PID" 2>/dev/null || true
-WM_PID=""
-poll 60 eval '! xwininfo -id "$check_window" >/dev/null 2>&1' || true
+end_window_manager KILL || true
 start_other_window_manager "${wm_command[@]}" || { echo "$wm did not start again"; exit 1; }
 poll 60 full || true
 check "a new $wm keeps the game in full screen ($(window_frame))" full
@@ -80,13 +59,7 @@ give_focus
 
 for round in 1 2; do
   xdotool key F11
-  # The time from the window manager's answer to the windowed frame is the
-  # game's alone: a game that waits for its five-second bound on the change
-  # shows it here, however busy the machine.
-  poll 60 eval '! full_state' || true
-  answered=$(date +%s%N)
-  poll 60 windowed || true
-  lag=$((($(date +%s%N) - answered) / 1000000))
+  windowed_lag "$width" "$height"
   settled_shot "${wm}_windowed_$round"
   check "F11 $round gives the window its windowed size back ($(window_frame), $width x $height before)" \
     windowed
@@ -103,7 +76,7 @@ done
 
 quit_and_read_kept
 check "the preferences keep full screen on ($full)" "[ '$full' = true ]"
-check "and the windowed size ($kept)" "[ \"\$(awk '{print \$4, \$5}' <<<\"\$kept\")\" = '463 336' ]"
+check "and the windowed size ($kept)" keeps_windowed_size
 
 [ "$failed" = 0 ] || exit 1
 echo "all passed"

@@ -26,17 +26,13 @@ WESTON_PID=$!
 poll 60 eval '[ -S "$runtime/fenwix-test" ] || ! kill -0 $WESTON_PID 2>/dev/null' || true
 [ -S "$runtime/fenwix-test" ] || { echo "weston did not start"; cat "$out/weston.log"; exit 1; }
 
-shot() { import -window root -crop "${out_w}x$out_h+0+0" +repage "$out/wayland_$1.png"; }
-# The still picture of weston's screen: two shots in a row agree.
-still() {
-  shot "$1"
-  cp "$out/wayland_$1.png" "$out/wayland_$1_prev.png"
-  shot "$1"
-  [ "$(compare -metric AE "$out/wayland_$1_prev.png" "$out/wayland_$1.png" null: 2>&1 || true)" = 0 ]
-}
+SHOT_PREFIX=wayland_
+shot() { screen_shot "$1" "${out_w}x$out_h+0+0"; }
 # weston's desktop shows its panel and background before the game starts;
-# the panel's clock aside, the game is what differs from it.
+# the panel's clock aside, the game is what differs from it. The still
+# picture of weston's screen: two shots in a row agree.
 poll 60 still desktop || true
+keep_shot desktop
 
 if [ -n "${PREFS_TOOL:-}" ]; then in_home "$PREFS_TOOL" seen || exit 1; fi
 env HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" \
@@ -48,14 +44,13 @@ APP_PID=$!
 box=""
 found() {
   shot now
-  box=$(convert "$out/wayland_desktop.png" "$out/wayland_now.png" -compose difference -composite \
-    -crop "${out_w}x$((out_h - 40))+0+40" +repage -threshold 5% -trim -format '%w %h %X %Y' info: \
-    2>/dev/null) || return 1
+  box=$(ask_screen changed_box wayland_desktop wayland_now "${out_w}x$((out_h - 40))+0+40" 5) || return 1
   read -r bw bh _ _ <<<"$box"
   [ "$bw" -gt 300 ] && [ "$bh" -gt 300 ]
 }
 poll 90 found || { echo "window did not appear"; exit 1; }
 poll 60 still windowed || true
+keep_shot windowed
 found
 read -r bw bh bx by <<<"$box"
 by=$((by + 40))
@@ -64,26 +59,22 @@ echo "the game's window: ${bw}x$bh at $bx,$by"
 xdotool mousemove $((bx + bw / 2)) $((by + 10)) click 1
 xdotool mousemove $((out_w - 5)) $((out_h - 5))
 
-# The far corner of weston's screen: the game's black in full screen, the
-# desktop's background while the game is windowed.
-corner() {
-  shot now
-  convert "$out/wayland_now.png" -crop "40x40+$((out_w - 45))+$((out_h - 45))" +repage \
-    -colorspace gray -format '%[fx:mean]' info:
-}
-covered() { [ "$(awk -v m="$(corner)" 'BEGIN {print (m < 0.1)}')" = 1 ]; }
-uncovered() { [ "$(awk -v m="$(corner)" 'BEGIN {print (m > 0.3)}')" = 1 ]; }
+# The far corner of weston's screen, 5 pixels in: the game's black (below
+# 100 per mille) in full screen, the desktop's background (over 300) while
+# the game is windowed.
+filled() { shot now && covered now 100 5; }
+uncovered() { shot now && ! covered now 301 5; }
 
 for n in 1 2 3 4; do
   xdotool key F11
   if [ $((n % 2)) = 1 ]; then
-    poll 60 covered || true
-    shot "full_$n"
-    check "F11 $n fills weston's screen (the far corner's mean $(corner))" covered
+    poll 60 filled || true
+    keep_shot now "full_$n"
+    check "F11 $n fills weston's screen (the far corner's mean $(far_corner now 5) per mille)" filled
   else
     poll 60 uncovered || true
-    shot "windowed_$n"
-    check "F11 $n, as soon as full screen showed, gives the window back (the far corner's mean $(corner))" \
+    keep_shot now "windowed_$n"
+    check "F11 $n, as soon as full screen showed, gives the window back (the far corner's mean $(far_corner now 5) per mille)" \
       uncovered
   fi
 done

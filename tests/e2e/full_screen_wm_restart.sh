@@ -20,15 +20,6 @@ out=$(run_folder "$2")
 start_under_window_manager "$app"
 read -r screen_w screen_h < <(screen_size)
 read -r _ _ width height <<<"$(window_frame)"
-main=$(xwininfo -name Fenwix | awk '/Window id:/ {print $4}')
-main=$((main))
-
-has_size() {
-  local w h
-  read -r _ _ w h <<<"$(window_frame)"
-  [ "$w $h" = "$1 $2" ]
-}
-full_state() { xprop -name Fenwix _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN; }
 
 xdotool key F11
 poll 60 eval 'has_size $screen_w $screen_h && full_state' || true
@@ -39,95 +30,69 @@ check "F11 fills the screen ($(window_frame))" "has_size $screen_w $screen_h"
 # windowed frame comes back with the mark of full screen still on. The new
 # one finds the mark and fills the screen again, and the game follows it
 # there: it covers the screen, and its File menu offers to leave as before.
-focused() { [ "$(($(xdotool getwindowfocus 2>/dev/null | tail -1)))" = "$main" ]; }
-give_focus() { poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true; }
-covered() {
-  import -window root "$out/restart_now.png"
-  [ "$(convert "$out/restart_now.png" -crop "40x40+$((screen_w - 40))+$((screen_h - 40))" \
-    +repage -colorspace gray -format '%[fx:mean < 0.5]' info:)" = 1 ]
-}
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-managed_by() {
-  [ "$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')" != "$1" ] &&
-    xwininfo -id "$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')" >/dev/null 2>&1 &&
-    ! xwininfo -children -id "$main" | grep -q "Parent window id: $root"
-}
+# The new one is there once the old one's check window has gone and a new
+# one names itself, and it has framed the game's window.
 poll 60 covered || true
 menu_shot restart_menu_full
 for how in restart replace end; do
-  check_window=$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')
+  check_window=$(watch_window_manager)
   case $how in
     restart) openbox --restart ;;
     replace)
       old_wm=$WM_PID
-      openbox --replace --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
+      HOME="$WM_HOME" openbox --replace --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
       WM_PID=$!
       wait "$old_wm" 2>/dev/null || true
       ;;
     end)
-      kill -TERM "$WM_PID"
-      wait "$WM_PID" 2>/dev/null || true
+      end_window_manager TERM
       start_window_manager || { echo "openbox did not start again"; exit 1; }
       ;;
   esac
-  poll 60 managed_by "$check_window" || true
+  poll 60 eval 'wm_replaced "$check_window" && framed' ||
+    { echo "openbox did not come back after --$how"; exit 1; }
   poll 60 eval 'has_size $screen_w $screen_h && full_state && covered' || true
-  import -window root "$out/restart_$how.png"
+  keep_screen "restart_$how"
   check "after openbox --$how the game fills the screen again ($(window_frame), $(full_state && echo marked || echo unmarked))" \
     "has_size $screen_w $screen_h && full_state && covered"
   give_focus
   menu_shot "restart_menu_$how"
-  differs=$(compare -metric AE "$out/restart_menu_full.png" "$out/restart_menu_$how.png" null: 2>&1 || true)
+  differs=$(differ restart_menu_full "restart_menu_$how")
   check "and its File menu offers to leave as before ($differs pixels differ)" "[ '$differs' = 0 ]"
 done
 menu_shot restart_menu_full
 
 # Killed: it leaves the frame as it was. It is gone once its check window,
 # which the game asks for, is.
-check_window=$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')
-kill -KILL "$WM_PID"
-wait "$WM_PID" 2>/dev/null || true
-WM_PID=""
-poll 60 eval '! xwininfo -id "$check_window" >/dev/null 2>&1' || true
+end_window_manager KILL || true
 # The keyboard went back to the pointer's window as its frame went: it is
 # given to the game again, as a click would.
-poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true
+give_focus
 menu_shot restart_menu_before
 xdotool key F11
 menu_shot restart_menu_after
-import -window root "$out/restart_no_wm.png"
+keep_screen restart_no_wm
 check "without a window manager F11 leaves the screen the game's ($(window_frame))" \
   "has_size $screen_w $screen_h"
-differs=$(compare -metric AE "$out/restart_menu_before.png" "$out/restart_menu_after.png" null: 2>&1 || true)
+differs=$(differ restart_menu_before restart_menu_after)
 check "and the File menu reads as before F11 ($differs pixels differ)" "[ '$differs' = 0 ]"
-greyed=no
-greyed_in restart_menu_full restart_menu_before && greyed=yes
-check "where leaving full screen is greyed out ($GREYED)" "[ $greyed = yes ]"
+check_greyed "where leaving full screen is greyed out" restart_menu_full restart_menu_before
 
 # A new window manager takes the window as it finds it: in full screen.
-# The old one's marks stay on the root and the window, so it is there once
-# its check window is, and it has framed the game's window.
+# The old one's marks stay on the root and the window: it is there once its
+# own check window names itself, and it has framed the game's window.
 start_window_manager || { echo "openbox did not start again"; exit 1; }
-managed() {
-  xwininfo -id "$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')" >/dev/null 2>&1 &&
-    ! xwininfo -children -id "$main" | grep -q "Parent window id: $root"
-}
-poll 60 managed || true
+poll 60 framed || true
 poll 60 eval 'has_size $screen_w $screen_h && full_state' || true
 check "the new window manager keeps full screen ($(window_frame))" \
   "has_size $screen_w $screen_h && full_state"
 # It takes the window in, and the keyboard from it for a moment.
-poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true
+give_focus
 xdotool key F11
 # It answers by taking the mark off and keeping the screen's frame; the game
-# then asks for its windowed bounds. A game that waits for its five-second
-# bound on the change instead shows it here, however busy the machine: the
-# time from the answer to the windowed frame is the game's alone.
-poll 60 eval '! full_state' || true
-answered=$(date +%s%N)
-poll 60 eval 'has_size $width $height' || true
-lag=$((($(date +%s%N) - answered) / 1000000))
-import -window root "$out/restart_windowed.png"
+# then asks for its windowed bounds.
+windowed_lag "$width" "$height"
+keep_screen restart_windowed
 check "F11 gives the window its windowed size back ($(window_frame), $width x $height before)" \
   "has_size $width $height && ! full_state"
 check "$lag ms after the window manager's answer, not after the change's bound" "[ $lag -lt 3000 ]"
@@ -145,34 +110,28 @@ xdotool key F11
 poll 60 eval 'has_size $screen_w $screen_h && full_state' || true
 check "F11 fills the screen before openbox ends ($(window_frame))" \
   "has_size $screen_w $screen_h && full_state"
-check_window=$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')
-kill -TERM "$WM_PID"
-wait "$WM_PID" 2>/dev/null || true
-WM_PID=""
-poll 60 eval '! xwininfo -id "$check_window" >/dev/null 2>&1' || true
+end_window_manager TERM || true
 poll 60 eval 'has_size $width $height && ! full_state' || true
 check "the game is windowed once openbox has ended ($(window_frame), $(full_state && echo marked || echo unmarked))" \
   "has_size $width $height && ! full_state"
-poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true
+give_focus
 menu_shot restart_menu_ended
-greyed=no
-greyed_in restart_menu_windowed restart_menu_ended && greyed=yes
-check "and its File menu greys out full screen ($GREYED)" "[ $greyed = yes ]"
+check_greyed "and its File menu greys out full screen" restart_menu_windowed restart_menu_ended
 start_window_manager || { echo "openbox did not start again"; exit 1; }
-poll 60 managed || true
+poll 60 framed || true
 # A window manager that found the mark fills the screen as it takes the
 # window in; a pass through the game's keys lets any answer of the game come.
-poll 60 eval 'xdotool windowfocus "$main" 2>/dev/null; focused' || true
+give_focus
 menu_shot restart_menu_managed || true
-import -window root "$out/restart_after_end.png"
+keep_screen restart_after_end
 check "a window manager started later leaves it windowed ($(window_frame))" \
   "has_size $width $height && ! full_state"
-differs=$(compare -metric AE "$out/restart_menu_windowed.png" "$out/restart_menu_managed.png" null: 2>&1 || true)
+differs=$(differ restart_menu_windowed restart_menu_managed)
 check "and its File menu offers full screen again ($differs pixels differ)" "[ '$differs' = 0 ]"
 
 quit_and_read_kept
 check "the preferences keep full screen off ($full)" "[ '$full' = false ]"
-check "and the windowed size ($kept)" "[ \"\$(awk '{print \$4, \$5}' <<<\"\$kept\")\" = '463 336' ]"
+check "and the windowed size ($kept)" keeps_windowed_size
 
 [ "$failed" = 0 ] || exit 1
 echo "all passed"

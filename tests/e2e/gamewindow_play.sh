@@ -17,23 +17,12 @@ start_app "$app" || { echo "window did not appear"; exit 1; }
 
 read -r _ _ width _ <<<"$(window_frame)"
 [ "$width" = "463" ] || { echo "unexpected window width $width"; exit 1; }
-read -r wx wy <<<"$(content_origin)"
 
 # A shot of the window's content area alone.
-shot() {
-  import -window root -crop "463x336+$wx+$wy" +repage "$out/$1.png"
-}
-# The colour of one pixel of a shot, as a grey level 0-255.
-grey() {
-  convert "$out/$1.png" -crop "1x1+$2+$3" -colorspace gray -format '%[fx:int(255*u)]' info:
-}
-# How many pixels of a region differ between two shots.
-differ() {
-  local region=$3
-  convert "$out/$1.png" -crop "$region" +repage "$out/a-$$.png"
-  convert "$out/$2.png" -crop "$region" +repage "$out/b-$$.png"
-  compare -metric AE "$out/a-$$.png" "$out/b-$$.png" null: 2>&1 || true
-  rm -f "$out/a-$$.png" "$out/b-$$.png"
+shot() { content_shot "$1"; }
+# How many pixels of a region $3 differ between two shots.
+differ_in() {
+  crop "$1" "$1_part" "$3" && crop "$2" "$2_part" "$3" && differ "$1_part" "$2_part"
 }
 
 # The toolbar band: light at its top, black along its bottom line. The
@@ -43,22 +32,20 @@ start_values() {
   top=$(grey start 200 1)
   bottom=$(grey start 200 34)
   screen=$(grey start 175 40)
-  title=$(convert "$out/start.png" -crop 301x60+25+150 -fill black +opaque '#DDDDDD' \
-    -format '%[fx:int(255*maxima)]' info:)
-  score=$(convert "$out/start.png" -crop 100x100+355+135 -colorspace gray \
-    -format '%[fx:int(255*maxima)]' info:)
+  title=$(measure start 301x60+25+150 1000000 colour DDDDDD)
+  score=$(measure start 100x100+355+135 255 grey_max)
   beside=$(grey start 340 300)
 }
 start_shown() {
   start_values
-  [ "$top" -gt 100 ] && [ "$bottom" -lt 10 ] && [ "$screen" -gt 150 ] && [ "$title" -gt 200 ] &&
+  [ "$top" -gt 100 ] && [ "$bottom" -lt 10 ] && [ "$screen" -gt 150 ] && [ "$title" -gt 0 ] &&
     [ "$score" -gt 60 ] && [ "$beside" -lt 10 ]
 }
 until_shot start start_shown || true
 start_values
 check "toolbar band ($top over $bottom)" "[ $top -gt 100 ] && [ $bottom -lt 10 ]"
 check "start screen over the board ($screen)" "[ $screen -gt 150 ]"
-check "start screen text" "[ $title -gt 200 ]"
+check "start screen text (in its colour: $title per million)" "[ $title -gt 0 ]"
 check "score board ($score)" "[ $score -gt 60 ]"
 check "black window background ($beside)" "[ $beside -lt 10 ]"
 
@@ -67,23 +54,19 @@ check "black window background ($beside)" "[ $beside -lt 10 ]"
 # the game starts a moment later on the program's slow clock, and takes every
 # key until then: the test waits for the board's own white in place of the
 # page before the next key.
-page_shown() { [ "$(grey "$1" 175 240)" -lt 90 ]; }
 xdotool key q
-until_shot newgame 'page_shown newgame' || true
-check "a key opens the new-game page ($(grey newgame 175 240))" 'page_shown newgame'
+until_shot newgame 'overlay_shown newgame' || true
+check "a key opens the new-game page ($(grey newgame 175 240))" 'overlay_shown newgame'
 xdotool key Return
 running() { [ "$(grey "$1" 40 60)" -gt 230 ] && [ "$(grey "$1" 175 240)" -gt 230 ]; }
 until_shot playing 'running playing' || true
-changed=$(differ start playing 301x301+25+35)
+changed=$(differ_in start playing 301x301+25+35)
 check "the game runs, no start screen nor page ($changed pixels changed)" \
   "running playing && [ $changed -gt 45000 ]"
 
 # The share of a board edge strip (4 pixels wide, x = $2) in the grey of
 # the shade, which marks the edge that the next turn brings to the bottom.
-shaded() {
-  convert "$out/$1.png" -crop "4x301+$2+35" +repage -colorspace gray \
-    -fx 'u>0.75 && u<0.9' -format '%[fx:int(100*mean)]' info:
-}
+shaded() { measure "$1" "4x301+$2+35" 100 grey_between 75 90; }
 # Which edge of a shot's board is shaded: left, right or none.
 shade_side() {
   local left right
@@ -108,12 +91,6 @@ settled() {
     { [ "$wanted" = any ] && [ "$side" != none ]; }; } && on_floor "$1" "$floor"' || true
 }
 
-# Per mille of a region's pixels in a block's strong colour; the board's
-# own backdrop and shade are grey.
-coloured() {
-  convert "$out/$1.png" -crop "$2" +repage -colorspace HSL -channel G -separate +channel \
-    -threshold 35% -format '%[fx:int(1000*mean)]' info:
-}
 # Cells are 15 pixels; the board's picture starts at (25, 35). Away from the
 # middle columns, where the next piece falls and its drop guide lies.
 floor_left=75x45+25+291    # columns 0-4, rows 17-19
@@ -134,7 +111,7 @@ on_floor() {
 # fixes it; the next piece then starts at the top, in the middle columns.
 landed() {
   local cells
-  cells=$(board_cells "$out/landed.png")
+  cells=$(board_cells landed)
   [ -n "$(blocks_in "$cells" 0 4 | grep '^1[7-9],')" ] && [ -n "$(blocks_in "$cells" 6 13)" ]
 }
 xdotool key Left Left Left Left Left Left Left Left Left Left d

@@ -84,25 +84,17 @@ cd "$started_in"
 export PATH="$prefix/bin:$PATH"
 start_app "$(key Exec)" || { echo "window did not appear"; exit 1; }
 
-read -r wx wy <<<"$(content_origin)"
-shot() {
-  import -window root "$out/installed_root.png"
-  convert "$out/installed_root.png" -crop "463x336+$wx+$wy" +repage "$out/installed.png"
-  rm -f "$out/installed_root.png"
-}
 # Per mille of a region's pixels in near white.
-white() {
-  convert "$out/installed.png" -crop "$1" +repage -colorspace gray -fx 'u>0.8' \
-    -format '%[fx:int(1000*mean)]' info:
-}
+white() { measure installed "$1" 1000 grey_above 80; }
 # Pictures from the bundle: the trophy on the toolbar's highscore button
 # and the close button of the about page that a first start shows. Without
 # them both places stay dark.
 trophy=16x16+378+9
 close=12x12+65+70
 pictures() { [ "$(white $trophy)" -gt 100 ] && [ "$(white $close)" -gt 20 ]; }
-pictures_shown() { shot && pictures; }
+pictures_shown() { content_shot installed && pictures; }
 poll 60 pictures_shown || true
+keep_shot installed
 check "the bundle's pictures (trophy $(white $trophy), close button $(white $close))" pictures
 
 class=$(xprop -name Fenwix WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p' || true)

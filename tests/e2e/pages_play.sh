@@ -26,26 +26,12 @@ start_app "$app" || { echo "window did not appear"; exit 1; }
 read -r wx wy <<<"$(content_origin)"
 
 # A shot of the content area alone, named pages_$1.
-shot() {
-  import -window root -crop "463x336+$wx+$wy" +repage "$out/pages_$1.png"
-}
-grey() {
-  convert "$out/pages_$1.png" -crop "1x1+$2+$3" -colorspace gray -format '%[fx:int(255*u)]' info:
-}
-# Per mille of a region's pixels in a block's strong colour (the board's
-# own backdrop, the screens and the overlay are grey).
-coloured() {
-  convert "$out/pages_$1.png" -crop "$2" +repage -colorspace HSL -channel G -separate +channel \
-    -threshold 35% -format '%[fx:int(1000*mean)]' info:
-}
+SHOT_PREFIX=pages_
+shot() { content_shot "$1"; }
 # A left click at a point of the content area.
 click() {
   xdotool mousemove $((wx + $1)) $((wy + $2)) click 1
 }
-
-# The overlay's dark panel lies over the middle of the board, whose start
-# screen is light grey.
-overlay_shown() { [ "$(grey "$1" 175 240)" -lt 90 ]; }
 
 # First start: the start-up step shows the about page.
 until_shot about 'overlay_shown about' || true
@@ -73,7 +59,7 @@ check "New Game... opens the setup page" 'overlay_shown setup'
 # never with where it was at a given time: the clock moves it down
 # meanwhile.
 # The blocks of a shot (the drop guide is pale and not counted).
-blocks() { blocks_in "$(board_cells "$out/pages_$1.png")" "${2:-0}" "${3:-19}"; }
+blocks() { blocks_in "$(board_cells "$1")" "${2:-0}" "${3:-19}"; }
 # The start screen's light grey has given way to the board's near-white and
 # a piece is on it.
 game_shown() {

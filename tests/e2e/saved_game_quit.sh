@@ -10,20 +10,14 @@ tool=$2
 out=$(run_folder "$3")
 
 # A shot of the window's content area alone (463 x 336 below the menu bar).
-shot() {
-  local wx wy
-  read -r wx wy <<<"$(content_origin)"
-  import -window root -crop "463x336+$wx+$wy" +repage "$out/$1.png"
-}
+shot() { content_shot "$1"; }
 
 # A kept game on the board, paused: the pause button offers to resume (its
 # icon green, grey on a start screen) and the score board shows the game's
 # figures, wider than a fresh game's zeros.
 game_values() {
-  resume=$(convert "$out/$1.png" -crop 24x24+113+6 -colorspace HSL -channel G \
-    -separate -format '%[fx:int(100*mean)]' info:)
-  figures=$(convert "$out/$1.png" -crop 40x16+405+186 -colorspace gray \
-    -format '%[fx:int(1000*mean)]' info:)
+  resume=$(measure "$1" 24x24+113+6 100 sat_mean)
+  figures=$(measure "$1" 40x16+405+186 1000 grey_mean)
 }
 kept_game_shown() {
   game_values "$1"
@@ -69,15 +63,12 @@ mkdir -p "$HOME_DIR/$PREFS_FILE/in it"
 in_place() { find "$HOME_DIR/$(dirname "$PREFS_FILE")" -printf '%p %y %s\n' | sort; }
 before=$(in_place)
 kill -TERM "$APP_PID"
-from=$(date +%s%3N)
-APP_STATUS="still running"
-if poll 20 eval '! kill -0 "$APP_PID" 2>/dev/null'; then
-  echo "SIGTERM ended the run in $(($(date +%s%3N) - from)) ms"
-  APP_STATUS=0
-  wait "$APP_PID" || APP_STATUS=$?
-  APP_PID=""
+from=$EPOCHREALTIME
+wait_app_exit 20
+if [ "$APP_STATUS" != "still running" ]; then
+  echo "SIGTERM ended the run in $(ms_since "$from") ms"
 else
-  import -window root "$out/failed_save_held.png"
+  keep_screen failed_save_held
 fi
 check "SIGTERM ends a run whose save fails within 20 s, status 0 (got $APP_STATUS)" \
   "[ '$APP_STATUS' = 0 ]"

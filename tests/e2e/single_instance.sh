@@ -17,34 +17,28 @@ files() {
     find . -type f -exec md5sum {} + | sort -k2)
 }
 
-active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
+active() { [ "$(ask_screen numbers root _NET_ACTIVE_WINDOW)" = "$window" ]; }
 in_front() {
   local stack
-  stack=$(xprop -root _NET_CLIENT_LIST_STACKING)
-  [ "${stack##* }" = "$(printf '0x%x' "$window")" ]
+  stack=$(ask_screen numbers root _NET_CLIENT_LIST_STACKING)
+  [ "${stack##* }" = "$window" ]
 }
 # The dark toolbar is drawn again below the menu bar.
 painted() {
-  local info x y
-  info=$(xwininfo -id "$window")
-  x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-  y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-  import -window root "$out/root-$$.png"
-  local light
-  light=$(convert "$out/root-$$.png" -crop "200x8+$((x + 130))+$((y + 34))" -colorspace gray \
-    -format '%[fx:int(100*mean)]' info:)
-  rm -f "$out/root-$$.png"
-  [ "$light" -lt 40 ]
+  local x y
+  read -r x y _ <<<"$(window_frame "$window")"
+  screen_shot toolbar "200x8+$((x + 130))+$((y + 34))" &&
+    [ "$(measure toolbar "" 100 grey_mean)" -lt 40 ]
 }
-shown() { xwininfo -id "$window" | grep -q 'Map State: IsViewable'; }
-docked() { xwininfo -id "$window" | grep -q 'Map State: IsUnMapped'; }
+shown() { [ "$(map_state "$window")" = 2 ]; }
+docked() { [ "$(map_state "$window")" = 0 ]; }
 windows() { xdotool search --name '^Fenwix$' | wc -l; }
 
 start_display || exit 1
 start_window_manager || { echo "openbox did not start"; exit 1; }
 
 start_app "$app" || { echo "window did not appear"; exit 1; }
-window=$(xdotool search --onlyvisible --name '^Fenwix$' | head -1)
+window=$main
 check "the first start's window has the focus" "poll 60 active"
 check "the first start's window shows the game" "poll 60 painted"
 before_windows=$(windows)
@@ -63,7 +57,7 @@ check "the running window is in front" "poll 60 in_front"
 check "the running window shows the game again" "poll 60 painted"
 check "the second start made no window of its own" "[ $(windows) = $before_windows ]"
 check "the second start touched no file" "[ \"\$(files)\" = \"\$before\" ]"
-import -window root "$out/single_instance_forward.png"
+keep_screen single_instance_forward
 check "the first run still plays" "kill -0 $APP_PID"
 
 # A run that is killed cannot leave the lock taken.
@@ -72,7 +66,7 @@ wait "$APP_PID" 2>/dev/null || true
 APP_PID=""
 start_app "$app" || { echo "no window after a killed run"; failed=1; }
 check "after a killed run the next start plays" "[ -n \"\$APP_PID\" ] && kill -0 $APP_PID"
-import -window root "$out/single_instance_after_kill.png"
+keep_screen single_instance_after_kill
 
 # A start made while the running game quits waits until that run has ended,
 # then plays. The quitting run is held at its final write: a folder in the
@@ -83,10 +77,11 @@ import -window root "$out/single_instance_after_kill.png"
 socket_file="$HOME_DIR/$PREFS_FILE.socket"
 # Calls the listening run has not taken yet.
 queued() { ss -xlH src "$socket_file" | awk '{print $3}'; }
-game=$(xdotool search --onlyvisible --pid "$APP_PID" | head -1)
+game=$main
 message_shown() {
-  xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -qvx "$game" &&
-    ! xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -qx "$game"
+  local shown
+  shown=" $(app_windows) "
+  [ "$shown" != "  " ] && [[ $shown != *" $game "* ]]
 }
 mv "$HOME_DIR/$PREFS_FILE" "$HOME_DIR/$PREFS_FILE.kept"
 mkdir "$HOME_DIR/$PREFS_FILE"
@@ -95,7 +90,7 @@ check "the quitting run shows that it could not save" "poll 60 message_shown"
 message=$(xdotool search --onlyvisible --pid "$APP_PID" | grep -vx "$game" | head -1 || true)
 title=$(xdotool getwindowname "$message" || true)
 check "the message is titled Fenwix (got $title)" "[ \"\$title\" = Fenwix ]"
-import -window root "$out/single_instance_quitting.png"
+keep_screen single_instance_quitting
 kill -STOP "$APP_PID"
 quitting=$APP_PID
 in_home env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
@@ -116,7 +111,7 @@ check "the quitting run ends with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' =
 APP_PID=$waiting
 waiting=""
 check "then the waiting start plays" "poll 90 window_shown"
-import -window root "$out/single_instance_after_quit.png"
+keep_screen single_instance_after_quit
 xdotool key ctrl+q
 wait_app_exit
 check "it quits with status 0 (got $APP_STATUS)" "[ '$APP_STATUS' = 0 ]"

@@ -52,21 +52,23 @@ start_app "$app" || { echo "window did not appear"; exit 1; }
 
 # The program's shown windows: the offer and the menu's answer are windows
 # of their own beside the game window.
-windows() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l; }
+windows() { shown_windows; }
 # The first shown window of the program that is not the game window, the
 # one plain window (a dialog, titled alike, is a dialog first).
 other_window() {
-  xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | while read -r id; do
-    xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_NORMAL$' || echo "$id"
-  done | head -1
+  local id
+  for id in $(app_windows); do
+    [ "$(ask_screen types "$id")" = _NET_WM_WINDOW_TYPE_NORMAL ] || { echo "$id"; return 0; }
+  done
 }
 # Dark text on a light face in the window $1 of the shot $2; sets mean,
 # darkest and the window's geometry (X, Y, WIDTH, HEIGHT).
 text_values() {
   mean=0 darkest=100 WIDTH=0
-  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 0
-  read -r mean darkest <<<"$(convert "$out/$2.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" \
-    +repage -colorspace gray -format '%[fx:int(mean*100)] %[fx:int(minima*100)]' info:)"
+  read -r X Y WIDTH HEIGHT <<<"$(window_frame "$1")"
+  [ -n "$HEIGHT" ] || { WIDTH=0; return 0; }
+  mean=$(measure "$2" "${WIDTH}x${HEIGHT}+$X+$Y" 100 grey_mean)
+  darkest=$(measure "$2" "${WIDTH}x${HEIGHT}+$X+$Y" 100 grey_min)
 }
 text_shown() {
   local id
@@ -75,7 +77,7 @@ text_shown() {
   text_values "$id" "$1"
   [ "$mean" -gt 60 ] && [ "$darkest" -lt 30 ] && [ "$WIDTH" -gt 200 ]
 }
-shot() { import -window root "$out/$1.png"; }
+shot() { screen_shot "$1"; }
 
 # The offer: a dialog of its own, painted with its text.
 until_shot update_offer 'text_shown update_offer' || true
@@ -127,8 +129,7 @@ file_menu_answers offer_closed_file_menu "after the offer"
 # Help > Check for Updates... so soon after that check only says that no
 # update is needed, without asking the server again. The menu is found by
 # its place: "Help" is the third title, the item the second row.
-read -r wx wy < <(xwininfo -name Fenwix | awk '/Absolute upper-left X:/ {x=$4}
-  /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+read -r wx wy _ <<<"$(window_frame)"
 xdotool mousemove $((wx + 96)) $((wy + 8)) click 1
 menu=""
 poll 60 eval 'menu=$(other_window); [ -n "$menu" ]' || true
@@ -186,26 +187,19 @@ start_app "$app" || { echo "window did not appear at the second start"; exit 1; 
 # has let its piece fall five rows (0.4 s each), the start-up check, due
 # 1.5 s after the start, has had its turn. The game comes from the toolbar's
 # New Game... button and the setup page's Start Game button.
-read -r wx wy < <(xwininfo -name Fenwix | awk '/Absolute upper-left X:/ {x=$4}
-  /Absolute upper-left Y:/ {y=$4} /Height:/ {h=$2} END {print x, y + h - 336}')
-content() { import -window root -crop "463x336+$wx+$wy" +repage "$out/$1.png"; }
-# The page's dark panel over the middle of the board.
-page_shown() {
-  [ "$(convert "$out/$1.png" -crop 1x1+175+240 -colorspace gray -format '%[fx:int(255*u)]' info:)" \
-    -lt 90 ]
-}
+read -r wx wy <<<"$(content_origin)"
 # A block eight rows down or lower: a piece starts within the top four
 # rows, so it has fallen five rows at least. The lowest block, not the
 # highest: on a busy machine the first piece may have landed before a shot
 # and the next one stand at the top.
 fallen() {
   local lowest
-  lowest=$(blocks_in "$(board_cells "$out/$1.png")" 0 19 | tail -1 | cut -d, -f1)
+  lowest=$(blocks_in "$(board_cells "$1")" 0 19 | tail -1 | cut -d, -f1)
   [ -n "$lowest" ] && [ "$lowest" -ge 8 ]
 }
-shot() { content "$@"; }
+shot() { content_shot "$1"; }
 xdotool mousemove $((wx + 55)) $((wy + 17)) click 1
-until_shot update_second_setup 'page_shown update_second_setup' || true
+until_shot update_second_setup 'overlay_shown update_second_setup' || true
 xdotool mousemove $((wx + 334)) $((wy + 273)) click 1
 until_shot update_second_game 'fallen update_second_game' || true
 check "a game runs at the second start, its piece five rows down" 'fallen update_second_game'

@@ -18,7 +18,7 @@ read -r screen_w screen_h < <(screen_size)
 whole_frame() {
   local x y w h extents l r t b
   read -r x y w h <<<"$(window_frame)"
-  extents=$(xprop -name Fenwix _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ,)
+  extents=$(ask_screen numbers "$(game_window)" _NET_FRAME_EXTENTS)
   [ -n "$extents" ] || return 0
   read -r l r t b <<<"$extents"
   echo "$((x - l)) $((y - t)) $((x + w + r)) $((y + h + b)) $t"
@@ -34,14 +34,13 @@ on_screen() {
 title_drawn() {
   local left top right bottom title
   read -r left top right bottom title <<<"$(whole_frame)"
-  [ "$(convert "$out/$1.png" -crop "$((right - left))x$title+$left+$top" +repage -colorspace gray \
-    -format '%[fx:mean < 0.9]' info:)" = 1 ]
+  [ "$(measure "$1" "$((right - left))x$title+$left+$top" 1000 grey_mean)" -lt 900 ]
 }
 
 look() {
   local name=$1
   poll 60 on_screen || true
-  import -window root "$out/$name.png"
+  keep_screen "$name"
   check "$2: the whole frame lies on the screen ($(whole_frame))" on_screen
   check "$2: the title bar shows" "title_drawn $name"
 }

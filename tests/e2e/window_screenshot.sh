@@ -25,10 +25,10 @@ bar=$((height - 336))
 
 # The menu bar is light with dark titles on it.
 bar_values() {
-  read -r mean darkest <<<"$(convert "$out/window.png" -crop "463x${bar}+$left+$top" +repage \
-    -colorspace gray -format '%[fx:int(mean*100)] %[fx:int(minima*100)]' info:)"
+  mean=$(measure window "463x${bar}+$left+$top" 100 grey_mean)
+  darkest=$(measure window "463x${bar}+$left+$top" 100 grey_min)
 }
-shot() { import -window root "$out/$1.png"; }
+shot() { screen_shot "$1"; }
 until_shot window 'bar_values; [ "$mean" -gt 60 ] && [ "$darkest" -lt 30 ]' || true
 bar_values
 echo "menu bar: mean $mean%, darkest $darkest%"
