@@ -428,8 +428,14 @@ framed() {
 }
 
 # Starts a window manager, the command given, and waits until it runs.
+# fluxbox is told to set no wallpaper: it would look for a tool the machine
+# lacks, and the message window saying so would take the keyboard.
 start_other_window_manager() {
-  [ -n "${WM_HOME:-}" ] || WM_HOME=$(mktemp -d)
+  if [ -z "${WM_HOME:-}" ]; then
+    WM_HOME=$(mktemp -d)
+    mkdir -p "$WM_HOME/.fluxbox"
+    echo 'background: none' >"$WM_HOME/.fluxbox/overlay"
+  fi
   HOME="$WM_HOME" "$@" >/dev/null 2>&1 &
   WM_PID=$!
   poll 60 eval 'wm_runs || ! kill -0 $WM_PID 2>/dev/null' && kill -0 "$WM_PID" 2>/dev/null

@@ -187,6 +187,16 @@ TEST_P(X11WatchOfEachKind, FollowsEveryWayAWindowManagerComesAndGoes) {
   EXPECT_TRUE(x11.DoesFullScreen());
   EXPECT_GT(changes, before);
 
+  // Started again, its check window given the dead one's number, as a
+  // server hands a new client the resources of one that has gone.
+  Killed(second);
+  EXPECT_FALSE(x11.DoesFullScreen());
+  Starts(second);
+  EXPECT_TRUE(x11.DoesFullScreen());
+  Killed(second);
+  EXPECT_FALSE(x11.DoesFullScreen());
+  Starts(second);
+
   // Replaced: the new one takes over before the old one's window goes.
   const Manager third{70, takesSelection};
   Starts(third);

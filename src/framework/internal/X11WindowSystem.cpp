@@ -28,7 +28,10 @@ bool X11WindowSystem::CheckWindowNamesItself() {
   // way where it holds no selection.
   if (selectionEvent_ && window != watched_) {
     watched_ = window;
-    if (window && !server_.Watch(window)) return false;
+    if (window && !server_.Watch(window)) {
+      watched_ = XCB_WINDOW_NONE;
+      return false;
+    }
   }
   return window && server_.Property(window, check_, XCB_ATOM_WINDOW) == named;
 }
@@ -88,7 +91,11 @@ void X11WindowSystem::Handle(const xcb_generic_event_t* event) {
     }
     case XCB_DESTROY_NOTIFY: {
       const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-      if (e->window == watched_ && watched_ != XCB_WINDOW_NONE) Changed();
+      if (e->window != watched_ || watched_ == XCB_WINDOW_NONE) return;
+      // Gone, and its watch with it: a window manager started next may
+      // give its own check window the same number.
+      watched_ = XCB_WINDOW_NONE;
+      Changed();
       return;
     }
     case XCB_CONFIGURE_NOTIFY: {
