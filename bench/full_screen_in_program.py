@@ -29,6 +29,7 @@ xdotool, python3-xlib and cc (scripts/deps bench test).
 import argparse
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -100,11 +101,10 @@ class Watch:
         return None
 
 
-def entry(session, watch, key):
+def entry(session, watch):
     """One F11 and what followed: None where it never showed."""
     width, height = watch.screen
-    key("F11")
-    before = watch.shown()
+    session.key("F11")
     shown = tip.poll(lambda: watch.shown() == "full" and time.monotonic(), 60, 0.002)
     if not shown:
         return None
@@ -118,59 +118,80 @@ def entry(session, watch, key):
     cpu1, wait1, faults1 = schedstat(session.pid)
     wall = now - shown
     cpu, wait = cpu1 - cpu0, wait1 - wait0
-    # Out again, settled and drawn, before the next.
-    key("F11")
+    # Out again, and settled, before the next.
+    session.key("F11")
     tip.poll(lambda: watch.shown() == "windowed", 60, 0.01)
     time.sleep(1)
     return {"lag ms": 1000 * (painted[0] - shown), "main busy ms": 1000 * cpu,
             "main runnable ms": 1000 * wait, "main asleep ms": 1000 * max(0.0, wall - cpu - wait),
-            "page faults": faults1 - faults0, "was": before}
+            "page faults": faults1 - faults0}
+
+
+class Session:
+    """One start of the program under openbox on an Xvfb of the screen's
+    size, a kept game shown paused, with the flush log read and keys typed
+    into it."""
+
+    def __init__(self, program, screen, shim, folder):
+        self.display = tip.Display(*screen)
+        self.key_env = dict(os.environ, DISPLAY=self.display.name)
+        self.wm = subprocess.Popen(
+            ["openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"],
+            env=self.key_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.home = tempfile.mkdtemp(dir=folder)
+        prefs = [(b"SoftwareUpdateCheckURL", b"http://127.0.0.1:9/fenwix_update.txt"),
+                 (b"SoftwareUpdateCheckOnStartup", b"false"), (b"ShowRulesAtStartup", b"false"),
+                 (b"GameState", tip.filled_game())]
+        tip.write_prefs.write(os.path.join(self.home, tip.PREFS_FILE), prefs)
+        self.log_path = os.path.join("/dev/shm" if os.path.isdir("/dev/shm") else self.home,
+                                     f"fenwix-flush-{os.getpid()}-{os.path.basename(self.home)}.log")
+        env = dict(self.key_env, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                   XDG_DATA_HOME=os.path.join(self.home, "data"), QT_QPA_PLATFORM="xcb",
+                   SDL_AUDIODRIVER="dummy", LD_PRELOAD=shim, FLUSH_LOG=self.log_path,
+                   DBUS_SESSION_BUS_ADDRESS="disabled:")
+        # The program as it ships: no allocator settings or scale of the caller's.
+        for name in [n for n in env if n == "GLIBC_TUNABLES" or n.startswith("MALLOC_")
+                     or n.startswith("QT_SCALE")]:
+            env.pop(name)
+        self.app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+        self.pid = self.app.pid
+        self.flushes = tip.FlushLog(self.log_path)
+
+    def key(self, *names):
+        subprocess.run(["xdotool", "key", *names], env=self.key_env, check=True)
+
+    def close(self):
+        self.app.send_signal(signal.SIGTERM)
+        try:
+            self.app.wait(20)
+        except subprocess.TimeoutExpired:
+            self.app.kill()
+            self.app.wait()
+        self.wm.terminate()
+        self.wm.wait()
+        self.display.close()
+        shutil.rmtree(self.home, ignore_errors=True)
+        if os.path.exists(self.log_path):
+            os.unlink(self.log_path)
 
 
 def run_once(program, screen, entries, after, shim, folder):
-    width, height = screen
-    session = tip.Session.__new__(tip.Session)
-    # A display of the screen's size, with a window manager on it.
-    session.width, session.height = width, height
-    session.display = tip.Display(width, height)
-    wm = subprocess.Popen(["openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"],
-                          env=dict(os.environ, DISPLAY=session.display.name),
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    session.home = tempfile.mkdtemp(dir=folder)
-    prefs = [("SoftwareUpdateCheckURL", "http://127.0.0.1:9/fenwix_update.txt"),
-             ("SoftwareUpdateCheckOnStartup", "false"), ("ShowRulesAtStartup", "false")]
-    prefs = [(k.encode(), v.encode()) for k, v in prefs] + [(b"GameState", tip.filled_game())]
-    tip.write_prefs.write(os.path.join(session.home, tip.PREFS_FILE), prefs)
-    session.log_path = os.path.join("/dev/shm" if os.path.isdir("/dev/shm") else session.home,
-                                    f"fenwix-flush-{os.getpid()}-{os.path.basename(session.home)}.log")
-    env = dict(os.environ, DISPLAY=session.display.name, HOME=session.home,
-               XDG_CONFIG_HOME=os.path.join(session.home, "config"),
-               XDG_DATA_HOME=os.path.join(session.home, "data"), QT_QPA_PLATFORM="xcb",
-               SDL_AUDIODRIVER="dummy", LD_PRELOAD=shim, FLUSH_LOG=session.log_path,
-               DBUS_SESSION_BUS_ADDRESS="disabled:")
-    for name in [n for n in env if n == "GLIBC_TUNABLES" or n.startswith("MALLOC_")
-                 or n.startswith("QT_SCALE")]:
-        env.pop(name)
-    env["QT_QPA_PLATFORM"] = "xcb"
-    session.app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-    session.pid = session.app.pid
-    session.flushes = tip.FlushLog(session.log_path)
-    session.key_env = dict(os.environ, DISPLAY=session.display.name)
+    session = Session(program, screen, shim, folder)
     results = []
     try:
         watch = Watch(session.display.name, session.pid)
         if not tip.poll(lambda: watch.shown() == "windowed", 90, 0.05):
             raise RuntimeError("the window never showed under openbox")
-        subprocess.run(["xdotool", "search", "--sync", "--pid", str(session.pid), "windowactivate"],
-                       env=session.key_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Taken in by openbox and given the keyboard, as a click would.
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(watch.window.id)],
+                       env=session.key_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=60)
         time.sleep(after)
         for _ in range(entries):
-            results.append(entry(session, watch, session.key))
+            results.append(entry(session, watch))
     finally:
         session.close()
-        wm.terminate()
-        wm.wait()
     return results
 
 
