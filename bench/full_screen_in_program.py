@@ -29,7 +29,6 @@ xdotool, python3-xlib and cc (scripts/deps bench test).
 import argparse
 import os
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
@@ -127,7 +126,7 @@ def entry(session, watch):
             "page faults": faults1 - faults0}
 
 
-class Session:
+class Session(tip.Session):
     """One start of the program under openbox on an Xvfb of the screen's
     size, a kept game shown paused, with the flush log read and keys typed
     into it."""
@@ -162,18 +161,9 @@ class Session:
         subprocess.run(["xdotool", "key", *names], env=self.key_env, check=True)
 
     def close(self):
-        self.app.send_signal(signal.SIGTERM)
-        try:
-            self.app.wait(20)
-        except subprocess.TimeoutExpired:
-            self.app.kill()
-            self.app.wait()
+        super().close()
         self.wm.terminate()
         self.wm.wait()
-        self.display.close()
-        shutil.rmtree(self.home, ignore_errors=True)
-        if os.path.exists(self.log_path):
-            os.unlink(self.log_path)
 
 
 def run_once(program, screen, entries, after, shim, folder):

@@ -10,27 +10,9 @@ source "$(dirname "$0")/lib.sh"
 app=$1
 out=$(run_folder "$2")
 wm=$3
-replace=(--replace)
-case "$wm" in
-  openbox) wm_command=(openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml) ;;
-  icewm | metacity) wm_command=("$wm") ;;
-  # fluxbox takes no selection and so cannot be replaced.
-  fluxbox) wm_command=(fluxbox) replace=() ;;
-  # xfwm4 wants a session bus: one of its own, which the game never sees.
-  xfwm4)
-    command -v dbus-daemon >/dev/null || { echo "dbus-daemon is not installed"; exit 1; }
-    read -r wm_bus BUS_PID < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | paste -sd' ')
-    trap 'status=$?; kill "${BUS_PID:-}" 2>/dev/null; stop_all $status' EXIT
-    # Its compositor draws a new menu on the screen only a while after it
-    # shows: the screenshots of menus would catch what lay below.
-    wm_command=(env DBUS_SESSION_BUS_ADDRESS="$wm_bus" xfwm4 --compositor=off)
-    ;;
-  *)
-    echo "no window manager '$wm'"
-    exit 2
-    ;;
-esac
-command -v "$wm" >/dev/null || { echo "$wm is not installed"; exit 1; }
+window_manager_command "$wm" || exit $?
+wm_command=("${WM_COMMAND[@]}")
+replace=("${WM_REPLACE[@]}")
 
 start_display || exit 1
 start_other_window_manager "${wm_command[@]}" || { echo "$wm did not start"; exit 1; }

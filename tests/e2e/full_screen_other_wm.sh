@@ -12,22 +12,9 @@ source "$(dirname "$0")/lib.sh"
 app=$1
 out=$(run_folder "$2")
 wm=$3
-case "$wm" in
-  fluxbox | icewm) wm_command=("$wm") ;;
-  metacity) wm_command=(metacity --replace) ;;
-  # xfwm4 wants a session bus: one of its own, which the game never sees.
-  xfwm4)
-    command -v dbus-daemon >/dev/null || { echo "dbus-daemon is not installed"; exit 1; }
-    read -r wm_bus BUS_PID < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | paste -sd' ')
-    trap 'status=$?; kill "${BUS_PID:-}" 2>/dev/null; stop_all $status' EXIT
-    wm_command=(env DBUS_SESSION_BUS_ADDRESS="$wm_bus" xfwm4 --replace)
-    ;;
-  *)
-    echo "no window manager '$wm'"
-    exit 2
-    ;;
-esac
-command -v "$wm" >/dev/null || { echo "$wm is not installed"; exit 1; }
+window_manager_command "$wm" || exit $?
+# Started with --replace where it has one: harmless with none to replace.
+wm_command=("${WM_COMMAND[@]}" "${WM_REPLACE[@]}")
 
 start_display || exit 1
 start_other_window_manager "${wm_command[@]}" || { echo "$wm did not start"; exit 1; }

@@ -197,6 +197,8 @@ stop_all() {
   [ -n "${APP_PID:-}" ] && end_process "$APP_PID"
   APP_PID=""
   stop_window_manager
+  [ -n "${BUS_PID:-}" ] && kill "$BUS_PID" 2>/dev/null
+  BUS_PID=""
   stop_screen_reader
   [ "$status" = 0 ] || show_display_log
   [ -n "${XVFB_PID:-}" ] && end_process "$XVFB_PID"
@@ -440,6 +442,31 @@ start_other_window_manager() {
   WM_PID=$!
   poll 60 eval 'wm_runs || ! kill -0 $WM_PID 2>/dev/null' && kill -0 "$WM_PID" 2>/dev/null
 }
+# The command that starts window manager $1 (openbox, fluxbox, metacity,
+# icewm or xfwm4) as WM_COMMAND, and in WM_REPLACE what it adds to replace
+# one of its kind that runs (none: it cannot). xfwm4 gets a session bus of
+# its own, which the game never sees, and no compositor: it would show a
+# new menu on the screen only a while after the menu shows.
+window_manager_command() {
+  WM_REPLACE=(--replace)
+  case "$1" in
+    openbox) WM_COMMAND=(openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml) ;;
+    icewm | metacity) WM_COMMAND=("$1") ;;
+    fluxbox) WM_COMMAND=(fluxbox) WM_REPLACE=() ;;
+    xfwm4)
+      command -v dbus-daemon >/dev/null || { echo "dbus-daemon is not installed"; return 1; }
+      local bus
+      read -r bus BUS_PID < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | paste -sd' ')
+      WM_COMMAND=(env DBUS_SESSION_BUS_ADDRESS="$bus" xfwm4 --compositor=off)
+      ;;
+    *)
+      echo "no window manager '$1'"
+      return 2
+      ;;
+  esac
+  command -v "$1" >/dev/null || { echo "$1 is not installed"; return 1; }
+}
+
 # Starts openbox, with its stock settings.
 start_window_manager() {
   start_other_window_manager openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml
