@@ -75,6 +75,19 @@ struct MenuWindow : ::testing::Test {
   std::unique_ptr<WindowDriver> drive;
   bool pauseAllowed = false;
   int pauses = 0;
+  std::vector<std::string> previewed, keys;  // what the window saw, once RecordKeys
+
+  // Every key the window previews and takes, in turn; it takes them all.
+  void RecordKeys() {
+    w->KeyPreview.Bind([this](const std::string& key) {
+      previewed.push_back(key);
+      return false;
+    });
+    w->KeyDown.Bind([this](const std::string& key) {
+      keys.push_back(key);
+      return true;
+    });
+  }
 
   void SetUp() override {
     app.SetMenuBar(MakeBar());
@@ -263,11 +276,7 @@ TEST_F(MenuWindow, PlainFunctionKeysAndTheQuitItemWork) {
 // it, and no such key, whether a menu has its letter or not, reaches the
 // window's keys.
 TEST_F(MenuWindow, KeysWithAltGoToTheMenuBarAlone) {
-  std::vector<std::string> keys;
-  w->KeyDown.Bind([&](const std::string& key) {
-    keys.push_back(key);
-    return true;
-  });
+  RecordKeys();
   for (Qt::Key key : {Qt::Key_H, Qt::Key_X, Qt::Key_Left, Qt::Key_Return, Qt::Key_Space}) {
     SCOPED_TRACE(key);
     drive->Key(key, Qt::AltModifier);
@@ -293,15 +302,7 @@ TEST_F(MenuWindow, ALoneAltLeavesTheKeysWithAWindowThatHoldsTheKeyboard) {
   auto* box = w->Add<Canvas>();
   box->SetBounds(10, 10, 40, 40);
   box->SetAcceptFocus(true);
-  std::vector<std::string> previewed, keys;
-  w->KeyPreview.Bind([&](const std::string& key) {
-    previewed.push_back(key);
-    return false;
-  });
-  w->KeyDown.Bind([&](const std::string& key) {
-    keys.push_back(key);
-    return true;
-  });
+  RecordKeys();
   bool holds = false;
   w->HoldsKeyboard.Bind([&] { return holds; });
   struct Row {
@@ -349,18 +350,11 @@ TEST_F(MenuWindow, KeysOfNoMenuGoNowhereWhileTheMenuBarHoldsThem) {
   auto* box = w->Add<Canvas>();
   box->SetBounds(10, 10, 40, 40);
   box->SetAcceptFocus(true);
-  std::vector<std::string> previewed, boxKeys, keys;
-  w->KeyPreview.Bind([&](const std::string& key) {
-    previewed.push_back(key);
-    return false;
-  });
+  RecordKeys();
+  std::vector<std::string> boxKeys;
   box->KeyDown.Bind([&](const std::string& key) {
     boxKeys.push_back(key);
     return false;
-  });
-  w->KeyDown.Bind([&](const std::string& key) {
-    keys.push_back(key);
-    return true;
   });
   const std::vector<std::string> none, d{"d"};
   struct Focus {
@@ -419,15 +413,7 @@ TEST_F(MenuWindow, KeysOfNoMenuGoNowhereWhileTheMenuBarHoldsThem) {
 // A menu closed under the bar, neither by Escape nor by a choice, leaves
 // it holding nothing: the next key is the window's, a menu's letter too.
 TEST_F(MenuWindow, AMenuClosedUnderTheBarLeavesItHoldingNothing) {
-  std::vector<std::string> previewed, keys;
-  w->KeyPreview.Bind([&](const std::string& key) {
-    previewed.push_back(key);
-    return false;
-  });
-  w->KeyDown.Bind([&](const std::string& key) {
-    keys.push_back(key);
-    return true;
-  });
+  RecordKeys();
   w->SetFocus();
   drive->Key(Qt::Key_F, Qt::AltModifier);
   QWidget* open = QApplication::activePopupWidget();
