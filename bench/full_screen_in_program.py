@@ -22,7 +22,9 @@ Frames are counted where they reach the screen, by the library that
 turn_in_program.py preloads (bench/support/flush_log.c). Processor and
 waiting time come from /proc/<pid>/task/<pid>/schedstat, page faults from
 /proc/<pid>/stat. The times are read a few milliseconds late on a loaded
-machine, as this script itself waits for a processor. Needs Xvfb, openbox,
+machine, as this script itself waits for a processor. A sanitizer build
+starts only with ASAN_OPTIONS=verify_asan_link_order=0 set, as the
+preloaded library comes before the sanitizer's. Needs Xvfb, openbox,
 xdotool, python3-xlib and cc (scripts/deps bench test).
 """
 

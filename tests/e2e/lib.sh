@@ -251,7 +251,9 @@ slowed_clock() {
 # window is shown and painted; main is then that window. With PREFS_TOOL
 # set, the first start's about page is taken as seen; with SLOW_CLOCK set,
 # the program's clock runs that many times slower; with APP_ERR set, the
-# program's standard error goes to that file.
+# program's standard error goes to that file. Appended: the test's own
+# standard error, reopened to be written over, would lose what the test
+# wrote to it so far where that is a file.
 SLOW_CLOCK=""
 APP_ERR=""
 start_app() {
@@ -263,7 +265,7 @@ start_app() {
   env "${CLOCK_ENV[@]}" HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" \
     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
     LSAN_OPTIONS="suppressions=$E2E_DIR/lsan.supp" "$1" \
-    2>"${APP_ERR:-/dev/stderr}" &
+    2>>"${APP_ERR:-/dev/stderr}" &
   APP_PID=$!
   local end=$((SECONDS + 90))
   until window_shown; do
