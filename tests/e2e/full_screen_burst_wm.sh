@@ -36,7 +36,6 @@ whole_and_toggles() {
 start_under_window_manager "$app"
 read -r screen_w screen_h < <(screen_size)
 read -r _ _ width height <<<"$(window_frame)"
-bar=$((height - 336))
 
 SHOT_PREFIX=burst_
 shot() { screen_shot "$1"; }
