@@ -77,6 +77,14 @@ struct MenuWindow : ::testing::Test {
   int pauses = 0;
   std::vector<std::string> previewed, keys;  // what the window saw, once RecordKeys
 
+  // A control beside the menu bar that takes the focus.
+  Canvas* AddFocusableBox() {
+    auto* box = w->Add<Canvas>();
+    box->SetBounds(10, 10, 40, 40);
+    box->SetAcceptFocus(true);
+    return box;
+  }
+
   // Every key the window previews and takes, in turn; it takes them all.
   void RecordKeys() {
     w->KeyPreview.Bind([this](const std::string& key) {
@@ -299,9 +307,7 @@ TEST_F(MenuWindow, KeysWithAltGoToTheMenuBarAlone) {
 TEST_F(MenuWindow, ALoneAltLeavesTheKeysWithAWindowThatHoldsTheKeyboard) {
   QMenuBar* qbar = w->Widget()->window()->findChild<QMenuBar*>();
   ASSERT_TRUE(qbar && qbar->isVisible());
-  auto* box = w->Add<Canvas>();
-  box->SetBounds(10, 10, 40, 40);
-  box->SetAcceptFocus(true);
+  auto* box = AddFocusableBox();
   RecordKeys();
   bool holds = false;
   w->HoldsKeyboard.Bind([&] { return holds; });
@@ -347,9 +353,7 @@ TEST_F(MenuWindow, ALoneAltLeavesTheKeysWithAWindowThatHoldsTheKeyboard) {
 TEST_F(MenuWindow, KeysOfNoMenuGoNowhereWhileTheMenuBarHoldsThem) {
   QMenuBar* qbar = w->Widget()->window()->findChild<QMenuBar*>();
   ASSERT_TRUE(qbar && qbar->isVisible());
-  auto* box = w->Add<Canvas>();
-  box->SetBounds(10, 10, 40, 40);
-  box->SetAcceptFocus(true);
+  auto* box = AddFocusableBox();
   RecordKeys();
   std::vector<std::string> boxKeys;
   box->KeyDown.Bind([&](const std::string& key) {
