@@ -21,10 +21,11 @@ read -r screen_w screen_h < <(screen_size)
 read -r _ _ width height <<<"$(window_frame)"
 windowed() { has_size "$width" "$height" && ! full_state; }
 # Taken in by the window manager that runs now, and given the keyboard.
-# The game's own window, not one a window manager titles after it.
+# The game's own window, not one a window manager titles after it. A window
+# taken in shows again only once its frame does.
+shown_in_frame() { framed && read_app_windows && [ "${#APP_WINDOWS[@]}" -gt 0 ]; }
 taken_in() {
-  poll 60 framed || true
-  if read_app_windows; then main=${APP_WINDOWS[0]}; fi
+  if poll 60 shown_in_frame; then main=${APP_WINDOWS[0]}; fi
   give_focus
 }
 

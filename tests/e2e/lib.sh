@@ -557,9 +557,9 @@ keys_handled() {
 
 # A menu of the program's window $main, opened, as a picture: popup is the
 # open menu's window; menu_shot presses alt+$2 (f by default), keeps what
-# opens as shot $1 once two shots of it agree (it may still be drawing),
-# and closes it again. Keys are handled in order: once the menu shows,
-# every key before it has been handled.
+# opens as shot $1 once it is drawn and two shots of it agree (it may still
+# be drawing), and closes it again. Keys are handled in order: once the menu
+# shows, every key before it has been handled.
 popup() {
   local id
   read_app_windows || return 0
@@ -567,12 +567,19 @@ popup() {
     [ "$id" = "$main" ] || { echo "$id"; return 0; }
   done
 }
+# A menu shown but not drawn yet shows what lay beneath it: drawn, it
+# differs from the screen before it opened, shot $1_under.
+menu_drawn() {
+  still "$1" 0 window_shot "$2" && crop "$1_under" "$1_beneath" "$FRAME_REGION" &&
+    ask differ "$SHOT_PREFIX$1_beneath" "$SHOT_PREFIX$1" 0 1 && [ "$SCREEN_REPLY" != 0 ]
+}
 menu_shot() {
   local id
+  screen_shot "$1_under"
   xdotool key "alt+${2:-f}"
   poll 60 eval '[ -n "$(popup)" ]' || return 1
   id=$(popup)
-  poll 60 still "$1" 0 window_shot "$id" || true
+  poll 60 menu_drawn "$1" "$id" || true
   keep_shot "$1"
   xdotool key Escape
   poll 60 eval '[ -z "$(popup)" ]'

@@ -106,10 +106,7 @@ check "no further request" "[ \"$(cat "$HOME_DIR/requests")\" = \"$path\" ]"
 # middle of the board), and Alt+F opens the File menu.
 read -r cx cy <<<"$(content_origin)"
 xdotool mousemove $((cx + 175)) $((cy + 300))
-panel_in() {
-  [ "$(convert "$out/$1.png" -crop "1x1+$((cx + 175))+$((cy + 240))" -colorspace gray \
-    -format '%[fx:int(255*u)]' info:)" -lt 90 ]
-}
+panel_in() { [ "$(grey "$1" $((cx + 175)) $((cy + 240)))" -lt 90 ]; }
 xdotool key Escape
 until_shot offer_closed_about '! panel_in offer_closed_about' || true
 check "after the offer, Escape closes the about page" '! panel_in offer_closed_about'
