@@ -121,7 +121,7 @@ check "the space bar nudged the piece (top row $turned_top to $tabbed_top)" \
 # The turned piece lies at the floor; nothing is left where it was seen.
 on_floor() {
   [ "$(shape_of "$(blocks dropped 0 5)")" = "$turned" ] &&
-    blocks dropped 0 5 | grep -q '^19,'
+    grep -q '^19,' <<<"$(blocks dropped 0 5)"
 }
 xdotool key d
 until_shot dropped on_floor || true

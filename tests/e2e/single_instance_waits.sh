@@ -62,8 +62,15 @@ start_later() {
   LATER=$!
 }
 # The start has opened the lock file: it is past its own lock and into its
-# waits, with its quit signals taken.
-opened_lock() { ls -l "/proc/$LATER/fd" 2>/dev/null | grep -q -- "-> $lock\$"; }
+# waits, with its quit signals taken. Each fd is read on its own: the start
+# opens and closes its calls' sockets meanwhile.
+opened_lock() {
+  local fd
+  for fd in "/proc/$LATER/fd/"*; do
+    [ "$(readlink "$fd" 2>/dev/null)" = "$lock" ] && return 0
+  done
+  return 1
+}
 reaches_lock() { poll 60 eval 'opened_lock || ! kill -0 "$LATER" 2>/dev/null' && opened_lock; }
 plays() { poll 90 eval 'window_shown || ! kill -0 "$LATER" 2>/dev/null' && window_shown; }
 # Waits up to $1 seconds for the start's end: LATER_STATUS is its status,
