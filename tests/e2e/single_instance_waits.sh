@@ -62,14 +62,12 @@ start_later() {
   LATER=$!
 }
 # The start has opened the lock file: it is past its own lock and into its
-# waits, with its quit signals taken. Each fd is read on its own: the start
-# opens and closes its calls' sockets meanwhile.
+# waits, with its quit signals taken. Told by what is found, not by how
+# the search ends: the start opens and closes its calls' sockets meanwhile,
+# and one gone before it was read fails the search. One process, so it
+# answers well within the few seconds the start asks for.
 opened_lock() {
-  local fd
-  for fd in "/proc/$LATER/fd/"*; do
-    [ "$(readlink "$fd" 2>/dev/null)" = "$lock" ] && return 0
-  done
-  return 1
+  [ -n "$(find "/proc/$LATER/fd" -mindepth 1 -maxdepth 1 -lname "$lock" -print -quit 2>/dev/null)" ]
 }
 reaches_lock() { poll 60 eval 'opened_lock || ! kill -0 "$LATER" 2>/dev/null' && opened_lock; }
 plays() { poll 90 eval 'window_shown || ! kill -0 "$LATER" 2>/dev/null' && window_shown; }
