@@ -401,14 +401,16 @@ class Screen:
             raise ValueError("no shot %r" % name)
         return self.shots[name]
 
-    def look_lag(self, full, windowed, width, height, limit):
+    def look_lag(self, full, windowed, width, height, limit, pid=None):
         """How long the game takes to look as its window is, from the moment
         the window manager's state and the frame agree on full screen or
-        windowed: "STATE MILLISECONDS" once the state is whole and the screen
-        shows the game as its reference shot does, FULL (the whole screen) or
-        WINDOWED (the frame, WIDTH x HEIGHT); a state that changes meanwhile
-        starts the count again. "timeout" when that never happens within
-        LIMIT seconds."""
+        windowed: "STATE MILLISECONDS WAITED" once the state is whole and the
+        screen shows the game as its reference shot does, FULL (the whole
+        screen) or WINDOWED (the frame, WIDTH x HEIGHT); a state that changes
+        meanwhile starts the count again. WAITED is how many of those
+        milliseconds the main thread of process PID spent ready to run but
+        waiting for a processor (0 without a PID). "timeout" when that never
+        happens within LIMIT seconds."""
         refs = {"full": self.shot(full), "windowed": self.shot(windowed)}
         width, height = int(width), int(height)
         # A pixel differs where a channel is more than 1 % apart; the screen
@@ -442,8 +444,16 @@ class Screen:
             read = ((h + step - 1) // step) * ((w + step - 1) // step)
             return differ <= (read // 100 if (w, h) == (self.width, self.height) else 3)
 
+        def waited_ms():
+            # The scheduler's count of the thread's time runnable, not running.
+            try:
+                with open("/proc/%s/task/%s/schedstat" % (pid, pid)) as f:
+                    return int(f.read().split()[1]) / 1e6
+            except (OSError, IndexError, ValueError, TypeError):
+                return 0.0
+
         end = time.monotonic() + float(limit)
-        seen, since = None, 0.0
+        seen, since, waited_since = None, 0.0, 0.0
         while time.monotonic() < end:
             try:
                 wid = self.find("Fenwix")
@@ -455,11 +465,12 @@ class Screen:
                 time.sleep(0.02)
                 continue
             if now != seen:
-                seen, since = now, time.monotonic()
+                seen, since, waited_since = now, time.monotonic(), waited_ms()
             if box and looks_like(box, refs[now]):
                 # Still so once the screen was read: the count holds.
                 if state(wid)[0] == now:
-                    return "%s %d" % (now, (time.monotonic() - since) * 1000)
+                    return "%s %d %d" % (now, (time.monotonic() - since) * 1000,
+                                         waited_ms() - waited_since)
             time.sleep(0.02)
         return "timeout"
 
