@@ -90,6 +90,12 @@ struct Case {
   int done, changed;
 };
 
+// Named by its steps: the default print is the struct's bytes, pointers
+// included, which would rename the test at every build.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.steps;
+}
+
 class FullScreenChangeCase : public ::testing::TestWithParam<Case> {};
 
 }  // namespace
