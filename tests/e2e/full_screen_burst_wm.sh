@@ -5,8 +5,9 @@
 # handled them all.
 # From the moment the window manager's state and the frame agree, the game
 # looks as the window is within two seconds beside a full processor load,
-# not counting the time it waits for a processor (the lag is printed). Once the presses are handled and the window manager
-# is done, the window is whole: full screen, or windowed at its size with its menu bar, and it
+# not counting the time it waits for a processor (the lag is printed).
+# Once the presses are handled and the window manager is done, the window
+# is whole: full screen, or windowed at its size with its menu bar, and it
 # looks as it did; one F11 takes it to the other state and one more back,
 # so the game and the window agree. A quit in full screen keeps full screen
 # on and the windowed bounds, never the screen's, and so does a quit soon

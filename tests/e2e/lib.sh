@@ -571,7 +571,7 @@ popup() {
 # differs from the screen before it opened, shot $1_under.
 menu_drawn() {
   still "$1" 0 window_shot "$2" && crop "$1_under" "$1_beneath" "$FRAME_REGION" &&
-    ask differ "$SHOT_PREFIX$1_beneath" "$SHOT_PREFIX$1" 0 1 && [ "$SCREEN_REPLY" != 0 ]
+    [ "$(differ "$1_beneath" "$1" 0 1)" != 0 ]
 }
 menu_shot() {
   local id
